@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Runs the main job: the demonstration program, on the headless back end when there is no display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh Release >/dev/null
+OUT="${1:-out/fade}"
+exec build/Release/fadedemo "$OUT"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite: Release, then AddressSanitizer + UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+for config in Release asan; do
+  echo "=== ${config} ==="
+  bash scripts/setup.sh "$config"
+  ctest --test-dir "build/${config}" --output-on-failure -j "$(nproc)"
+done
+if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh; fi
+echo "all tests passed"
