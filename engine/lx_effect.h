@@ -1,0 +1,210 @@
+// The transition engine: the registry of effects, the animation settings, the stopwatch and
+// the table of animation slots driven by one shared 20 ms timer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/lx_mask_effects.h"
+#include "platform/core/component.h"
+#include "platform/graphics/graphics.h"
+#include "platform/ui/timer.h"
+#include "raster/lx_bitmap.h"
+
+namespace lx {
+
+enum TlxProcKind { pkFade, pkSlide, pkManual };
+enum TlxRotation { krNone, krRotate90, krRotate180, krRotate270 };
+
+// One cell of a cell effect's grid: which destination cell shows here, and whether the
+// procedure wrote it (Alpha 255) or left it (Alpha 0, pointing at cell 0, 0).
+struct TlxCell {
+  std::uint8_t Alpha;
+  std::int16_t X;
+  std::int16_t Y;
+};
+
+class TlxAnimationRec;
+
+using TlxCellProc = void (*)(TlxCell* Cells, int W, int H, std::uint8_t Percent);
+using TlxManualProc = void (*)(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
+                               std::uint8_t Percent);
+
+// The procedure of one registry entry; exactly one member is set, matching the entry's kind.
+struct TlxProc {
+  TlxMaskProc Mask = nullptr;
+  TlxCellProc Cells = nullptr;
+  TlxManualProc Manual = nullptr;
+
+  TlxProc() = default;
+  TlxProc(TlxMaskProc P) : Mask(P) {}
+  TlxProc(TlxCellProc P) : Cells(P) {}
+  TlxProc(TlxManualProc P) : Manual(P) {}
+  explicit operator bool() const { return Mask || Cells || Manual; }
+  friend bool operator==(const TlxProc&, const TlxProc&) = default;
+};
+
+// The label prefix of each kind.
+const char* ProcKindPrefix(TlxProcKind Kind);
+
+class TlxProcItem : public TObject {
+ public:
+  LX_CLASS(TlxProcItem)
+  TlxProcItem(TlxProcKind AKind, TlxProc AProc, std::string AName)
+      : FKind(AKind), FProc(AProc), FName(std::move(AName)) {}
+  TlxProcKind Kind() const { return FKind; }
+  TlxProc Proc() const { return FProc; }
+  // The full label: the kind's prefix and the bare name.
+  const std::string& Name() const { return FName; }
+
+ private:
+  TlxProcKind FKind;
+  TlxProc FProc;
+  std::string FName;
+};
+
+LX_EXCEPTION(EProcItemError, Exception)
+
+// The registry: owns its items.
+class TlxProcList : public TObject {
+ public:
+  LX_CLASS(TlxProcList)
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TlxProcItem* Items(int Index) const { return FItems[Index].get(); }
+  void Add(std::unique_ptr<TlxProcItem> Item) { FItems.push_back(std::move(Item)); }
+  void Clear() { FItems.clear(); }
+  // The entry whose full label, or else whose bare name, equals Index ignoring case; null
+  // when there is none.
+  TlxProcItem* GetProcs(const std::string& Index) const;
+  TlxProcItem* Procs(const std::string& Index) const { return GetProcs(Index); }
+
+ private:
+  std::vector<std::unique_ptr<TlxProcItem>> FItems;
+};
+
+// The registry of the process.
+TlxProcList* ProcList();
+// Adds an entry; raises EProcItemError when the bare name (ignoring case) or the procedure
+// is registered already.
+void RegisterEffectProc(const std::string& Name, TlxProcKind Kind, TlxProc Proc);
+// "[ RANDOM ] - Random selection", "[ BITMAP ] - Bitmap Animation", then every entry's label.
+const std::vector<std::string>& EffectNames();
+
+inline const char* const RandomEffectLabel = "[ RANDOM ] - Random selection";
+inline const char* const BitmapEffectLabel = "[ BITMAP ] - Bitmap Animation";
+
+// The settings of one transition.
+class TlxAnimationRec : public TComponent {
+ public:
+  LX_CLASS(TlxAnimationRec)
+  explicit TlxAnimationRec(TComponent* AOwner = nullptr);
+  ~TlxAnimationRec() override;
+  void Assign(TPersistent* Source) override;
+
+  TBitmap* Bitmap() const { return FBitmap.get(); }
+  void SetBitmap(TBitmap* Value);
+  const std::string& Effect() const { return FEffect; }
+  void SetEffect(const std::string& Value) { FEffect = Value; }
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value) { FEnabled = Value; }
+  int Resolution() const { return FResolution; }
+  void SetResolution(int Value);  // 1..10
+  TlxRotation Rotation() const { return FRotation; }
+  void SetRotation(TlxRotation Value) { FRotation = Value; }
+  int TileCount() const { return FTileCount; }
+  void SetTileCount(int Value);  // 1..20
+  int Time() const { return FTime; }
+  void SetTime(int Value);  // 50..9000 ms
+
+ protected:
+  std::unique_ptr<TBitmap> FBitmap;
+  std::string FEffect = RandomEffectLabel;
+  bool FEnabled = false;
+  int FResolution = 1;
+  TlxRotation FRotation = krNone;
+  int FTileCount = 1;
+  int FTime = 400;
+};
+
+// A stopwatch on the high-resolution counter.
+class TlxTimer : public TObject {
+ public:
+  LX_CLASS(TlxTimer)
+  TlxTimer();
+  void Start();
+  void Stop();
+  // Seconds between Start and Stop, less the cost of one counter read.
+  double Elapsed() const;
+
+  std::int64_t StartValue = 0;
+  std::int64_t StopValue = 0;
+
+ private:
+  std::int64_t FFrequency = 1;
+  std::int64_t FCalibrate = 0;
+};
+
+void StartTimer(std::unique_ptr<TlxTimer>& Timer);
+// 0 when Timer is empty, else stops it and answers its Elapsed.
+float StopTimer(std::unique_ptr<TlxTimer>& Timer);
+
+constexpr int MultiSlotCount = 201;
+
+struct TlxMultiSlot {
+  int MaskWidth = 0;
+  int MaskHeight = 0;
+  int BufferSize = 0;
+  std::vector<std::uint8_t> Mask;
+  std::vector<std::uint8_t> Mask2;
+  std::vector<TlxCell> Cells;
+  bool Active = false;
+  bool Busy = false;
+  bool Reserved = false;
+  float ElapsedMs = 0;
+  TlxAnimationRec* Animation = nullptr;
+  TlxBitmap* DestImage = nullptr;
+  TlxBitmap* SourceImage = nullptr;
+  std::unique_ptr<TlxBitmap> WorkImage;
+  TlxProcItem* Item = nullptr;
+  bool BitmapDriven = false;  // "[ BITMAP ] - Bitmap Animation"
+  TCanvas* Canvas = nullptr;
+  int X = 0;
+  int Y = 0;
+};
+
+// The handler of the shared timer.
+class TlxMultiObject : public TObject {
+ public:
+  LX_CLASS(TlxMultiObject)
+  void DoMultiTimer(TObject* Sender);
+};
+
+// The slot table and the shared 20 ms timer.
+TlxMultiSlot& MultiSlots(int Index);
+TTimer* MultiTimer();
+
+int ReserveAniIndex();
+int FindFreeAniIndex();
+int StartMultiAnimation(TCanvas* Canvas, int X, int Y, TlxBitmap* SourceImage,
+                        TlxBitmap* DestImage, TlxAnimationRec* Animation, int AniIndex);
+void StopMultiAnimation(int AniIndex, bool ShowFinal);
+bool IsMultiAnimationActive(int AniIndex);
+bool AnyMultiAnimationActive();
+// Plays a whole transition in a free slot and returns when it has ended.
+void PlayAnimation(TCanvas* Canvas, int X, int Y, TlxBitmap* SourceImage, TlxBitmap* DestImage,
+                   TlxAnimationRec* Animation);
+
+// Writes mask bytes into the alpha bytes of 32-bit pixels by nearest-neighbour scaling in
+// 16.16 fixed point.
+void ScaleMaskToAlpha(TlxColor* Bits, int BitmapWidth, int BitmapHeight, int DstX, int DstY,
+                      int DstW, int DstH, int SrcX, int SrcY, int SrcW, int SrcH,
+                      const std::uint8_t* Mask);
+
+// Composes the frame of one step at Percent into the slot's WorkImage (source copy, effect,
+// composition) without drawing it anywhere; the timer's step and the command-line renderer
+// share it.
+void ComposeSlotFrame(TlxMultiSlot& Slot, std::uint8_t Percent);
+
+}  // namespace lx

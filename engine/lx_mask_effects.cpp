@@ -1,0 +1,744 @@
+// The mask effects (kind pkFade). Every procedure draws into a zero-filled mask of W x H bytes,
+// row-major, and writes nothing outside it: the drawing primitives skip cells outside the mask, and
+// the procedures that index the mask directly stay within 0 .. W * H - 1.
+//
+// The arithmetic is deliberately exact: R() below rounds ties to even, MulDiv rounds halves away
+// from zero, integer divisions truncate toward zero, and the double expressions keep the order of
+// their operations, because a frame must come out bit for bit the same wherever it is computed.
+
+#include "engine/lx_mask_effects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "engine/lx_random.h"
+#include "platform/core/types.h"
+
+namespace lx {
+
+namespace {
+
+using Byte = std::uint8_t;
+
+// Real value rounded to nearest, ties to even.
+inline int R(double v) { return RoundEven(v); }
+
+// The engine never passes more than 100; anything above is treated as finished, which also keeps
+// the random dissolves from asking for more cells than the mask has.
+inline int ClampPercent(Byte Percent) { return Percent > 100 ? 100 : Percent; }
+
+inline bool BadMask(const Byte* Mask, int W, int H) { return Mask == nullptr || W <= 0 || H <= 0; }
+
+inline void Plot(Byte* Mask, int W, int H, int x, int y, Byte v) {
+  if (x >= 0 && x < W && y >= 0 && y < H) Mask[y * W + x] = v;
+}
+
+// The value of the "Fade" style.
+inline Byte FadeValue(int p) { return static_cast<Byte>(MulDiv(p, 255, 100)); }
+
+// Geometry shared by the shape members.
+struct Geometry {
+  double Diag;  // length of the mask's diagonal
+  int Long;     // the longer side
+  double kx;    // per-step growth along x and y so that a shape keeps the mask's proportions
+  double ky;
+  int cx;
+  int cy;
+
+  Geometry(int W, int H)
+      : Diag(std::sqrt(static_cast<double>(W) * W + static_cast<double>(H) * H)),
+        Long(H < W ? W : H),
+        kx(H < W ? 1.0 : static_cast<double>(W) / H),
+        ky(H < W ? static_cast<double>(H) / W : 1.0),
+        cx(W / 2),
+        cy(H / 2) {}
+};
+
+// Value of line i of n in the soft-edged style: line 0 is the most opaque, line n is 0.
+inline Byte Ramp(int p, int i, int n) {
+  const double s = n == 0 ? 2.0 * p : 2.0 * p / n;
+  const int g = MulDiv(R(2.0 * p - i * s), 255, 100);
+  if (p == 100 || g > 255) return 255;
+  return static_cast<Byte>(g < 0 ? 0 : g);
+}
+
+void Invert(Byte* Mask, int W, int H) {
+  const int n = W * H;
+  for (int i = 0; i < n; ++i) Mask[i] = static_cast<Byte>(255 - Mask[i]);
+}
+
+// Swaps drawn and undrawn cells: drawn cells become 0, undrawn ones v.
+void Flip(Byte* Mask, int W, int H, Byte v) {
+  const int n = W * H;
+  for (int i = 0; i < n; ++i) Mask[i] = Mask[i] != 0 ? 0 : v;
+}
+
+inline void Row(Byte* Mask, int W, int H, int y, Byte v) { MaskLine(Mask, W, H, 0, y, W - 1, y, v); }
+
+void RectOutline(Byte* Mask, int W, int H, const Geometry& g, int hx, int hy, Byte v) {
+  const int cx = g.cx, cy = g.cy;
+  MaskLine(Mask, W, H, cx - hx, cy + hy, cx - hx, cy - hy, v);
+  MaskLine(Mask, W, H, cx - hx, cy - hy, cx + hx, cy - hy, v);
+  MaskLine(Mask, W, H, cx + hx, cy - hy, cx + hx, cy + hy, v);
+  MaskLine(Mask, W, H, cx + hx, cy + hy, cx - hx, cy + hy, v);
+}
+
+void DiamondOutline(Byte* Mask, int W, int H, const Geometry& g, int hx, int hy, Byte v) {
+  const int cx = g.cx, cy = g.cy;
+  MaskLine(Mask, W, H, cx, cy + hy, cx - hx, cy, v);
+  MaskLine(Mask, W, H, cx - hx, cy, cx, cy - hy, v);
+  MaskLine(Mask, W, H, cx, cy - hy, cx + hx, cy, v);
+  MaskLine(Mask, W, H, cx + hx, cy, cx, cy + hy, v);
+}
+
+// Outline of a plus sign around the centre: arms a wide and b high, bars half as thick.
+void PlusOutline(Byte* Mask, int W, int H, const Geometry& g, int a, int b, Byte v) {
+  const int cx = g.cx, cy = g.cy;
+  const int a2 = a / 2, b2 = b / 2;
+  const int px[12] = {cx - a2, cx - a2, cx - a, cx - a, cx - a2, cx - a2,
+                      cx + a2, cx + a2, cx + a, cx + a, cx + a2, cx + a2};
+  const int py[12] = {cy + b,  cy + b2, cy + b2, cy - b2, cy - b2, cy - b,
+                      cy - b,  cy - b2, cy - b2, cy + b2, cy + b2, cy + b};
+  for (int k = 0; k < 12; ++k) {
+    const int next = (k + 1) % 12;
+    MaskLine(Mask, W, H, px[k], py[k], px[next], py[next], v);
+  }
+}
+
+// ---- Shapes shared by the hard-edged (255) and fading (V) members ----
+
+void DiagonalShape(Byte* Mask, int W, int H, int p, Byte v) {
+  const int c = MulDiv(W - 1, p, 100);
+  const int d = MulDiv(H - 1, p, 100);
+  const int last = 2 * std::max(c, d);
+  for (int s = 0; s <= last; ++s) MaskLine(Mask, W, H, 0, std::min(s, 2 * d), std::min(s, 2 * c), 0, v);
+}
+
+void DiagonalInShape(Byte* Mask, int W, int H, int p, Byte v) {
+  const int cw = R(p / 100.0 * (W - 1));
+  const int ch = R(p / 100.0 * (H - 1));
+  const int last = std::max(cw, ch);
+  for (int s = 0; s <= last; ++s) {
+    const int sw = std::min(s, cw), sh = std::min(s, ch);
+    MaskLine(Mask, W, H, 0, H - 1 - sh, sw, H - 1, v);
+    MaskLine(Mask, W, H, W - 1 - sw, 0, W - 1, sh, v);
+  }
+}
+
+void DiagonalOutShape(Byte* Mask, int W, int H, int p, Byte v) {
+  const int cw = R(p / 100.0 * (W - 1));
+  const int ch = R(p / 100.0 * (H - 1));
+  if (ch < cw) {
+    for (int s = 0; s <= cw; ++s) {
+      const int sh = std::min(s, ch);
+      MaskLine(Mask, W, H, 0, sh, W - 1 - s, H - 1, v);
+      MaskLine(Mask, W, H, s, 0, W, H - sh, v);
+    }
+  } else {
+    for (int s = 0; s <= ch; ++s) {
+      const int sw = std::min(s, cw);
+      MaskLine(Mask, W, H, sw, 0, W - 1, H - 1 - s, v);
+      MaskLine(Mask, W, H, 0, s, W - 1 - sw, H - 1, v);
+    }
+  }
+}
+
+void DownShape(Byte* Mask, int W, int H, int p, Byte v) {
+  const int last = MulDiv(p, H - 1, 100);
+  for (int i = 0; i <= last; ++i) Row(Mask, W, H, i, v);
+}
+
+void InShape(Byte* Mask, int W, int H, int p, Byte v) {
+  const int n = MulDiv(p, H / 2, 100);
+  for (int i = 0; i <= n; ++i) {
+    Row(Mask, W, H, H - 1 - i, v);
+    Row(Mask, W, H, i, v);
+  }
+}
+
+void OutShape(Byte* Mask, int W, int H, int p, Byte v) {
+  const int m = H / 2;
+  const int n = MulDiv(p, m, 100);
+  for (int i = 0; i <= n; ++i) {
+    Row(Mask, W, H, m - i, v);
+    Row(Mask, W, H, m + i, v);
+  }
+}
+
+void CrossOutShape(Byte* Mask, int W, int H, int p, Byte v) {
+  const Geometry g(W, H);
+  const int c = MulDiv(p, 2 * W, 100);
+  const int d = MulDiv(p, 2 * H, 100);
+  for (int e = -(c / 4); e <= c / 4; ++e) MaskLine(Mask, W, H, g.cx + e, g.cy - d, g.cx + e, g.cy + d, v);
+  for (int e = -(d / 4); e <= d / 4; ++e) MaskLine(Mask, W, H, g.cx - c, g.cy + e, g.cx + c, g.cy + e, v);
+}
+
+void RectOutShape(Byte* Mask, int W, int H, int p, Byte v) {
+  const Geometry g(W, H);
+  const int n = MulDiv(p, g.Long, 100);
+  for (int i = 0; i <= n / 2; ++i) RectOutline(Mask, W, H, g, R(g.kx * i), R(g.ky * i), v);
+}
+
+void CircleOutShape(Byte* Mask, int W, int H, int p, Byte v) {
+  const Geometry g(W, H);
+  const int c = MulDiv(R(g.Diag), p, 100);
+  for (int r = 0; r <= c / 2; ++r) MaskCircle(Mask, W, H, g.cx, g.cy, r, v);
+}
+
+void CircleInShape(Byte* Mask, int W, int H, int p, Byte v) {
+  const Geometry g(W, H);
+  const int dr = R(g.Diag);
+  const int n = MulDiv(dr, p, 100) / 2;
+  for (int r = dr / 2 - n; r <= dr / 2; ++r) MaskCircle(Mask, W, H, g.cx, g.cy, r, v);
+}
+
+void CircleCornerShape(Byte* Mask, int W, int H, int p, Byte v) {
+  const Geometry g(W, H);
+  const int c = MulDiv(R(g.Diag), p, 100);
+  for (int r = 0; r <= c; ++r) MaskCircle(Mask, W, H, 0, H - 1, r, v);
+}
+
+void DiamondOutShape(Byte* Mask, int W, int H, int p, Byte v) {
+  const Geometry g(W, H);
+  const int n = MulDiv(p, g.Long, 100);
+  for (int i = 0; i <= n; ++i) DiamondOutline(Mask, W, H, g, R(g.kx * i), R(g.ky * i), v);
+}
+
+// A line turning around the bottom-left corner: up the right edge, then along the top edge.
+void RotateShape(Byte* Mask, int W, int H, int p, Byte v) {
+  const int b = MulDiv(W + H, p, 100);
+  for (int i = 0; i <= b; ++i) {
+    if (i < H)
+      MaskLine(Mask, W, H, 0, H - 1, W - 1, H - i, v);
+    else
+      MaskLine(Mask, W, H, 0, H - 1, W + i - b, 0, v);
+  }
+}
+
+// ---- Soft-edged members that others are built on ----
+
+void SmoothDiagonalBand(Byte* Mask, int W, int H, int p, bool Outward) {
+  const Geometry g(W, H);
+  const int b = MulDiv(R(g.Diag), p, 100);
+  const double s = b == 0 ? 2.0 * p : 2.0 * p / b;
+  const double stepX = W < H ? static_cast<double>(W) / H : 1.0;
+  const double stepY = W < H ? 1.0 : static_cast<double>(H) / W;
+  const int lines = std::max(W, H);
+  double ax = 0.0, ay = 0.0;
+  for (int i = 0; i <= 2 * b; ++i) {
+    int v = MulDiv(R(2.0 * p - s * i / 2), 255, 100);
+    if (v < 0) v = 0;
+    if (p == 100 || v > 255) v = 255;
+    if (i < lines) {
+      const int a = R(ay), gx = R(ax);
+      const Byte bv = static_cast<Byte>(v);
+      if (Outward) {
+        MaskLine(Mask, W, H, 0, H - 1 - a, W - gx, 0, bv);
+        MaskLine(Mask, W, H, gx, H - 1, W - 1, a, bv);
+      } else {
+        MaskLine(Mask, W, H, 0, H - 1 - a, gx, H - 1, bv);
+        MaskLine(Mask, W, H, W - gx, 0, W - 1, a, bv);
+      }
+    }
+    ax += stepX;
+    ay += stepY;
+  }
+}
+
+// Picks k distinct cells with the shared generator and sets each to v. The mask must hold at
+// least k zero cells; the generator's full period guarantees that every free cell is reached.
+void ChooseCells(Byte* Mask, int W, int H, long long k, Byte v) {
+  const int n = W * H;
+  for (long long j = 0; j < k; ++j) {
+    int c;
+    do {
+      c = Random(n);
+    } while (Mask[c] != 0);
+    Mask[c] = v;
+  }
+}
+
+}  // namespace
+
+// ---- Primitives ----
+
+void MaskLine(Byte* Mask, int W, int H, int x1, int y1, int x2, int y2, Byte v) {
+  const int dx = x2 - x1, dy = y2 - y1;
+  const int ax = std::abs(dx), ay = std::abs(dy);
+  const int m = std::max(ax, ay);
+  int x = x1, y = y1, ex = 0, ey = 0;
+  Plot(Mask, W, H, x, y, v);
+  for (int k = 0; k <= m; ++k) {
+    ex += ax;
+    ey += ay;
+    bool moved = false;
+    if (ex > m) {
+      ex -= m;
+      x += dx > 0 ? 1 : -1;
+      moved = true;
+    }
+    if (ey > m) {
+      ey -= m;
+      y += dy > 0 ? 1 : -1;
+      moved = true;
+    }
+    if (moved) Plot(Mask, W, H, x, y, v);
+  }
+}
+
+void MaskCircle(Byte* Mask, int W, int H, int ox, int oy, int r, Byte v) {
+  // Each run is two cells wide so that circles of successive radii leave no gaps between them.
+  auto octants = [&](int x, int y) {
+    for (int e = x; e <= x + 1; ++e) {
+      Plot(Mask, W, H, ox + e, oy + y, v);
+      Plot(Mask, W, H, ox + e, oy - y, v);
+      Plot(Mask, W, H, ox - e, oy - y, v);
+      Plot(Mask, W, H, ox - e, oy + y, v);
+    }
+    for (int e = y; e <= y + 1; ++e) {
+      Plot(Mask, W, H, ox + e, oy + x, v);
+      Plot(Mask, W, H, ox + e, oy - x, v);
+      Plot(Mask, W, H, ox - e, oy - x, v);
+      Plot(Mask, W, H, ox - e, oy + x, v);
+    }
+  };
+  int x = 0, y = r, d = 3 - 2 * r;
+  while (x < y) {
+    octants(x, y);
+    if (d < 0) {
+      d += 4 * x + 6;
+    } else {
+      d += 4 * (x - y) + 10;
+      y -= 1;
+    }
+    x += 1;
+  }
+  if (x == y) octants(x, y);
+}
+
+// ---- Soft-edged ("Smooth") members ----
+
+void SmoothDiagonal(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  const Geometry g(W, H);
+  const int n = MulDiv(p, R(g.Diag * 2.5), 100);
+  for (int i = 0; i <= n; ++i) MaskLine(Mask, W, H, 0, R(g.ky * i), R(g.kx * i), 0, Ramp(p, i, n));
+}
+
+void SmoothDiagonalIn(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  SmoothDiagonalBand(Mask, W, H, p, false);
+}
+
+void SmoothDiagonalOut(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  SmoothDiagonalBand(Mask, W, H, p, true);
+}
+
+void SmoothDown(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  const int n = MulDiv(R(H * 1.5), p, 100);
+  for (int i = 0; i <= n; ++i) Row(Mask, W, H, i, Ramp(p, i, n));
+}
+
+void SmoothIn(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  const int n = MulDiv(R(H * 0.8), p, 100);
+  for (int i = 0; i <= n && i <= H / 2; ++i) {
+    const Byte v = Ramp(p, i, n);
+    Row(Mask, W, H, H - 1 - i, v);
+    Row(Mask, W, H, i, v);
+  }
+}
+
+void SmoothOut(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  const int n = MulDiv(R(H * 0.8), p, 100);
+  const int m = H / 2;
+  for (int i = 0; i <= n && i <= m; ++i) {
+    const Byte v = Ramp(p, i, n);
+    Row(Mask, W, H, m - i, v);
+    Row(Mask, W, H, m + i, v);
+  }
+}
+
+void SmoothCrossOut(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  const Geometry g(W, H);
+  const int n = MulDiv(p, R(g.Long * 2.5), 100) / 2;
+  for (int i = 0; i <= n; ++i) PlusOutline(Mask, W, H, g, R(g.kx * i), R(g.ky * i), Ramp(p, i, n));
+}
+
+void SmoothCrossIn(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  SmoothCrossOut(Mask, W, H, static_cast<Byte>(100 - p));
+  Invert(Mask, W, H);
+}
+
+void SmoothRectOut(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  const Geometry g(W, H);
+  const int n = MulDiv(p, R(g.Long * 1.6), 100) / 2;
+  for (int i = 0; i <= n; ++i) RectOutline(Mask, W, H, g, R(g.kx * i), R(g.ky * i), Ramp(p, i, n));
+}
+
+void SmoothRectIn(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  SmoothRectOut(Mask, W, H, static_cast<Byte>(100 - p));
+  Invert(Mask, W, H);
+}
+
+// ---- Hard-edged ("Slide") and fading ("Fade") shape members ----
+
+#define LX_SHAPE_MEMBER(Name, Shape, Value)                  \
+  void Name(Byte* Mask, int W, int H, Byte Percent) {        \
+    const int p = ClampPercent(Percent);                      \
+    if (p == 0 || BadMask(Mask, W, H)) return;                \
+    Shape(Mask, W, H, p, Value);                              \
+  }
+
+LX_SHAPE_MEMBER(SlideDiagonal, DiagonalShape, 255)
+LX_SHAPE_MEMBER(SlideDiagonalIn, DiagonalInShape, 255)
+LX_SHAPE_MEMBER(SlideDiagonalOut, DiagonalOutShape, 255)
+LX_SHAPE_MEMBER(SlideDown, DownShape, 255)
+LX_SHAPE_MEMBER(SlideIn, InShape, 255)
+LX_SHAPE_MEMBER(SlideOut, OutShape, 255)
+LX_SHAPE_MEMBER(SlideCrossOut, CrossOutShape, 255)
+LX_SHAPE_MEMBER(SlideRectOut, RectOutShape, 255)
+
+LX_SHAPE_MEMBER(FadeDiagonal, DiagonalShape, FadeValue(p))
+LX_SHAPE_MEMBER(FadeDiagonalIn, DiagonalInShape, FadeValue(p))
+LX_SHAPE_MEMBER(FadeDiagonalOut, DiagonalOutShape, FadeValue(p))
+LX_SHAPE_MEMBER(FadeDown, DownShape, FadeValue(p))
+LX_SHAPE_MEMBER(FadeIn, InShape, FadeValue(p))
+LX_SHAPE_MEMBER(FadeOut, OutShape, FadeValue(p))
+LX_SHAPE_MEMBER(FadeCrossOut, CrossOutShape, FadeValue(p))
+LX_SHAPE_MEMBER(FadeRectOut, RectOutShape, FadeValue(p))
+
+LX_SHAPE_MEMBER(DiamondSlideOut, DiamondOutShape, 255)
+LX_SHAPE_MEMBER(DiamondFadeOut, DiamondOutShape, FadeValue(p))
+
+LX_SHAPE_MEMBER(RotateSlide, RotateShape, 255)
+LX_SHAPE_MEMBER(RotateFade, RotateShape, FadeValue(p))
+
+#undef LX_SHAPE_MEMBER
+
+// The shrinking ("In") variants draw the growing shape for the remaining percent and then swap
+// drawn and undrawn cells, so the uncovered part closes in toward the centre.
+#define LX_FLIPPED_MEMBER(Name, Outward, Value)              \
+  void Name(Byte* Mask, int W, int H, Byte Percent) {        \
+    const int p = ClampPercent(Percent);                      \
+    if (p == 0 || BadMask(Mask, W, H)) return;                \
+    Outward(Mask, W, H, static_cast<Byte>(100 - p));          \
+    Flip(Mask, W, H, Value);                                  \
+  }
+
+LX_FLIPPED_MEMBER(SlideCrossIn, SlideCrossOut, 255)
+LX_FLIPPED_MEMBER(SlideRectIn, SlideRectOut, 255)
+LX_FLIPPED_MEMBER(FadeCrossIn, FadeCrossOut, FadeValue(p))
+LX_FLIPPED_MEMBER(FadeRectIn, FadeRectOut, FadeValue(p))
+LX_FLIPPED_MEMBER(DiamondSlideIn, DiamondSlideOut, 255)
+LX_FLIPPED_MEMBER(DiamondFadeIn, DiamondFadeOut, FadeValue(p))
+
+#undef LX_FLIPPED_MEMBER
+
+void Fade(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  std::memset(Mask, R(p / 100.0 * 255), static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
+}
+
+// ---- Random dissolves ----
+// Each one restarts the shared generator from the cell count, so every frame draws the same
+// sequence: the cells chosen at a higher percent include those of a lower one, and the dissolve
+// grows without flicker.
+
+void Pixel(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  RandSeed = static_cast<std::uint32_t>(W * H);
+  ChooseCells(Mask, W, H, R(W * H * (p / 100.0)), 255);
+}
+
+void PixelFade(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  RandSeed = static_cast<std::uint32_t>(W * H);
+  const long long cells = static_cast<long long>(W) * H * p;
+  ChooseCells(Mask, W, H, R(static_cast<double>(cells) / 100), static_cast<Byte>(R(p / 100.0 * 255)));
+}
+
+void PixelLine(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  RandSeed = static_cast<std::uint32_t>(W * H);
+  std::vector<Byte> chosen(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
+  const long long cells = static_cast<long long>(W) * H * p;
+  ChooseCells(chosen.data(), W, H, R(static_cast<double>(cells) / 100), 255);
+  const double t = W * 0.1 / p;
+  const int last = R(p / 100.0 * (2 * W - 1));
+  for (int i = 0; i <= last && i < W; ++i) {
+    int u = R(2.0 * p - t * i);
+    if (u < 0) u = 0;
+    int value = R(u / 100.0 * 255);
+    if (value > 255) value = 255;
+    // The density ramp falls below full strength at the right edge of masks 318 or more cells
+    // wide, even at 100 percent; a finished transition must show all of its destination.
+    if (p == 100) value = 255;
+    for (int y = 0; y < H; ++y)
+      if (chosen[static_cast<std::size_t>(y) * W + i] != 0) Mask[y * W + i] = static_cast<Byte>(value);
+  }
+}
+
+// ---- Circle group ----
+
+void CircleSlideOut(Byte* Mask, int W, int H, Byte Percent) {
+  if (BadMask(Mask, W, H)) return;
+  CircleOutShape(Mask, W, H, ClampPercent(Percent), 255);
+}
+
+void CircleFadeOut(Byte* Mask, int W, int H, Byte Percent) {
+  if (BadMask(Mask, W, H)) return;
+  const int p = ClampPercent(Percent);
+  CircleOutShape(Mask, W, H, p, FadeValue(p));
+}
+
+void CircleSmoothOut(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  const Geometry g(W, H);
+  const int n = MulDiv(R(g.Diag * 0.9), p, 100);
+  for (int r = 0; r <= n; ++r) MaskCircle(Mask, W, H, g.cx, g.cy, r, Ramp(p, r, n));
+}
+
+void CircleSlideIn(Byte* Mask, int W, int H, Byte Percent) {
+  if (BadMask(Mask, W, H)) return;
+  CircleInShape(Mask, W, H, ClampPercent(Percent), 255);
+}
+
+void CircleFadeIn(Byte* Mask, int W, int H, Byte Percent) {
+  if (BadMask(Mask, W, H)) return;
+  const int p = ClampPercent(Percent);
+  CircleInShape(Mask, W, H, p, FadeValue(p));
+}
+
+void CircleSmoothIn(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  CircleSmoothOut(Mask, W, H, static_cast<Byte>(100 - p));
+  Invert(Mask, W, H);
+}
+
+void CircleSlide(Byte* Mask, int W, int H, Byte Percent) {
+  if (BadMask(Mask, W, H)) return;
+  CircleCornerShape(Mask, W, H, ClampPercent(Percent), 255);
+}
+
+void CircleFade(Byte* Mask, int W, int H, Byte Percent) {
+  if (BadMask(Mask, W, H)) return;
+  const int p = ClampPercent(Percent);
+  CircleCornerShape(Mask, W, H, p, FadeValue(p));
+}
+
+void CircleSmooth(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  const Geometry g(W, H);
+  const int n = MulDiv(R(g.Diag * 1.5), p, 100);
+  for (int r = 0; r <= n; ++r) MaskCircle(Mask, W, H, 0, H - 1, r, Ramp(p, r, n));
+}
+
+// ---- Diamond group (the hard-edged and fading members are above) ----
+
+void DiamondSmoothOut(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  const Geometry g(W, H);
+  const int n = MulDiv(p, R(g.Long * 2.5), 100) / 2;
+  for (int i = 0; i <= n; ++i) DiamondOutline(Mask, W, H, g, R(g.kx * i), R(g.ky * i), Ramp(p, i, n));
+}
+
+void DiamondSmoothIn(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  DiamondSmoothOut(Mask, W, H, static_cast<Byte>(100 - p));
+  Invert(Mask, W, H);
+}
+
+// ---- Rotate group (the hard-edged and fading members are above) ----
+
+void RotateSmooth(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  const int a = MulDiv(2 * W + 2 * H, p, 100);
+  for (int i = 0; i <= a; ++i) {
+    const Byte v = Ramp(p, i, a);
+    if (i < H)
+      MaskLine(Mask, W, H, 0, H - 1, W - 1, H - i, v);
+    else
+      MaskLine(Mask, W, H, 0, H - 1, W + H - i, 0, v);
+  }
+}
+
+// ---- Stream ----
+
+// Every column fills downward from the top after its own delay; the delays are smoothed so that
+// neighbouring columns start at similar times. The counters are 16 bits wide.
+void Stream(Byte* Mask, int W, int H, Byte Percent) {
+  if (BadMask(Mask, W, H)) return;
+  const int p = ClampPercent(Percent);
+  RandSeed = static_cast<std::uint32_t>(W * H);
+  std::vector<std::int16_t> start(static_cast<std::size_t>(W));
+  std::vector<std::int16_t> bottom(static_cast<std::size_t>(W));
+  for (int j = 0; j < W; ++j) {
+    start[j] = static_cast<std::int16_t>(-Random(80));
+    bottom[j] = static_cast<std::int16_t>(H - 1);
+  }
+  for (int q = 1; q <= 8; ++q)
+    for (int j = q; j <= W - q - 1; ++j)
+      start[j] = static_cast<std::int16_t>((2 * start[j] + start[j - 1] + start[j + 1]) / 4);
+  const int steps = MulDiv(H + 79, p, 100) + 1;
+  for (int step = 0; step < steps; ++step) {
+    for (int j = 0; j < W; ++j) {
+      if (bottom[j] < start[j]) {
+        // The column reached its bottom: start over from the top, one row shorter.
+        start[j] = 0;
+        bottom[j] = static_cast<std::int16_t>(bottom[j] - 1);
+      } else {
+        if (start[j] >= 0) Mask[start[j] * W + j] = 255;
+        start[j] = static_cast<std::int16_t>(start[j] + 1);
+      }
+    }
+  }
+}
+
+// ---- Plasma ----
+
+void Plasma(Byte* Mask, int W, int H, Byte Percent) {
+  const int p = ClampPercent(Percent);
+  if (p == 0 || BadMask(Mask, W, H)) return;
+  constexpr int N = 512;
+  int sinTab[N];
+  int cosTab[N];
+  for (int i = 0; i < N; ++i) {
+    const double angle = 2 * std::numbers::pi * i / N;
+    sinTab[i] = (static_cast<int>(std::trunc(std::sin(angle) * 256)) + 256) & 511;
+    cosTab[i] = (static_cast<int>(std::trunc(std::cos(angle) * 256)) + 256) & 511;
+  }
+
+  // A palette that swings between 255 and 0 six times, interpolated in 16.16 fixed point; a
+  // sample close enough to a control point takes that point's value exactly.
+  static constexpr int kControl[13] = {255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  Byte pal[N];
+  const int step = (12 << 16) / (N - 1);
+  int pos = 0;
+  int a1 = 0;
+  for (int i = 0; i < N - 1; ++i) {
+    const int k = pos >> 16;
+    const int a0 = kControl[k];
+    a1 = k < 12 ? kControl[k + 1] : kControl[k];
+    const int f = pos & 0xFFFF;
+    const int w = 65536 - f;
+    if (w < step - w)
+      pal[i] = static_cast<Byte>(a1);
+    else if (f < step - f)
+      pal[i] = static_cast<Byte>(a0);
+    else
+      pal[i] = static_cast<Byte>((a0 * w + a1 * f) >> 16);
+    pos += step;
+  }
+  pal[N - 1] = static_cast<Byte>(a1);
+
+  const int level = MulDiv(2 * p, 255, 100);
+  for (int y = 0; y < H; ++y) {
+    const int s = sinTab[y & 511];
+    const int c = cosTab[y & 511];
+    Byte* row = Mask + static_cast<std::size_t>(y) * W;
+    for (int x = 0; x < W; ++x) {
+      const int P = pal[(sinTab[(x + s) & 511] + c) & 511];
+      row[x] = static_cast<Byte>(std::clamp(level - P, 0, 255));
+    }
+  }
+}
+
+// ---- Registry ----
+
+const TlxMaskEffect kMaskEffects[kMaskEffectCount] = {
+    {"SmoothDiagonal", SmoothDiagonal},
+    {"SmoothDiagonalIn", SmoothDiagonalIn},
+    {"SmoothDiagonalOut", SmoothDiagonalOut},
+    {"SmoothDown", SmoothDown},
+    {"SmoothIn", SmoothIn},
+    {"SmoothOut", SmoothOut},
+    {"SmoothCrossOut", SmoothCrossOut},
+    {"SmoothCrossIn", SmoothCrossIn},
+    {"SmoothRectIn", SmoothRectIn},
+    {"SmoothRectOut", SmoothRectOut},
+    {"SlideDiagonal", SlideDiagonal},
+    {"SlideDiagonalIn", SlideDiagonalIn},
+    {"SlideDiagonalOut", SlideDiagonalOut},
+    {"SlideDown", SlideDown},
+    {"SlideIn", SlideIn},
+    {"SlideOut", SlideOut},
+    {"SlideCrossOut", SlideCrossOut},
+    {"SlideCrossIn", SlideCrossIn},
+    {"SlideRectOut", SlideRectOut},
+    {"SlideRectIn", SlideRectIn},
+    {"Fade", Fade},
+    {"FadeDiagonal", FadeDiagonal},
+    {"FadeDiagonalIn", FadeDiagonalIn},
+    {"FadeDiagonalOut", FadeDiagonalOut},
+    {"FadeDown", FadeDown},
+    {"FadeIn", FadeIn},
+    {"FadeOut", FadeOut},
+    {"FadeCrossOut", FadeCrossOut},
+    {"FadeCrossIn", FadeCrossIn},
+    {"FadeRectOut", FadeRectOut},
+    {"FadeRectIn", FadeRectIn},
+    {"Pixel", Pixel},
+    {"Pixel fade", PixelFade},
+    {"Pixel line", PixelLine},
+    {"CircleSlideOut", CircleSlideOut},
+    {"CircleFadeOut", CircleFadeOut},
+    {"CircleSmoothOut", CircleSmoothOut},
+    {"CircleSlideIn", CircleSlideIn},
+    {"CircleFadeIn", CircleFadeIn},
+    {"CircleSmoothIn", CircleSmoothIn},
+    {"CircleSlide", CircleSlide},
+    {"CircleFade", CircleFade},
+    {"CircleSmooth", CircleSmooth},
+    {"DiamondSlideIn", DiamondSlideIn},
+    {"DiamondFadeIn", DiamondFadeIn},
+    {"DiamondSmoothIn", DiamondSmoothIn},
+    {"DiamondSlideOut", DiamondSlideOut},
+    {"DiamondFadeOut", DiamondFadeOut},
+    {"DiamondSmoothOut", DiamondSmoothOut},
+    {"RotateSlide", RotateSlide},
+    {"RotateFade", RotateFade},
+    {"RotateSmooth", RotateSmooth},
+    {"Stream", Stream},
+    {"Plasma", Plasma},
+};
+
+TlxMaskProc FindMaskEffect(const char* Name) {
+  if (Name == nullptr) return nullptr;
+  for (const TlxMaskEffect& e : kMaskEffects)
+    if (std::strcmp(e.Name, Name) == 0) return e.Proc;
+  return nullptr;
+}
+
+}  // namespace lx

@@ -1,0 +1,98 @@
+// TComponent: the owner tree, names, notifications and component state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace lx {
+
+enum TOperation { opInsert, opRemove };
+
+// Component state flags (a set).
+enum TComponentStateFlag : std::uint32_t {
+  csLoading = 1u << 0,
+  csReading = 1u << 1,
+  csWriting = 1u << 2,
+  csDestroying = 1u << 3,
+  csDesigning = 1u << 4,
+  csAncestor = 1u << 5,
+  csUpdating = 1u << 6,
+  csFixups = 1u << 7,
+  csInline = 1u << 8,
+};
+using TComponentState = std::uint32_t;
+
+class TComponent : public TPersistent {
+ public:
+  LX_CLASS(TComponent)
+
+  explicit TComponent(TComponent* AOwner = nullptr);
+  // Tells every component in the free-notification list, frees the owned components
+  // (last created first) and leaves the owner.
+  ~TComponent() override;
+
+  TComponent* Owner() const { return FOwner; }
+  const std::string& Name() const { return FName; }
+  // Raises EComponentError when another component of the same owner has the name
+  // (compared ignoring case) or the name is not a valid identifier.
+  virtual void SetName(const std::string& NewName);
+  std::intptr_t Tag() const { return FTag; }
+  void SetTag(std::intptr_t Value) { FTag = Value; }
+
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent* Components(int Index) const;
+  int ComponentIndex() const;
+  // The owned component with this name (ignoring case), or null.
+  TComponent* FindComponent(const std::string& AName) const;
+
+  TComponentState ComponentState() const { return FComponentState; }
+  bool HasState(TComponentStateFlag Flag) const { return (FComponentState & Flag) != 0; }
+
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+
+  // Asks to be told (Notification with opRemove) when AComponent is destroyed, also when it
+  // has another owner.
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+
+  // Called after the component and its siblings have been read from form data.
+  virtual void Loaded();
+
+  // Parent relations of non-visual children in form data (for example, animations inside
+  // an animation list).
+  virtual bool HasParent() const { return false; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent* Value);
+  virtual void GetChildren(std::vector<TComponent*>& Children, TComponent* Root) const;
+
+  // State changes used by the form-data reader and by designers.
+  void SetComponentState(TComponentState Flags) { FComponentState |= Flags; }
+  void ClearComponentState(TComponentState Flags) { FComponentState &= ~Flags; }
+  void SetDesigning(bool Value, bool SetChildren = true);
+
+ protected:
+  // AComponent is being inserted into or removed from the owner tree or is being destroyed.
+  // Components override this to clear their references to it. The base passes the
+  // notification on to every owned component.
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+  // Sets csDestroying on this component and all that it owns.
+  void Destroying();
+
+ private:
+  void Insert(TComponent* AComponent);
+  void Remove(TComponent* AComponent);
+  void RemoveNotification(TComponent* AComponent);
+
+  TComponent* FOwner = nullptr;
+  std::string FName;
+  std::intptr_t FTag = 0;
+  TComponentState FComponentState = 0;
+  std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;
+};
+
+}  // namespace lx

@@ -1,0 +1,64 @@
+// Named resources: data linked into the program by name, and resource bundle files that
+// stand for the modules a program can load resources from.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/streams.h"
+#include "platform/core/types.h"
+
+namespace lx {
+
+class TModule;  // a set of named resources
+using HMODULE = TModule*;
+using HINSTANCE = HMODULE;
+
+struct TResourceEntry {
+  std::string Type;  // RT_BITMAP, RT_RCDATA, ...
+  std::string Name;  // compared ignoring case
+  std::vector<std::uint8_t> Data;
+};
+using HRSRC = const TResourceEntry*;
+
+inline const char* const RT_BITMAP = "BITMAP";
+inline const char* const RT_RCDATA = "RCDATA";
+constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 0x00000002;
+
+// The program's own module.
+HINSTANCE MainInstance();
+
+// Links a resource into the program's own module (programs call it from their start-up code,
+// generated resource files from static initialisers). A later one of the same type and name
+// replaces an earlier one.
+void RegisterResource(const std::string& Type, const std::string& Name, const void* Data,
+                      std::size_t Size);
+
+// Opens a resource bundle file as a module; null when it cannot be read or is not a bundle.
+HMODULE LoadLibraryExW(const std::string& FileName, void* File, DWORD Flags);
+BOOL FreeLibrary(HMODULE Module);
+// Null module: the program's own module.
+HRSRC FindResourceW(HMODULE Module, const std::string& Name, const std::string& Type);
+DWORD SizeofResource(HMODULE Module, HRSRC Resource);
+
+// Writes and reads the bundle file format (a header, then typed and named entries).
+void SaveResourceBundle(const std::string& FileName, const std::vector<TResourceEntry>& Entries);
+
+// A read-only stream over a resource; raises EResNotFound "Resource X not found".
+class TResourceStream : public TStream {
+ public:
+  LX_CLASS(TResourceStream)
+  TResourceStream(HINSTANCE Instance, const std::string& ResName, const std::string& ResType);
+
+  std::int64_t Read(void* Buffer, std::int64_t Count) override;
+  std::int64_t Write(const void* Buffer, std::int64_t Count) override;
+  std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
+
+ private:
+  std::vector<std::uint8_t> FData;
+  std::int64_t FPosition = 0;
+};
+
+}  // namespace lx

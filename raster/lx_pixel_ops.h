@@ -1,0 +1,46 @@
+// The pixel-line operators: the few loops that every draw, fill and transition frame reduces
+// to. Each has a scalar reference and, where the processor has them, SSE2 and AVX2 variants
+// that give bit-identical results; the best one is bound once at start-up.
+#pragma once
+
+#include <cstdint>
+
+namespace lx {
+
+using TlxColor = std::uint32_t;  // 0xAARRGGBB; in memory blue, green, red, alpha
+
+// Source-over blend by the source alpha a: a = 0 keeps the destination, a = 255 copies the
+// source (alpha included), otherwise each colour byte becomes s*a/255 + d*(255-a)/255, each
+// product rounded as (x*a + 127) / 255, and the destination keeps its alpha.
+using TBlendLineProc = void (*)(const TlxColor* Src, TlxColor* Dst, int Count);
+// Copies every source pixel except those whose colour bytes equal the key colour 0x7F007F.
+using TTransparentCopyLineProc = void (*)(const TlxColor* Src, TlxColor* Dst, int Count);
+// Sets the alpha byte to 0 in every pixel whose three colour bytes equal those of Key.
+using TClearKeyAlphaLineProc = void (*)(TlxColor* Run, int Count, TlxColor Key);
+using TFillLineProc = void (*)(TlxColor* Run, int Count, TlxColor Value);
+
+struct TlxPixelOps {
+  const char* Name;  // "scalar", "sse2", "avx2"
+  TBlendLineProc BlendLine;
+  TTransparentCopyLineProc TransparentCopyLine;
+  TClearKeyAlphaLineProc ClearKeyAlphaLine;
+  TFillLineProc FillLine;
+};
+
+// The variants this processor can run, the scalar reference first.
+int PixelOpsVariantCount();
+const TlxPixelOps& PixelOpsVariant(int Index);
+// The variant bound at start-up (the fastest one available).
+const TlxPixelOps& ActivePixelOps();
+
+// The bound operators.
+void BlendLine(const TlxColor* Src, TlxColor* Dst, int Count);
+void TransparentCopyLine(const TlxColor* Src, TlxColor* Dst, int Count);
+void ClearKeyAlphaLine(TlxColor* Run, int Count, TlxColor Key);
+void FillLine(TlxColor* Run, int Count, TlxColor Value);
+// A block move; runs may overlap.
+void CopyLine(const TlxColor* Src, TlxColor* Dst, int Count);
+// Top over bottom by the top's alpha (the rounding of BlendLine; the bottom's alpha stays).
+TlxColor MergePixel(TlxColor Top, TlxColor Bottom);
+
+}  // namespace lx
