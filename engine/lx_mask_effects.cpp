@@ -25,20 +25,28 @@ namespace {
 using Byte = std::uint8_t;
 
 // Real value rounded to nearest, ties to even.
-inline int R(double v) { return RoundEven(v); }
+inline int R(double v) {
+  return RoundEven(v);
+}
 
 // The engine never passes more than 100; anything above is treated as finished, which also keeps
 // the random dissolves from asking for more cells than the mask has.
-inline int ClampPercent(Byte Percent) { return Percent > 100 ? 100 : Percent; }
+inline int ClampPercent(Byte Percent) {
+  return Percent > 100 ? 100 : Percent;
+}
 
-inline bool BadMask(const Byte* Mask, int W, int H) { return Mask == nullptr || W <= 0 || H <= 0; }
+inline bool BadMask(const Byte* Mask, int W, int H) {
+  return Mask == nullptr || W <= 0 || H <= 0;
+}
 
 inline void Plot(Byte* Mask, int W, int H, int x, int y, Byte v) {
   if (x >= 0 && x < W && y >= 0 && y < H) Mask[y * W + x] = v;
 }
 
 // The value of the "Fade" style.
-inline Byte FadeValue(int p) { return static_cast<Byte>(MulDiv(p, 255, 100)); }
+inline Byte FadeValue(int p) {
+  return static_cast<Byte>(MulDiv(p, 255, 100));
+}
 
 // Geometry shared by the shape members.
 struct Geometry {
@@ -77,7 +85,9 @@ void Flip(Byte* Mask, int W, int H, Byte v) {
   for (int i = 0; i < n; ++i) Mask[i] = Mask[i] != 0 ? 0 : v;
 }
 
-inline void Row(Byte* Mask, int W, int H, int y, Byte v) { MaskLine(Mask, W, H, 0, y, W - 1, y, v); }
+inline void Row(Byte* Mask, int W, int H, int y, Byte v) {
+  MaskLine(Mask, W, H, 0, y, W - 1, y, v);
+}
 
 void RectOutline(Byte* Mask, int W, int H, const Geometry& g, int hx, int hy, Byte v) {
   const int cx = g.cx, cy = g.cy;
@@ -101,8 +111,8 @@ void PlusOutline(Byte* Mask, int W, int H, const Geometry& g, int a, int b, Byte
   const int a2 = a / 2, b2 = b / 2;
   const int px[12] = {cx - a2, cx - a2, cx - a, cx - a, cx - a2, cx - a2,
                       cx + a2, cx + a2, cx + a, cx + a, cx + a2, cx + a2};
-  const int py[12] = {cy + b,  cy + b2, cy + b2, cy - b2, cy - b2, cy - b,
-                      cy - b,  cy - b2, cy - b2, cy + b2, cy + b2, cy + b};
+  const int py[12] = {cy + b, cy + b2, cy + b2, cy - b2, cy - b2, cy - b,
+                      cy - b, cy - b2, cy - b2, cy + b2, cy + b2, cy + b};
   for (int k = 0; k < 12; ++k) {
     const int next = (k + 1) % 12;
     MaskLine(Mask, W, H, px[k], py[k], px[next], py[next], v);
@@ -115,7 +125,8 @@ void DiagonalShape(Byte* Mask, int W, int H, int p, Byte v) {
   const int c = MulDiv(W - 1, p, 100);
   const int d = MulDiv(H - 1, p, 100);
   const int last = 2 * std::max(c, d);
-  for (int s = 0; s <= last; ++s) MaskLine(Mask, W, H, 0, std::min(s, 2 * d), std::min(s, 2 * c), 0, v);
+  for (int s = 0; s <= last; ++s)
+    MaskLine(Mask, W, H, 0, std::min(s, 2 * d), std::min(s, 2 * c), 0, v);
 }
 
 void DiagonalInShape(Byte* Mask, int W, int H, int p, Byte v) {
@@ -173,8 +184,10 @@ void CrossOutShape(Byte* Mask, int W, int H, int p, Byte v) {
   const Geometry g(W, H);
   const int c = MulDiv(p, 2 * W, 100);
   const int d = MulDiv(p, 2 * H, 100);
-  for (int e = -(c / 4); e <= c / 4; ++e) MaskLine(Mask, W, H, g.cx + e, g.cy - d, g.cx + e, g.cy + d, v);
-  for (int e = -(d / 4); e <= d / 4; ++e) MaskLine(Mask, W, H, g.cx - c, g.cy + e, g.cx + c, g.cy + e, v);
+  for (int e = -(c / 4); e <= c / 4; ++e)
+    MaskLine(Mask, W, H, g.cx + e, g.cy - d, g.cx + e, g.cy + d, v);
+  for (int e = -(d / 4); e <= d / 4; ++e)
+    MaskLine(Mask, W, H, g.cx - c, g.cy + e, g.cx + c, g.cy + e, v);
 }
 
 void RectOutShape(Byte* Mask, int W, int H, int p, Byte v) {
@@ -404,11 +417,11 @@ void SmoothRectIn(Byte* Mask, int W, int H, Byte Percent) {
 
 // ---- Hard-edged ("Slide") and fading ("Fade") shape members ----
 
-#define LX_SHAPE_MEMBER(Name, Shape, Value)                  \
-  void Name(Byte* Mask, int W, int H, Byte Percent) {        \
-    const int p = ClampPercent(Percent);                      \
-    if (p == 0 || BadMask(Mask, W, H)) return;                \
-    Shape(Mask, W, H, p, Value);                              \
+#define LX_SHAPE_MEMBER(Name, Shape, Value)           \
+  void Name(Byte* Mask, int W, int H, Byte Percent) { \
+    const int p = ClampPercent(Percent);              \
+    if (p == 0 || BadMask(Mask, W, H)) return;        \
+    Shape(Mask, W, H, p, Value);                      \
   }
 
 LX_SHAPE_MEMBER(SlideDiagonal, DiagonalShape, 255)
@@ -439,12 +452,12 @@ LX_SHAPE_MEMBER(RotateFade, RotateShape, FadeValue(p))
 
 // The shrinking ("In") variants draw the growing shape for the remaining percent and then swap
 // drawn and undrawn cells, so the uncovered part closes in toward the centre.
-#define LX_FLIPPED_MEMBER(Name, Outward, Value)              \
-  void Name(Byte* Mask, int W, int H, Byte Percent) {        \
-    const int p = ClampPercent(Percent);                      \
-    if (p == 0 || BadMask(Mask, W, H)) return;                \
-    Outward(Mask, W, H, static_cast<Byte>(100 - p));          \
-    Flip(Mask, W, H, Value);                                  \
+#define LX_FLIPPED_MEMBER(Name, Outward, Value)       \
+  void Name(Byte* Mask, int W, int H, Byte Percent) { \
+    const int p = ClampPercent(Percent);              \
+    if (p == 0 || BadMask(Mask, W, H)) return;        \
+    Outward(Mask, W, H, static_cast<Byte>(100 - p));  \
+    Flip(Mask, W, H, Value);                          \
   }
 
 LX_FLIPPED_MEMBER(SlideCrossIn, SlideCrossOut, 255)
@@ -479,7 +492,8 @@ void PixelFade(Byte* Mask, int W, int H, Byte Percent) {
   if (p == 0 || BadMask(Mask, W, H)) return;
   RandSeed = static_cast<std::uint32_t>(W * H);
   const long long cells = static_cast<long long>(W) * H * p;
-  ChooseCells(Mask, W, H, R(static_cast<double>(cells) / 100), static_cast<Byte>(R(p / 100.0 * 255)));
+  ChooseCells(Mask, W, H, R(static_cast<double>(cells) / 100),
+              static_cast<Byte>(R(p / 100.0 * 255)));
 }
 
 void PixelLine(Byte* Mask, int W, int H, Byte Percent) {
@@ -500,7 +514,8 @@ void PixelLine(Byte* Mask, int W, int H, Byte Percent) {
     // wide, even at 100 percent; a finished transition must show all of its destination.
     if (p == 100) value = 255;
     for (int y = 0; y < H; ++y)
-      if (chosen[static_cast<std::size_t>(y) * W + i] != 0) Mask[y * W + i] = static_cast<Byte>(value);
+      if (chosen[static_cast<std::size_t>(y) * W + i] != 0)
+        Mask[y * W + i] = static_cast<Byte>(value);
   }
 }
 
@@ -569,7 +584,8 @@ void DiamondSmoothOut(Byte* Mask, int W, int H, Byte Percent) {
   if (p == 0 || BadMask(Mask, W, H)) return;
   const Geometry g(W, H);
   const int n = MulDiv(p, R(g.Long * 2.5), 100) / 2;
-  for (int i = 0; i <= n; ++i) DiamondOutline(Mask, W, H, g, R(g.kx * i), R(g.ky * i), Ramp(p, i, n));
+  for (int i = 0; i <= n; ++i)
+    DiamondOutline(Mask, W, H, g, R(g.kx * i), R(g.ky * i), Ramp(p, i, n));
 }
 
 void DiamondSmoothIn(Byte* Mask, int W, int H, Byte Percent) {

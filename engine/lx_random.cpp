@@ -7,8 +7,8 @@ namespace lx {
 std::uint32_t RandSeed = 0;
 
 void Randomize() {
-  auto ticks = static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  auto ticks =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   // Fold the 64-bit tick count so that both fast-changing and slow-changing bits matter.
   ticks ^= ticks >> 33;
   ticks *= 0xFF51AFD7ED558CCDull;

@@ -1,0 +1,460 @@
+#include "engine/lx_mask_effects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/lx_random.h"
+
+namespace lx {
+namespace {
+
+using Mask = std::vector<std::uint8_t>;
+
+TlxMaskProc Proc(const char* Name) {
+  TlxMaskProc p = FindMaskEffect(Name);
+  EXPECT_NE(p, nullptr) << "no mask effect named \"" << Name << "\"";
+  return p;
+}
+
+Mask Draw(TlxMaskProc P, int W, int H, int Percent) {
+  Mask m(static_cast<std::size_t>(W) * H, 0);
+  if (P) P(m.data(), W, H, static_cast<std::uint8_t>(Percent));
+  return m;
+}
+
+Mask Draw(const char* Name, int W, int H, int Percent) {
+  return Draw(Proc(Name), W, H, Percent);
+}
+
+// Builds a mask from rows of values, for comparing with small hand-computed patterns.
+Mask Rows(std::initializer_list<std::initializer_list<int>> rows) {
+  Mask m;
+  for (const auto& r : rows)
+    for (int v : r) m.push_back(static_cast<std::uint8_t>(v));
+  return m;
+}
+
+int Count(const Mask& m, int value) {
+  int n = 0;
+  for (std::uint8_t b : m) n += b == value;
+  return n;
+}
+
+struct Size {
+  int W;
+  int H;
+};
+
+// ---- Registry ----
+
+TEST(MaskEffectsRegistry, HoldsTheFiftyFourEffectsInRegistrationOrder) {
+  // clang-format off
+  const char* const expected[kMaskEffectCount] = {
+      "SmoothDiagonal", "SmoothDiagonalIn", "SmoothDiagonalOut", "SmoothDown", "SmoothIn",
+      "SmoothOut", "SmoothCrossOut", "SmoothCrossIn", "SmoothRectIn", "SmoothRectOut",
+      "SlideDiagonal", "SlideDiagonalIn", "SlideDiagonalOut", "SlideDown", "SlideIn", "SlideOut",
+      "SlideCrossOut", "SlideCrossIn", "SlideRectOut", "SlideRectIn",
+      "Fade", "FadeDiagonal", "FadeDiagonalIn", "FadeDiagonalOut", "FadeDown", "FadeIn", "FadeOut",
+      "FadeCrossOut", "FadeCrossIn", "FadeRectOut", "FadeRectIn",
+      "Pixel", "Pixel fade", "Pixel line",
+      "CircleSlideOut", "CircleFadeOut", "CircleSmoothOut", "CircleSlideIn", "CircleFadeIn",
+      "CircleSmoothIn", "CircleSlide", "CircleFade", "CircleSmooth",
+      "DiamondSlideIn", "DiamondFadeIn", "DiamondSmoothIn", "DiamondSlideOut", "DiamondFadeOut",
+      "DiamondSmoothOut",
+      "RotateSlide", "RotateFade", "RotateSmooth",
+      "Stream", "Plasma"};
+  // clang-format on
+  std::set<TlxMaskProc> procs;
+  for (int i = 0; i < kMaskEffectCount; ++i) {
+    EXPECT_STREQ(kMaskEffects[i].Name, expected[i]) << "entry " << i;
+    EXPECT_NE(kMaskEffects[i].Proc, nullptr) << expected[i];
+    procs.insert(kMaskEffects[i].Proc);
+  }
+  // The engine refuses a second registration of the same procedure.
+  EXPECT_EQ(procs.size(), static_cast<std::size_t>(kMaskEffectCount));
+}
+
+TEST(MaskEffectsRegistry, FindsByExactBareName) {
+  EXPECT_EQ(FindMaskEffect("Pixel fade"), &PixelFade);
+  EXPECT_EQ(FindMaskEffect("Pixel line"), &PixelLine);
+  EXPECT_EQ(FindMaskEffect("Fade"), &Fade);
+  EXPECT_EQ(FindMaskEffect("Plasma"), &Plasma);
+  for (const char* missing : {"PixelFade", "pixel fade", "fade", "[ FADE ] - Fade", "", "Slide"})
+    EXPECT_EQ(FindMaskEffect(missing), nullptr) << '"' << missing << '"';
+  EXPECT_EQ(FindMaskEffect(nullptr), nullptr);
+}
+
+// ---- Properties that every member has ----
+
+TEST(MaskEffectsAll, FinishedTransitionShowsAllOfTheDestination) {
+  const Size sizes[] = {{1, 1},   {2, 2},   {3, 5},   {7, 2},   {10, 10}, {37, 23},
+                        {23, 37}, {64, 48}, {400, 3}, {3, 400}, {101, 1}, {1, 101}};
+  for (const TlxMaskEffect& e : kMaskEffects)
+    for (Size s : sizes) {
+      const Mask m = Draw(e.Proc, s.W, s.H, 100);
+      EXPECT_EQ(Count(m, 255), s.W * s.H) << e.Name << " at " << s.W << "x" << s.H;
+    }
+}
+
+TEST(MaskEffectsAll, UntouchedAtZeroPercentExceptFourThatSeedTheirShape) {
+  const std::set<std::string> seeding = {"CircleSlideOut", "CircleSlideIn", "CircleSlide",
+                                         "Stream"};
+  const Size sizes[] = {{1, 1}, {2, 7}, {10, 10}, {37, 23}, {400, 3}};
+  for (const TlxMaskEffect& e : kMaskEffects) {
+    if (seeding.count(e.Name)) continue;
+    for (Size s : sizes)
+      EXPECT_EQ(Count(Draw(e.Proc, s.W, s.H, 0), 0), s.W * s.H)
+          << e.Name << " at " << s.W << "x" << s.H;
+  }
+}
+
+TEST(MaskEffectsAll, NeverWriteOutsideTheMask) {
+  constexpr int kGuard = 64;
+  constexpr std::uint8_t kPoison = 0xA5;
+  const Size sizes[] = {{1, 1}, {2, 7}, {7, 2}, {37, 23}};
+  for (const TlxMaskEffect& e : kMaskEffects)
+    for (Size s : sizes)
+      for (int p : {0, 1, 13, 50, 87, 99, 100}) {
+        const int n = s.W * s.H;
+        std::vector<std::uint8_t> buf(static_cast<std::size_t>(n + 2 * kGuard), kPoison);
+        std::memset(buf.data() + kGuard, 0, static_cast<std::size_t>(n));
+        e.Proc(buf.data() + kGuard, s.W, s.H, static_cast<std::uint8_t>(p));
+        bool intact = true;
+        for (int i = 0; i < kGuard; ++i)
+          intact = intact && buf[i] == kPoison && buf[kGuard + n + i] == kPoison;
+        EXPECT_TRUE(intact) << e.Name << " at " << s.W << "x" << s.H << ", " << p << "%";
+      }
+}
+
+// The fading members draw their whole shape with one value that follows the percent; at 40 % it
+// is 102. The hard-edged members draw with 255. At 40 % each shape covers part of the mask.
+TEST(MaskEffectsAll, SingleValueMembersDrawTheirShapeWithThatValue) {
+  struct Case {
+    const char* Name;
+    int Value;
+  };
+  const Case cases[] = {
+      {"FadeDiagonal", 102},    {"FadeDiagonalIn", 102},   {"FadeDiagonalOut", 102},
+      {"FadeDown", 102},        {"FadeIn", 102},           {"FadeOut", 102},
+      {"FadeCrossOut", 102},    {"FadeCrossIn", 102},      {"FadeRectOut", 102},
+      {"FadeRectIn", 102},      {"CircleFadeOut", 102},    {"CircleFadeIn", 102},
+      {"CircleFade", 102},      {"DiamondFadeOut", 102},   {"DiamondFadeIn", 102},
+      {"RotateFade", 102},      {"Pixel fade", 102},       {"SlideDiagonal", 255},
+      {"SlideDiagonalIn", 255}, {"SlideDiagonalOut", 255}, {"SlideDown", 255},
+      {"SlideIn", 255},         {"SlideOut", 255},         {"SlideCrossOut", 255},
+      {"SlideCrossIn", 255},    {"SlideRectOut", 255},     {"SlideRectIn", 255},
+      {"CircleSlideOut", 255},  {"CircleSlideIn", 255},    {"CircleSlide", 255},
+      {"DiamondSlideOut", 255}, {"DiamondSlideIn", 255},   {"RotateSlide", 255},
+      {"Pixel", 255},           {"Stream", 255},
+  };
+  const int W = 37, H = 23;
+  for (const Case& c : cases) {
+    const Mask m = Draw(c.Name, W, H, 40);
+    const int drawn = Count(m, c.Value), empty = Count(m, 0);
+    EXPECT_EQ(drawn + empty, W * H) << c.Name << " wrote a value other than 0 and " << c.Value;
+    EXPECT_GT(drawn, 0) << c.Name;
+    EXPECT_GT(empty, 0) << c.Name;
+  }
+}
+
+// ---- Fade ----
+
+TEST(MaskEffectsFade, FillsEvenlyWithThePercentRoundedToEven) {
+  struct Case {
+    int Percent;
+    int Value;
+  };
+  // 50 % is 127.5 and 10 % is 25.5: both ties go to the even neighbour.
+  for (Case c : {Case{50, 128}, Case{10, 26}, Case{40, 102}, Case{100, 255}}) {
+    const Mask m = Draw("Fade", 3, 2, c.Percent);
+    EXPECT_EQ(Count(m, c.Value), 6) << c.Percent << "%";
+  }
+}
+
+// ---- Straight shapes ----
+
+TEST(MaskEffectsSlide, SlideDownAtHalfFillsRowsZeroToFive) {
+  const Mask m = Draw("SlideDown", 10, 10, 50);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x)
+      EXPECT_EQ(m[y * 10 + x], y <= 5 ? 255 : 0) << "cell " << x << "," << y;
+}
+
+// ---- Soft-edged members, computed by hand ----
+
+TEST(MaskEffectsSmooth, HandComputedPatterns) {
+  struct Case {
+    const char* Name;
+    int W, H, Percent;
+    Mask Expected;
+  };
+  const Case cases[] = {
+      // 3 rows: 1.5 x 3 = 4.5 rounds to 4, so 50 % draws lines 0 to 2; the middle line's 127.5
+      // rounds up.
+      {"SmoothDown", 2, 3, 50, Rows({{255, 255}, {128, 128}, {0, 0}})},
+      {"SmoothDown", 3, 4, 50, Rows({{255, 255, 255}, {171, 171, 171}, {84, 84, 84}, {0, 0, 0}})},
+      {"SmoothDiagonal", 3, 3, 20, Rows({{102, 51, 0}, {51, 0, 0}, {0, 0, 0}})},
+      // A single cell and a zero line count: the one line carries 2p = 20, scaled to 51.
+      {"RotateSmooth", 1, 1, 10, Rows({{51}})},
+      {"CircleSmooth", 1, 1, 10, Rows({{51}})},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Draw(c.Name, c.W, c.H, c.Percent), c.Expected)
+        << c.Name << " at " << c.Percent << "%";
+}
+
+// ---- Circles, computed by hand ----
+
+TEST(MaskEffectsCircle, HandComputedPatterns) {
+  struct Case {
+    const char* Name;
+    int Percent;
+    Mask Expected;
+  };
+  const int _ = 0, X = 255, F = 77;  // 30 % of 255 is 76.5, which rounds away from zero
+  // clang-format off
+  const Case cases[] = {
+      // Radius 0 at 0 %: the centre and its left and right neighbours.
+      {"CircleSlideOut", 0,
+       Rows({{_, _, _, _, _},
+             {_, _, _, _, _},
+             {_, X, X, X, _},
+             {_, _, _, _, _},
+             {_, _, _, _, _}})},
+      // Radii 0 and 1.
+      {"CircleSlideOut", 30,
+       Rows({{_, _, _, _, _},
+             {_, X, X, X, _},
+             {X, X, X, X, X},
+             {_, X, X, X, _},
+             {_, _, _, _, _}})},
+      {"CircleFadeOut", 30,
+       Rows({{_, _, _, _, _},
+             {_, F, F, F, _},
+             {F, F, F, F, F},
+             {_, F, F, F, _},
+             {_, _, _, _, _}})},
+      // 50 % of the rounded diagonal 7 is 3.5, rounded up to 4: radii 0 to 2 cover everything.
+      {"CircleSlideOut", 50,
+       Rows({{X, X, X, X, X},
+             {X, X, X, X, X},
+             {X, X, X, X, X},
+             {X, X, X, X, X},
+             {X, X, X, X, X}})},
+      // The corner variant seeds the bottom-left corner at 0 %.
+      {"CircleSlide", 0,
+       Rows({{_, _, _, _, _},
+             {_, _, _, _, _},
+             {_, _, _, _, _},
+             {_, _, _, _, _},
+             {X, X, _, _, _}})},
+  };
+  // clang-format on
+  for (const Case& c : cases)
+    EXPECT_EQ(Draw(c.Name, 5, 5, c.Percent), c.Expected) << c.Name << " at " << c.Percent << "%";
+}
+
+// ---- Primitives ----
+
+TEST(MaskPrimitives, LineSetsExactlyTheCellsOfItsPath) {
+  struct Cell {
+    int x, y;
+  };
+  struct Case {
+    int W, H, x1, y1, x2, y2;
+    std::vector<Cell> Cells;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // Clipped at both ends.
+      {10, 5, -5, 2, 20, 2,
+       {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 2}}},
+      // A steep line steps its minor axis late, so the two directions take different cells.
+      {3, 5, 0, 0, 2, 4, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}}},
+      {3, 5, 2, 4, 0, 0, {{2, 4}, {2, 3}, {1, 2}, {1, 1}, {0, 0}}},
+      {4, 4, 3, 0, 0, 3, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}},
+      {4, 4, 1, 1, 1, 1, {{1, 1}}},
+      {4, 4, -3, -1, -1, 5, {}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    Mask expected(static_cast<std::size_t>(c.W) * c.H, 0);
+    for (Cell cell : c.Cells) expected[cell.y * c.W + cell.x] = 9;
+    Mask m(expected.size(), 0);
+    MaskLine(m.data(), c.W, c.H, c.x1, c.y1, c.x2, c.y2, 9);
+    EXPECT_EQ(m, expected) << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ")";
+  }
+}
+
+TEST(MaskPrimitives, CircleOutlinesAreTwoCellsWide) {
+  const int _ = 0, X = 7;
+  Mask m(25, 0);
+  MaskCircle(m.data(), 5, 5, 2, 2, 0, 7);
+  // clang-format off
+  EXPECT_EQ(m, Rows({{_, _, _, _, _},
+                     {_, _, _, _, _},
+                     {_, X, X, X, _},
+                     {_, _, _, _, _},
+                     {_, _, _, _, _}}));
+  m.assign(25, 0);
+  MaskCircle(m.data(), 5, 5, 2, 2, 2, 7);
+  EXPECT_EQ(m, Rows({{X, X, X, X, X},
+                     {X, _, _, _, X},
+                     {X, _, _, _, X},
+                     {X, _, _, _, X},
+                     {X, X, X, X, X}}));
+  // clang-format on
+}
+
+// ---- Random dissolves ----
+
+TEST(MaskEffectsDissolve, PixelGrowsWithoutFlickerAndCountsRoundToEven) {
+  const Mask at30 = Draw("Pixel", 37, 23, 30);
+  Randomize();  // the dissolve must not depend on what the generator did before
+  const Mask at60 = Draw("Pixel", 37, 23, 60);
+  EXPECT_EQ(Count(at30, 255), 255);  // 851 x 0.3 = 255.3
+  EXPECT_EQ(Count(at60, 255), 511);  // 851 x 0.6 = 510.6
+  for (std::size_t i = 0; i < at30.size(); ++i)
+    if (at30[i]) {
+      EXPECT_EQ(at60[i], 255) << "cell " << i << " vanished between 30 % and 60 %";
+    }
+  // 25 cells at 50 % are 12.5 cells: the tie goes to 12.
+  EXPECT_EQ(Count(Draw("Pixel", 5, 5, 50), 255), 12);
+  EXPECT_EQ(Count(Draw("Pixel fade", 5, 5, 50), 128), 12);
+}
+
+TEST(MaskEffectsDissolve, PixelLineRampsTheChosenCellsDownFromLeftToRight) {
+  // Pixel line chooses the same cells as Pixel fade and gives each the value of its column.
+  const int W = 40, H = 4;
+  const Mask chosen = Draw("Pixel fade", W, H, 50);
+  const Mask m = Draw("Pixel line", W, H, 50);
+  ASSERT_EQ(Count(chosen, 128), W * H / 2);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const std::uint8_t v = m[y * W + x];
+      if (chosen[y * W + x] == 0) {
+        EXPECT_EQ(v, 0) << x << "," << y;
+        continue;
+      }
+      // 2p - 0.1 W / p x = 100 - 0.08 x rounds to 100 up to column 6 and to 99 for columns 7
+      // to 18 (255 and 252 once scaled); column 39 gives 96.88, so 97 and 247.
+      if (x <= 6) {
+        EXPECT_EQ(v, 255) << x << "," << y;
+      } else if (x <= 18) {
+        EXPECT_EQ(v, 252) << x << "," << y;
+      } else if (x == 39) {
+        EXPECT_EQ(v, 247) << x << "," << y;
+      }
+    }
+  // At 30 % only the columns up to 0.3 x 19 = 5.7, rounded to 6, are drawn.
+  const Mask small = Draw("Pixel line", 10, 10, 30);
+  const Mask smallChosen = Draw("Pixel fade", 10, 10, 30);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x)
+      EXPECT_EQ(small[y * 10 + x], x <= 6 && smallChosen[y * 10 + x] ? 153 : 0) << x << "," << y;
+}
+
+TEST(MaskEffectsDissolve, StreamColumnsFillAfterTheirSmoothedDelays) {
+  // 1 x 3: the delay drawn from the seed 3 is 7 steps; MulDiv(82, p, 100) + 1 steps are run.
+  struct Case {
+    int W, H, Percent;
+    Mask Expected;
+  };
+  const Case cases[] = {
+      {1, 3, 7, Rows({{0}, {0}, {0}})},
+      {1, 3, 8, Rows({{255}, {0}, {0}})},
+      {1, 3, 9, Rows({{255}, {0}, {0}})},
+      {1, 3, 10, Rows({{255}, {255}, {0}})},
+      {1, 3, 11, Rows({{255}, {255}, {255}})},
+      // 3 x 1: delays 7, 41, 70 are drawn; the middle one is smoothed to (2 x -41 - 7 - 70) / 4,
+      // truncated toward zero to -39.
+      {3, 1, 8, Rows({{0, 0, 0}})},
+      {3, 1, 9, Rows({{255, 0, 0}})},
+      {3, 1, 48, Rows({{255, 0, 0}})},
+      {3, 1, 49, Rows({{255, 255, 0}})},
+      {3, 1, 86, Rows({{255, 255, 0}})},
+      {3, 1, 87, Rows({{255, 255, 255}})},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Draw("Stream", c.W, c.H, c.Percent), c.Expected)
+        << c.W << "x" << c.H << " at " << c.Percent << "%";
+}
+
+TEST(MaskEffectsDissolve, StreamFillsEveryColumnDownwardFromTheTop) {
+  const int W = 37, H = 23;
+  Mask previous(static_cast<std::size_t>(W) * H, 0);
+  int filledTotal = 0;
+  for (int p : {20, 40, 60, 80}) {
+    const Mask m = Draw("Stream", W, H, p);
+    for (int x = 0; x < W; ++x) {
+      int depth = 0;
+      while (depth < H && m[depth * W + x] == 255) ++depth;
+      for (int y = depth; y < H; ++y)
+        EXPECT_EQ(m[y * W + x], 0) << "gap in column " << x << " at " << p << "%";
+      for (int y = 0; y < H; ++y)
+        if (previous[y * W + x]) {
+          EXPECT_EQ(m[y * W + x], 255) << x << "," << y << " vanished at " << p << "%";
+        }
+    }
+    filledTotal += Count(m, 255);
+    previous = m;
+  }
+  EXPECT_GT(filledTotal, 0);
+}
+
+// ---- Plasma ----
+
+TEST(MaskEffectsPlasma, ThresholdsThePatternByThePercent) {
+  // The pattern values at (0,0), (1,0), (0,1) and (1,1) are 0, 14, 56 and 74; at 50 % the mask is
+  // the inverted pattern, at 25 % the pattern is taken from 127.5 rounded up to 128.
+  struct Case {
+    int Percent;
+    Mask Expected;
+  };
+  const Case cases[] = {
+      {50, Rows({{255, 241}, {199, 181}})},
+      {25, Rows({{128, 114}, {72, 54}})},
+      {10, Rows({{51, 37}, {0, 0}})},
+  };
+  for (const Case& c : cases) {
+    const Mask m = Draw("Plasma", 3, 2, c.Percent);
+    const Mask corner = {m[0], m[1], m[3], m[4]};
+    EXPECT_EQ(corner, c.Expected) << c.Percent << "%";
+  }
+}
+
+// ---- The generator ----
+
+TEST(RandomGenerator, ReplaysTheSequenceOfAKnownSeed) {
+  RandSeed = 12345;
+  EXPECT_EQ(Random(1000), 385);
+  EXPECT_EQ(RandSeed, 1655067934u);
+  EXPECT_EQ(Random(1000), 289);
+  EXPECT_EQ(Random(1000), 79);
+  EXPECT_EQ(Random(1000), 553);
+  EXPECT_EQ(RandSeed, 2377737157u);
+  // The state is unsigned: a large state still gives a draw inside 0 .. N - 1.
+  RandSeed = 0xFFFFFFFFu;
+  EXPECT_EQ(Random(10), 9);
+  EXPECT_EQ(RandSeed, 4160191484u);
+}
+
+TEST(RandomGenerator, RandomizeReseedsFromTheClock) {
+  RandSeed = 0;
+  Randomize();
+  const std::uint32_t first = RandSeed;
+  EXPECT_NE(first, 0u);
+  for (int i = 0; i < 1000; ++i) {
+    const int r = Random(7);
+    ASSERT_GE(r, 0);
+    ASSERT_LT(r, 7);
+  }
+}
+
+}  // namespace
+}  // namespace lx
