@@ -1,0 +1,371 @@
+// lumivex-render: renders any transition of the engine between two pictures, as one frame, an
+// animated PNG, numbered PNG frames, a contact sheet, or a gallery of every effect.
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/lx_effect.h"
+#include "engine/lx_random.h"
+#include "platform/graphics/graphics.h"
+#include "platform/ui/application.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/messages.h"
+#include "raster/lx_apng.h"
+#include "raster/lx_bitmap.h"
+
+using namespace lx;
+
+namespace {
+
+const char* const kUsage =
+    "usage: lumivex-render --list\n"
+    "       lumivex-render --effect LABEL --from A --to B [--time MS] [--resolution N]\n"
+    "                      [--tiles N] [--rotation 0|90|180|270] [--map MAP] [--seed N]\n"
+    "                      (--percent P -o FRAME.png | --apng OUT.png | --frames DIR |\n"
+    "                       --sheet OUT.png)\n"
+    "       lumivex-render --gallery OUT.png [--from A --to B] [--map MAP]\n";
+
+// Bad input: one line on stderr, exit status 2.
+struct UsageError {
+  std::string Message;
+};
+
+[[noreturn]] void Fail(const std::string& Message) { throw UsageError{Message}; }
+
+long long ParseInteger(const std::string& Option, const std::string& Text, long long Min,
+                       long long Max) {
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(Text.c_str(), &end, 10);
+  if (Text.empty() || *end != '\0' || errno == ERANGE)
+    Fail(Option + ": \"" + Text + "\" is not a whole number");
+  if (v < Min || v > Max)
+    Fail(Option + ": " + Text + " is out of range (" + std::to_string(Min) + " to " +
+         std::to_string(Max) + ")");
+  return v;
+}
+
+// Loads a PNG, JPEG or BMP file as an opaque surface.
+std::unique_ptr<TlxBitmap> LoadPicture(const std::string& Option, const std::string& FileName) {
+  if (!std::filesystem::is_regular_file(FileName)) Fail(Option + ": cannot read \"" + FileName + "\"");
+  TPicture picture;
+  try {
+    picture.LoadFromFile(FileName);
+  } catch (const std::exception& e) {
+    Fail(Option + ": cannot read \"" + FileName + "\": " + e.what());
+  }
+  if (!picture.Graphic() || picture.Graphic()->Empty())
+    Fail(Option + ": \"" + FileName + "\" holds no picture");
+  // Drawn onto black so that pictures with alpha give the colours a viewer would show.
+  TBitmap canvasBitmap;
+  canvasBitmap.SetPixelFormat(pf32bit);
+  canvasBitmap.SetSize(picture.Width(), picture.Height());
+  canvasBitmap.Canvas()->StretchDraw(Rect(0, 0, picture.Width(), picture.Height()),
+                                     picture.Graphic());
+  auto surface = std::make_unique<TlxBitmap>();
+  surface->Assign(&canvasBitmap);
+  surface->SetAlpha(255);
+  surface->SetAlphaBlend(false);
+  return surface;
+}
+
+std::unique_ptr<TBitmap> LoadMap(const std::string& FileName) {
+  if (!std::filesystem::is_regular_file(FileName)) Fail("--map: cannot read \"" + FileName + "\"");
+  TPicture picture;
+  try {
+    picture.LoadFromFile(FileName);
+  } catch (const std::exception& e) {
+    Fail("--map: cannot read \"" + FileName + "\": " + e.what());
+  }
+  if (!picture.Graphic() || picture.Graphic()->Empty())
+    Fail("--map: \"" + FileName + "\" holds no picture");
+  auto map = std::make_unique<TBitmap>();
+  map->SetPixelFormat(pf32bit);
+  map->SetSize(picture.Width(), picture.Height());
+  map->Canvas()->StretchDraw(Rect(0, 0, picture.Width(), picture.Height()), picture.Graphic());
+  return map;
+}
+
+// Resolves a label as the engine would, but strictly: an unknown label is an error here.
+std::string ResolveLabel(const std::string& Label, std::optional<std::uint32_t> Seed) {
+  auto lower = [](std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+  };
+  if (lower(Label) == lower(RandomEffectLabel)) {
+    if (!Seed) Fail("--effect \"" + Label + "\" picks an effect at random: give --seed N to make it repeatable");
+    // The engine's random pick, from a given state instead of the clock.
+    RandSeed = *Seed;
+    return ProcList()->Items(Random(ProcList()->Count()))->Name();
+  }
+  if (lower(Label) == lower(BitmapEffectLabel)) return BitmapEffectLabel;
+  TlxProcItem* item = ProcList()->GetProcs(Label);
+  if (!item) Fail("--effect: unknown effect \"" + Label + "\" (see --list)");
+  return item->Name();
+}
+
+// A started slot whose frames are composed on demand, without the timer.
+class SlotFrames {
+ public:
+  SlotFrames(TlxBitmap* Source, TlxBitmap* Dest, TlxAnimationRec* Animation) {
+    FIndex = StartMultiAnimation(nullptr, 0, 0, Source, Dest, Animation, -1);
+    if (FIndex < 0 || !IsMultiAnimationActive(FIndex)) Fail("the transition could not start");
+  }
+  ~SlotFrames() { StopMultiAnimation(FIndex, false); }
+  const TlxBitmap& Compose(int Percent) {
+    TlxMultiSlot& slot = MultiSlots(FIndex);
+    ComposeSlotFrame(slot, static_cast<std::uint8_t>(Percent));
+    return *slot.WorkImage;
+  }
+
+ private:
+  int FIndex = -1;
+};
+
+// Plays the transition through the engine's own timer on the virtual clock and hands every
+// frame it showed, with its duration, to Sink.
+template <class Sink>
+void PlayFrames(TlxBitmap* Source, TlxBitmap* Dest, TlxAnimationRec* Animation, Sink&& sink) {
+  TlxBitmap screen;
+  screen.SetSize(Source->Width(), Source->Height());
+  int slot = StartMultiAnimation(screen.Canvas(), 0, 0, Source, Dest, Animation, -1);
+  if (slot < 0 || !IsMultiAnimationActive(slot)) Fail("the transition could not start");
+  while (IsMultiAnimationActive(slot)) {
+    WaitMessage();
+    Application->ProcessMessages();
+    sink(screen);
+  }
+}
+
+// Lays frames out in a grid with a thin gap on a dark background.
+class Sheet {
+ public:
+  Sheet(int CellW, int CellH, int Columns, int Count) : FCellW(CellW), FCellH(CellH), FColumns(Columns) {
+    int rows = (Count + Columns - 1) / Columns;
+    FSurface.SetSize(Columns * (CellW + kGap) + kGap, rows * (CellH + kGap) + kGap);
+    FSurface.Clear(0xFF202428);
+  }
+  void Put(int Index, const TlxBitmap& Frame) {
+    int x = kGap + (Index % FColumns) * (FCellW + kGap);
+    int y = kGap + (Index / FColumns) * (FCellH + kGap);
+    TlxBitmap copy;
+    copy.Assign(const_cast<TlxBitmap*>(&Frame));
+    copy.SetAlphaBlend(false);
+    copy.SetTransparent(false);
+    copy.Draw(&FSurface, Rect(x, y, x + FCellW, y + FCellH));
+  }
+  const TlxBitmap& Surface() const { return FSurface; }
+
+ private:
+  static constexpr int kGap = 4;
+  int FCellW, FCellH, FColumns;
+  TlxBitmap FSurface;
+};
+
+TlxColor Rgb(double r, double g, double b) {
+  auto c = [](double v) { return static_cast<TlxColor>(std::lround(std::fmin(255, std::fmax(0, v)))); };
+  return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+// Two pleasant pictures for the gallery when none are given: a sunset and a sea.
+void PaintGalleryPictures(TlxBitmap& A, TlxBitmap& B, TBitmap& Map) {
+  const int w = 192, h = 120;
+  A.SetSize(w, h);
+  B.SetSize(w, h);
+  for (int y = 0; y < h; ++y) {
+    double t = static_cast<double>(y) / h;
+    for (int x = 0; x < w; ++x) {
+      double dx = x - w * 0.5, dy = y - h * 0.62;
+      double sun = std::exp(-(dx * dx + dy * dy) / 300.0);
+      A.SetPixel(x, y, Rgb(250 - 60 * t + 5 * sun, 120 + 60 * t + 120 * sun, 70 + 90 * t + 60 * sun));
+      double wave = 0.5 + 0.5 * std::sin(x * 0.12 + std::sin(y * 0.15) * 3.0 + y * 0.05);
+      B.SetPixel(x, y, Rgb(20 + 40 * t + 30 * wave, 90 + 70 * t + 40 * wave, 160 + 60 * t + 30 * wave));
+    }
+  }
+  Map.SetPixelFormat(pf32bit);
+  Map.SetSize(w, h);
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<std::uint32_t*>(Map.ScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      double dx = x - w * 0.5, dy = y - h * 0.5;
+      int v = static_cast<int>(std::lround(255 * std::exp(-(dx * dx + dy * dy) / 2500.0)));
+      row[x] = 0xFF000000u | (static_cast<std::uint32_t>(v) * 0x010101u);
+    }
+  }
+}
+
+struct Options {
+  std::map<std::string, std::string> Values;
+  bool Has(const std::string& Key) const { return Values.count(Key) != 0; }
+  const std::string& Get(const std::string& Key) const { return Values.at(Key); }
+};
+
+Options ParseArguments(int argc, char** argv) {
+  static const char* const kWithValue[] = {"--effect", "--from", "--to",   "--time",
+                                           "--resolution", "--tiles", "--rotation", "--map",
+                                           "--seed", "--percent", "-o",     "--apng",
+                                           "--frames", "--sheet", "--gallery"};
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--list" || a == "--help" || a == "-h") {
+      o.Values[a] = "";
+      continue;
+    }
+    bool known = std::find_if(std::begin(kWithValue), std::end(kWithValue),
+                              [&](const char* k) { return a == k; }) != std::end(kWithValue);
+    if (!known) Fail("unknown option \"" + a + "\" (see --help)");
+    if (i + 1 >= argc) Fail(a + " needs a value");
+    if (o.Has(a)) Fail(a + " is given twice");
+    o.Values[a] = argv[++i];
+  }
+  return o;
+}
+
+void ConfigureAnimation(const Options& O, TlxAnimationRec& A) {
+  if (O.Has("--time")) A.SetTime(static_cast<int>(ParseInteger("--time", O.Get("--time"), INT_MIN, INT_MAX)));
+  if (O.Has("--resolution"))
+    A.SetResolution(static_cast<int>(ParseInteger("--resolution", O.Get("--resolution"), INT_MIN, INT_MAX)));
+  if (O.Has("--tiles")) A.SetTileCount(static_cast<int>(ParseInteger("--tiles", O.Get("--tiles"), INT_MIN, INT_MAX)));
+  if (O.Has("--rotation")) {
+    long long r = ParseInteger("--rotation", O.Get("--rotation"), 0, 270);
+    if (r % 90 != 0) Fail("--rotation: " + O.Get("--rotation") + " is not 0, 90, 180 or 270");
+    A.SetRotation(static_cast<TlxRotation>(r / 90));
+  }
+}
+
+int RunGallery(const Options& O) {
+  TlxBitmap defaultA, defaultB;
+  TBitmap defaultMap;
+  PaintGalleryPictures(defaultA, defaultB, defaultMap);
+  std::unique_ptr<TlxBitmap> a, b;
+  if (O.Has("--from") != O.Has("--to")) Fail("--gallery: give both --from and --to, or neither");
+  if (O.Has("--from")) {
+    a = LoadPicture("--from", O.Get("--from"));
+    b = LoadPicture("--to", O.Get("--to"));
+    if (a->Width() != b->Width() || a->Height() != b->Height())
+      Fail("--from and --to must have the same size");
+  }
+  TlxBitmap* src = a ? a.get() : &defaultA;
+  TlxBitmap* dst = b ? b.get() : &defaultB;
+  std::unique_ptr<TBitmap> map = O.Has("--map") ? LoadMap(O.Get("--map")) : nullptr;
+
+  const std::vector<std::string>& names = EffectNames();
+  const int percents[3] = {25, 50, 75};
+  std::vector<std::string> labels(names.begin() + 1, names.end());  // all but random selection
+  Sheet sheet(src->Width(), src->Height(), 3, static_cast<int>(labels.size()) * 3);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    TlxAnimationRec animation;
+    animation.SetEffect(labels[i]);
+    animation.SetBitmap(map ? map.get() : &defaultMap);
+    TlxBitmap dest;
+    dest.Assign(dst);
+    SlotFrames frames(src, &dest, &animation);
+    for (int k = 0; k < 3; ++k) sheet.Put(static_cast<int>(i) * 3 + k, frames.Compose(percents[k]));
+  }
+  SavePngFile(sheet.Surface(), O.Get("--gallery"), true);
+  std::printf("%s: %zu effects at 25, 50 and 75 percent, one row each, in --list order without the random selection\n",
+              O.Get("--gallery").c_str(), labels.size());
+  return 0;
+}
+
+int Run(int argc, char** argv) {
+  Options o = ParseArguments(argc, argv);
+  if (o.Has("--help") || o.Has("-h") || argc == 1) {
+    std::fputs(kUsage, argc == 1 ? stderr : stdout);
+    return argc == 1 ? 2 : 0;
+  }
+  if (o.Has("--list")) {
+    if (o.Values.size() != 1) Fail("--list takes no other options");
+    for (const std::string& name : EffectNames()) std::printf("%s\n", name.c_str());
+    return 0;
+  }
+  // Frames come from the engine's own timer; on the virtual clock they do not depend on how
+  // fast this machine is.
+  UseVirtualClock(true);
+  if (o.Has("--gallery")) return RunGallery(o);
+
+  int outputs = o.Has("--percent") + o.Has("--apng") + o.Has("--frames") + o.Has("--sheet");
+  if (outputs != 1) Fail("give exactly one of --percent, --apng, --frames and --sheet");
+  if (o.Has("--percent") != o.Has("-o")) Fail("--percent and -o go together");
+  if (!o.Has("--effect")) Fail("--effect LABEL is missing");
+  if (!o.Has("--from") || !o.Has("--to")) Fail("--from and --to are both needed");
+
+  std::optional<std::uint32_t> seed;
+  if (o.Has("--seed")) seed = static_cast<std::uint32_t>(ParseInteger("--seed", o.Get("--seed"), 0, UINT32_MAX));
+  std::optional<int> percent;
+  if (o.Has("--percent")) percent = static_cast<int>(ParseInteger("--percent", o.Get("--percent"), 0, 100));
+
+  TlxAnimationRec animation;
+  ConfigureAnimation(o, animation);
+  animation.SetEffect(ResolveLabel(o.Get("--effect"), seed));
+  if (animation.Effect() == BitmapEffectLabel) {
+    if (!o.Has("--map")) Fail("--effect \"" + std::string(BitmapEffectLabel) + "\" needs --map MAP");
+    animation.SetBitmap(LoadMap(o.Get("--map")).get());
+  } else if (o.Has("--map")) {
+    Fail("--map is used only by \"" + std::string(BitmapEffectLabel) + "\"");
+  }
+
+  std::unique_ptr<TlxBitmap> source = LoadPicture("--from", o.Get("--from"));
+  std::unique_ptr<TlxBitmap> dest = LoadPicture("--to", o.Get("--to"));
+  if (source->Width() != dest->Width() || source->Height() != dest->Height())
+    Fail("--from is " + std::to_string(source->Width()) + " x " + std::to_string(source->Height()) +
+         " but --to is " + std::to_string(dest->Width()) + " x " + std::to_string(dest->Height()) +
+         ": they must have the same size");
+
+  if (percent) {
+    SlotFrames frames(source.get(), dest.get(), &animation);
+    SavePngFile(frames.Compose(*percent), o.Get("-o"), true);
+    return 0;
+  }
+  if (o.Has("--sheet")) {
+    Sheet sheet(source->Width(), source->Height(), 4, 11);
+    SlotFrames frames(source.get(), dest.get(), &animation);
+    for (int k = 0; k <= 10; ++k) sheet.Put(k, frames.Compose(k * 10));
+    SavePngFile(sheet.Surface(), o.Get("--sheet"), true);
+    return 0;
+  }
+  if (o.Has("--apng")) {
+    TlxApngWriter writer(source->Width(), source->Height());
+    PlayFrames(source.get(), dest.get(), &animation,
+               [&](const TlxBitmap& frame) { writer.AddFrame(frame, 20, true); });
+    writer.SaveToFile(o.Get("--apng"));
+    std::printf("%s: %d frames\n", o.Get("--apng").c_str(), writer.FrameCount());
+    return 0;
+  }
+  const std::filesystem::path dir = o.Get("--frames");
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) Fail("--frames: cannot create folder \"" + dir.string() + "\"");
+  int n = 0;
+  PlayFrames(source.get(), dest.get(), &animation, [&](const TlxBitmap& frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%03d.png", n++);
+    SavePngFile(frame, (dir / name).string(), true);
+  });
+  std::printf("%s: %d frames\n", dir.string().c_str(), n);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "lumivex-render: %s\n", e.Message.c_str());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumivex-render: %s\n", e.what());
+    return 2;
+  }
+}
