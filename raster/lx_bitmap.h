@@ -165,6 +165,7 @@ class TlxBitmap : public TPersistent {
   BITMAPINFO FBitmapInfo{};
   HBITMAP FHandle = nullptr;
   HDC FDC = nullptr;
+  HGDIOBJ FOldBitmap = nullptr;  // the DC's own bitmap, selected back before deletion
   std::unique_ptr<TCanvas> FCanvas;
   bool FAlphaBlend = false;
   bool FTransparent = false;

@@ -1,0 +1,122 @@
+// Scalar reference of the pixel-line operators and the start-up choice among the variants.
+#include "raster/lx_pixel_ops.h"
+
+#include <cstring>
+
+namespace lx {
+
+namespace detail {
+// Defined in the variant files; a table whose BlendLine is null was not compiled in.
+extern const TlxPixelOps GPixelOpsSse2;
+extern const TlxPixelOps GPixelOpsAvx2;
+}  // namespace detail
+
+namespace {
+
+// x*a/255 rounded to nearest, x and a in 0..255.
+inline std::uint32_t MulDiv255(std::uint32_t X, std::uint32_t A) {
+  return (X * A + 127) / 255;
+}
+
+inline TlxColor BlendPixel(TlxColor S, TlxColor D) {
+  const std::uint32_t a = S >> 24;
+  if (a == 0) return D;
+  if (a == 255) return S;
+  TlxColor r = D & 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const std::uint32_t s = (S >> shift) & 0xFF;
+    const std::uint32_t d = (D >> shift) & 0xFF;
+    r |= (MulDiv255(s, a) + MulDiv255(d, 255 - a)) << shift;
+  }
+  return r;
+}
+
+void BlendLineScalar(const TlxColor* Src, TlxColor* Dst, int Count) {
+  for (int i = 0; i < Count; ++i) Dst[i] = BlendPixel(Src[i], Dst[i]);
+}
+
+void TransparentCopyLineScalar(const TlxColor* Src, TlxColor* Dst, int Count) {
+  for (int i = 0; i < Count; ++i)
+    if ((Src[i] & 0x00FFFFFFu) != 0x007F007Fu) Dst[i] = Src[i];
+}
+
+void ClearKeyAlphaLineScalar(TlxColor* Run, int Count, TlxColor Key) {
+  const TlxColor key = Key & 0x00FFFFFFu;
+  for (int i = 0; i < Count; ++i)
+    if ((Run[i] & 0x00FFFFFFu) == key) Run[i] &= 0x00FFFFFFu;
+}
+
+void FillLineScalar(TlxColor* Run, int Count, TlxColor Value) {
+  for (int i = 0; i < Count; ++i) Run[i] = Value;
+}
+
+constexpr TlxPixelOps GPixelOpsScalar = {"scalar", BlendLineScalar, TransparentCopyLineScalar,
+                                         ClearKeyAlphaLineScalar, FillLineScalar};
+
+struct TVariants {
+  const TlxPixelOps* List[3];
+  int Count;
+};
+
+const TVariants& Variants() {
+  static const TVariants variants = [] {
+    TVariants v{{&GPixelOpsScalar, nullptr, nullptr}, 1};
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    if (detail::GPixelOpsSse2.BlendLine && __builtin_cpu_supports("sse2"))
+      v.List[v.Count++] = &detail::GPixelOpsSse2;
+    if (detail::GPixelOpsAvx2.BlendLine && __builtin_cpu_supports("avx2"))
+      v.List[v.Count++] = &detail::GPixelOpsAvx2;
+#endif
+    return v;
+  }();
+  return variants;
+}
+
+}  // namespace
+
+int PixelOpsVariantCount() {
+  return Variants().Count;
+}
+
+const TlxPixelOps& PixelOpsVariant(int Index) {
+  const TVariants& v = Variants();
+  if (Index < 0 || Index >= v.Count) return *v.List[0];
+  return *v.List[Index];
+}
+
+const TlxPixelOps& ActivePixelOps() {
+  static const TlxPixelOps& active = *Variants().List[Variants().Count - 1];
+  return active;
+}
+
+namespace {
+// Bind at library start-up rather than on the first draw.
+[[maybe_unused]] const TlxPixelOps& GBoundAtStartup = ActivePixelOps();
+}  // namespace
+
+void BlendLine(const TlxColor* Src, TlxColor* Dst, int Count) {
+  ActivePixelOps().BlendLine(Src, Dst, Count);
+}
+
+void TransparentCopyLine(const TlxColor* Src, TlxColor* Dst, int Count) {
+  ActivePixelOps().TransparentCopyLine(Src, Dst, Count);
+}
+
+void ClearKeyAlphaLine(TlxColor* Run, int Count, TlxColor Key) {
+  ActivePixelOps().ClearKeyAlphaLine(Run, Count, Key);
+}
+
+void FillLine(TlxColor* Run, int Count, TlxColor Value) {
+  ActivePixelOps().FillLine(Run, Count, Value);
+}
+
+void CopyLine(const TlxColor* Src, TlxColor* Dst, int Count) {
+  if (Count > 0) std::memmove(Dst, Src, static_cast<std::size_t>(Count) * sizeof(TlxColor));
+}
+
+TlxColor MergePixel(TlxColor Top, TlxColor Bottom) {
+  return BlendPixel(Top, Bottom);
+}
+
+}  // namespace lx
