@@ -3,19 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/types.h"
 
 namespace lx {
 
-class TGdiObject;    // base of every drawing object
-class TGdiBitmap;    // a device-independent bitmap section
+class TGdiObject;  // base of every drawing object
+class TGdiBitmap;  // a device-independent bitmap section
 class TGdiBrush;
 class TGdiPen;
 class TGdiFont;
-class TGdiRegion;    // a set of rectangles
+class TGdiRegion;  // a set of rectangles
 class TDeviceContext;
-class TWindow;       // a window of the window system
+class TWindow;  // a window of the window system
+class TPaletteMatcher;
+struct TPixelView;
 
 using HGDIOBJ = TGdiObject*;
 using HBITMAP = TGdiBitmap*;
@@ -31,9 +36,15 @@ constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
          (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>(c >> 8); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>(c >> 16); }
+constexpr BYTE GetRValue(COLORREF c) {
+  return static_cast<BYTE>(c);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+  return static_cast<BYTE>(c >> 8);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+  return static_cast<BYTE>(c >> 16);
+}
 
 // ---- Bitmap descriptions --------------------------------------------------------------------
 
@@ -79,6 +90,40 @@ struct BITMAP {
   void* bmBits = nullptr;
 };
 
+struct LOGPEN {
+  UINT lopnStyle = 0;
+  POINT lopnWidth;  // X holds the width
+  COLORREF lopnColor = 0;
+};
+
+struct LOGBRUSH {
+  UINT lbStyle = 0;
+  COLORREF lbColor = 0;
+  std::uintptr_t lbHatch = 0;
+};
+
+constexpr int FW_NORMAL = 400;
+constexpr int FW_BOLD = 700;
+constexpr BYTE DEFAULT_PITCH = 0;
+constexpr BYTE FIXED_PITCH = 1;
+constexpr BYTE VARIABLE_PITCH = 2;
+
+// A font description; fonts are records of these settings until text is rendered.
+struct LOGFONT {
+  LONG lfHeight = 0;  // negative: character height, positive: cell height
+  LONG lfWidth = 0;
+  LONG lfEscapement = 0;
+  LONG lfOrientation = 0;
+  LONG lfWeight = FW_NORMAL;
+  BYTE lfItalic = 0;
+  BYTE lfUnderline = 0;
+  BYTE lfStrikeOut = 0;
+  BYTE lfCharSet = 1;
+  BYTE lfQuality = 0;
+  BYTE lfPitchAndFamily = DEFAULT_PITCH;
+  std::string lfFaceName;
+};
+
 struct DIBSECTION {
   BITMAP dsBm;
   BITMAPINFOHEADER dsBmih;  // biHeight positive means bottom-up rows
@@ -90,8 +135,8 @@ struct DIBSECTION {
 // Creates a section of 1, 4, 8, 16, 24 or 32 bits per pixel whose pixels are zero; *Bits
 // receives the pixel address (null on failure, then the result is null too). Rows of 32-bit
 // sections are Width x 4 bytes; rows of other depths are padded to 4 bytes.
-HBITMAP CreateDIBSection(HDC DC, const BITMAPINFO* Info, UINT Usage, void** Bits,
-                         void* Section, DWORD Offset);
+HBITMAP CreateDIBSection(HDC DC, const BITMAPINFO* Info, UINT Usage, void** Bits, void* Section,
+                         DWORD Offset);
 // A 32-bit top-down section of Width x Height pixels.
 HBITMAP CreateCompatibleBitmap(HDC DC, int Width, int Height);
 
@@ -113,8 +158,12 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Obj);
 // Deletes an object that is not selected anywhere; answers false otherwise.
 BOOL DeleteObject(HGDIOBJ Obj);
 HGDIOBJ GetCurrentObject(HDC DC, UINT Type);
+// The colour table of the 1-, 4- or 8-bit section selected into DC; answers the entries moved.
+UINT GetDIBColorTable(HDC DC, UINT Start, UINT Count, RGBQUAD* Colors);
+UINT SetDIBColorTable(HDC DC, UINT Start, UINT Count, const RGBQUAD* Colors);
 // Fills a BITMAP (Size = sizeof(BITMAP)) or DIBSECTION (Size = sizeof(DIBSECTION)) for a
-// bitmap; answers the number of bytes written, 0 on failure.
+// bitmap, a LOGPEN, LOGBRUSH or LOGFONT for the other objects; answers the number of bytes
+// written (the size needed when Out is null), 0 on failure.
 int GetObject(HGDIOBJ Obj, int Size, void* Out);
 UINT GetObjectType(HGDIOBJ Obj);
 
@@ -159,6 +208,11 @@ BOOL PtInRegion(HRGN Rgn, int X, int Y);
 BOOL RectInRegion(HRGN Rgn, const RECT* Rect);
 BOOL EqualRgn(HRGN A, HRGN B);
 BOOL SetRectRgn(HRGN Rgn, int Left, int Top, int Right, int Bottom);
+// The union of Count rectangles (any order, may overlap) in one step.
+HRGN CreateRgnFromRects(const RECT* Rects, int Count);
+// The region's rectangles (non-overlapping, top to bottom and left to right within a band);
+// answers their number and copies at most Capacity of them.
+int GetRgnRects(HRGN Rgn, RECT* Rects, int Capacity);
 
 // The clip region of a device context is in device coordinates; a null region removes it.
 int SelectClipRgn(HDC DC, HRGN Rgn);
@@ -172,19 +226,40 @@ int GetClipRgn(HDC DC, HRGN Rgn);
 
 constexpr int BS_SOLID = 0;
 constexpr int BS_NULL = 1;
+constexpr int BS_HATCHED = 2;
+constexpr int HS_HORIZONTAL = 0;
+constexpr int HS_VERTICAL = 1;
+constexpr int HS_FDIAGONAL = 2;
+constexpr int HS_BDIAGONAL = 3;
+constexpr int HS_CROSS = 4;
+constexpr int HS_DIAGCROSS = 5;
 constexpr int PS_SOLID = 0;
 constexpr int PS_DASH = 1;
 constexpr int PS_DOT = 2;
+constexpr int PS_DASHDOT = 3;
+constexpr int PS_DASHDOTDOT = 4;
 constexpr int PS_NULL = 5;
+constexpr int PS_INSIDEFRAME = 6;
 
 HBRUSH CreateSolidBrush(COLORREF Color);
+// Hatch lines in Color every 8 pixels; between them the background colour when the DC's
+// background mode is OPAQUE.
+HBRUSH CreateHatchBrush(int Hatch, COLORREF Color);
+// Pens are drawn inside the figure they outline (PS_INSIDEFRAME is PS_SOLID); dashes and
+// dots apply to lines (LineTo, Polygon) of 1-pixel pens.
 HPEN CreatePen(int Style, int Width, COLORREF Color);
+HFONT CreateFontIndirect(const LOGFONT* Font);
 constexpr int WHITE_BRUSH = 0;
+constexpr int LTGRAY_BRUSH = 1;
+constexpr int GRAY_BRUSH = 2;
+constexpr int DKGRAY_BRUSH = 3;
 constexpr int BLACK_BRUSH = 4;
 constexpr int NULL_BRUSH = 5;
 constexpr int WHITE_PEN = 6;
 constexpr int BLACK_PEN = 7;
 constexpr int NULL_PEN = 8;
+constexpr int SYSTEM_FONT = 13;
+constexpr int DEFAULT_GUI_FONT = 17;
 HGDIOBJ GetStockObject(int Index);
 
 constexpr DWORD SRCCOPY = 0x00CC0020;
@@ -198,18 +273,35 @@ constexpr int HALFTONE = 4;
 
 // Block transfers copy whole 32-bit pixels (alpha included) from the source's device area to
 // the destination's, through both window origins and the destination's clip.
-BOOL BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY,
-            DWORD Rop);
+BOOL BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY, DWORD Rop);
 int SetStretchBltMode(HDC DC, int Mode);
 int GetStretchBltMode(HDC DC);
 BOOL StretchBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY,
                 int SrcWidth, int SrcHeight, DWORD Rop);
 // As StretchBlt, but source pixels whose colour (alpha ignored) equals Transparent are skipped.
-BOOL TransparentBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int SrcX,
-                    int SrcY, int SrcWidth, int SrcHeight, UINT Transparent);
+BOOL TransparentBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY,
+                    int SrcWidth, int SrcHeight, UINT Transparent);
+// BLACKNESS, WHITENESS and PATCOPY (the selected brush) over a rectangle; alpha 255.
+BOOL PatBlt(HDC DC, int X, int Y, int Width, int Height, DWORD Rop);
+
+struct BLENDFUNCTION {
+  BYTE BlendOp = 0;
+  BYTE BlendFlags = 0;
+  BYTE SourceConstantAlpha = 255;
+  BYTE AlphaFormat = 0;
+};
+constexpr BYTE AC_SRC_OVER = 0;
+constexpr BYTE AC_SRC_ALPHA = 1;
+// Source-over composition, stretched nearest-neighbour. With AC_SRC_ALPHA the source is
+// premultiplied and every byte (alpha too) becomes s + d * (255 - sa) / 255; without it the
+// constant alpha alone weighs source and destination.
+BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY,
+                int SrcWidth, int SrcHeight, BLENDFUNCTION Blend);
+
 // Fills with the brush's colour; colour bytes as the brush holds them, alpha 255.
 int FillRect(HDC DC, const RECT* Rect, HBRUSH Brush);
 int FrameRect(HDC DC, const RECT* Rect, HBRUSH Brush);
+BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush);
 // Outline with the selected pen, inside with the selected brush (right/bottom exclusive).
 BOOL Rectangle(HDC DC, int Left, int Top, int Right, int Bottom);
 BOOL Ellipse(HDC DC, int Left, int Top, int Right, int Bottom);
@@ -232,5 +324,99 @@ int GetBkMode(HDC DC);
 
 // The screen: bits per pixel of the display, fixed for the run (32 on every back end).
 int ScreenBitsPerPixel();
+
+// ---- Drawing objects -------------------------------------------------------------------------
+// Handles point at these objects. Their fields belong to the platform's own code; the rest of
+// the system uses the functions below.
+
+// A set of pixels as non-overlapping rectangles in canonical form: horizontal bands from top
+// to bottom, each a run of rectangles of the same Top and Bottom sorted by Left, no two of
+// them touching, and no band equal to and touching the one above it. Equal sets of pixels
+// therefore have equal rectangle lists.
+class TRegionData {
+ public:
+  TRegionData() = default;
+  explicit TRegionData(const TRect& R);
+  static TRegionData FromRects(const TRect* Rects, std::size_t Count);
+  static TRegionData Combine(const TRegionData& A, const TRegionData& B, int Mode);
+
+  const std::vector<TRect>& Rects() const { return FRects; }
+  bool Empty() const { return FRects.empty(); }
+  TRect Box() const;
+  // NULLREGION, SIMPLEREGION or COMPLEXREGION.
+  int Kind() const;
+  void Offset(int DX, int DY);
+  bool Contains(int X, int Y) const;
+  bool Intersects(const TRect& R) const;
+  friend bool operator==(const TRegionData&, const TRegionData&) = default;
+
+ private:
+  std::vector<TRect> FRects;
+};
+
+class TGdiObject {
+ public:
+  explicit TGdiObject(UINT AType) : FType(AType) {}
+  TGdiObject(const TGdiObject&) = delete;
+  TGdiObject& operator=(const TGdiObject&) = delete;
+  virtual ~TGdiObject() = default;
+
+  UINT Type() const { return FType; }
+  bool Stock = false;   // stock objects are never deleted
+  int SelectCount = 0;  // references from device-context states, saved ones included
+  TDeviceContext* SelectedIn = nullptr;  // bitmaps: the one DC whose states refer to it
+
+ private:
+  UINT FType;
+};
+
+class TGdiBitmap : public TGdiObject {
+ public:
+  TGdiBitmap();
+  ~TGdiBitmap() override;
+
+  int Width = 0;
+  int Height = 0;
+  int BitCount = 32;
+  bool BottomUp = false;
+  int Stride = 0;  // bytes per row, a multiple of 4
+  DWORD Compression = BI_RGB;
+  DWORD Masks[3] = {0, 0, 0};
+  std::vector<RGBQUAD> Colors;               // 2^BitCount entries for 1, 4 and 8 bits
+  BYTE* Bits = nullptr;                      // lowest address of the pixel memory
+  std::unique_ptr<TPaletteMatcher> Matcher;  // 1, 4 and 8 bits
+
+  TPixelView View();
+  // Call after Colors changed.
+  void ColorsChanged();
+};
+
+class TGdiBrush : public TGdiObject {
+ public:
+  TGdiBrush() : TGdiObject(OBJ_BRUSH) {}
+  int Style = BS_SOLID;
+  int Hatch = 0;
+  COLORREF Color = 0;
+};
+
+class TGdiPen : public TGdiObject {
+ public:
+  TGdiPen() : TGdiObject(OBJ_PEN) {}
+  int Style = PS_SOLID;
+  int Width = 1;
+  COLORREF Color = 0;
+};
+
+class TGdiFont : public TGdiObject {
+ public:
+  TGdiFont() : TGdiObject(OBJ_FONT) {}
+  LOGFONT Font;
+};
+
+class TGdiRegion : public TGdiObject {
+ public:
+  TGdiRegion() : TGdiObject(OBJ_REGION) {}
+  TRegionData Data;
+};
 
 }  // namespace lx

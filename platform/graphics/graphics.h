@@ -240,7 +240,8 @@ enum TBitmapHandleType { bmDIB, bmDDB };
 enum TAlphaFormat { afIgnored, afDefined, afPremultiplied };
 
 // A platform bitmap: 8-bit (palettized), 24-bit or 32-bit pixels in a bitmap section, rows
-// top-down, with a canvas that draws into it. pfDevice means 32-bit device pixels.
+// top-down, with a canvas that draws into it. pfDevice means 32-bit device pixels; pf1bit and
+// pf4bit are kept as pf8bit, pf15bit and pf16bit as pf24bit, and pfCustom is refused.
 class TBitmap : public TGraphic {
  public:
   LX_CLASS(TBitmap)
@@ -279,18 +280,31 @@ class TBitmap : public TGraphic {
   const std::array<RGBQUAD, 256>& Palette() const { return FPalette; }
   void SetPalette(const std::array<RGBQUAD, 256>& Value);
 
-  // BMP file data: every bit depth of the format is read; 8, 24 and 32 bits are written as
-  // the pixel format says.
+  // BMP file data: every bit depth of the format is read (1, 4 and 8 bits give pf8bit, 16 and
+  // 24 bits pf24bit, 32 bits pf32bit); 8, 24 and 32 bits are written as the pixel format says.
+  // Data that is not a valid picture raises EInvalidGraphic and leaves the bitmap as it was.
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) override;
-  // A bitmap resource of a module (null: the program's own module).
+  // A bitmap resource (RT_BITMAP) of a module (null: the program's own module). The resource
+  // holds what follows a BMP file's 14-byte file header: the info header, the colour masks or
+  // palette, then the pixels. Raises EResNotFound when there is no such resource.
   void LoadFromResourceName(HINSTANCE Instance, const std::string& ResName);
 
+  // Copies the picture stretched into Rect (CopyMode of the canvas); a transparent bitmap
+  // skips its TransparentColor (clDefault: the colour of the bottom-left pixel); a 32-bit
+  // bitmap with AlphaFormat afDefined blends by its straight alpha, afPremultiplied by its
+  // premultiplied alpha.
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
 
  private:
+  friend class TBitmapCanvas;
   void FreeImage();
   void NewImage(int AWidth, int AHeight, TPixelFormat Format);
+  // Replaces the section; the old one is deleted.
+  void TakeImage(HBITMAP Value, int AWidth, int AHeight, TPixelFormat Format);
+  // The memory DC with the section selected, created on demand.
+  HDC MemoryDC();
+  void FreeContext();
 
   int FWidth = 0;
   int FHeight = 0;
