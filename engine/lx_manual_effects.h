@@ -17,4 +17,8 @@ void BlurEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
 void SlideBackEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                      std::uint8_t Percent);
 
+// The engine's stack blur of radius Radius (nothing below 1): the arithmetic of the surface's
+// own Blur, alpha set to 255 everywhere.
+void StackBlur(TlxBitmap* Surface, int Radius);
+
 }  // namespace lx
