@@ -1,0 +1,15 @@
+// The stack blur behind TlxBitmap::Blur, BlurBitmap and the blur transition.
+#pragma once
+
+#include "raster/lx_pixel_ops.h"
+
+namespace lx {
+
+// Blurs the colour channels of a Width x Height run of pixels (rows top-down, no padding) in
+// place: a horizontal then a vertical triangular filter with weights Radius + 1 - |k| for
+// k = -Radius..Radius, edge pixels repeated, each sum divided (truncating) by (Radius + 1)^2.
+// Every pixel ends with alpha 255. Nothing happens when Radius < 1 or the run is empty.
+// The sums are kept incrementally, so the cost per pixel does not depend on Radius.
+void StackBlurPixels(TlxColor* Bits, int Width, int Height, int Radius);
+
+}  // namespace lx
