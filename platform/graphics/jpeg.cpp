@@ -1,0 +1,459 @@
+#include "platform/graphics/jpeg.h"
+
+// jpeglib.h needs FILE from <cstdio> before it.
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace lx {
+
+namespace {
+
+// ---- libjpeg glue -----------------------------------------------------------------------------
+// libjpeg reports errors through error_exit, which here jumps back with longjmp. Every libjpeg
+// call that can fail runs inside one of the small Jpeg* functions below, which hold no C++
+// objects, so the jump never skips a destructor.
+
+struct TJpegError {
+  jpeg_error_mgr Pub;
+  std::jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX + 64];
+};
+
+void JpegErrorExit(j_common_ptr Info) {
+  auto* Err = reinterpret_cast<TJpegError*>(Info->err);
+  if (!Err->Message[0]) (*Info->err->format_message)(Info, Err->Message);
+  std::longjmp(Err->Jump, 1);
+}
+
+// Warnings that mean damaged or missing image data are errors: a truncated or corrupt file is
+// refused rather than shown with grey or garbled parts.
+void JpegEmitMessage(j_common_ptr Info, int Level) {
+  if (Level >= 0) return;  // trace messages
+  switch (Info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+      JpegErrorExit(Info);
+      break;
+    default:
+      Info->err->num_warnings++;
+  }
+}
+
+// Progressive files can hold any number of scans; each costs a pass over the coefficients.
+void JpegProgress(j_common_ptr Info) {
+  if (!Info->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(Info)->input_scan_number > TJPEGImage::MaxScans) {
+    auto* Err = reinterpret_cast<TJpegError*>(Info->err);
+    std::snprintf(Err->Message, sizeof Err->Message, "more than %d scans", TJPEGImage::MaxScans);
+    JpegErrorExit(Info);
+  }
+}
+
+void InitError(TJpegError* Err) {
+  std::memset(Err, 0, sizeof *Err);
+  jpeg_std_error(&Err->Pub);
+  Err->Pub.error_exit = JpegErrorExit;
+  Err->Pub.emit_message = JpegEmitMessage;
+}
+
+bool JpegCreateDecompress(j_decompress_ptr Info, TJpegError* Err) {
+  if (setjmp(Err->Jump)) return false;
+  jpeg_create_decompress(Info);
+  return true;
+}
+
+bool JpegReadHeader(j_decompress_ptr Info, TJpegError* Err, const unsigned char* Data,
+                    unsigned long Size) {
+  if (setjmp(Err->Jump)) return false;
+  jpeg_mem_src(Info, Data, Size);
+  jpeg_read_header(Info, TRUE);
+  return true;
+}
+
+bool JpegDecompress(j_decompress_ptr Info, TJpegError* Err, JSAMPLE* Pixels, std::size_t Stride) {
+  if (setjmp(Err->Jump)) return false;
+  jpeg_start_decompress(Info);
+  while (Info->output_scanline < Info->output_height) {
+    JSAMPROW Row = Pixels + static_cast<std::size_t>(Info->output_scanline) * Stride;
+    jpeg_read_scanlines(Info, &Row, 1);
+  }
+  jpeg_finish_decompress(Info);
+  return true;
+}
+
+// Destination that collects the compressed data in a malloc'd buffer (freed by the caller).
+struct TJpegDest {
+  jpeg_destination_mgr Pub;
+  JOCTET* Buffer;
+  std::size_t Capacity;
+  std::size_t Size;
+};
+
+void DestInit(j_compress_ptr Info) {
+  auto* Dest = reinterpret_cast<TJpegDest*>(Info->dest);
+  Dest->Capacity = 65536;
+  Dest->Buffer = static_cast<JOCTET*>(std::malloc(Dest->Capacity));
+  if (!Dest->Buffer) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 0);
+  Dest->Pub.next_output_byte = Dest->Buffer;
+  Dest->Pub.free_in_buffer = Dest->Capacity;
+}
+
+boolean DestEmpty(j_compress_ptr Info) {
+  auto* Dest = reinterpret_cast<TJpegDest*>(Info->dest);
+  const std::size_t Old = Dest->Capacity;
+  auto* Grown = static_cast<JOCTET*>(std::realloc(Dest->Buffer, Old * 2));
+  if (!Grown) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 1);
+  Dest->Buffer = Grown;
+  Dest->Capacity = Old * 2;
+  Dest->Pub.next_output_byte = Grown + Old;
+  Dest->Pub.free_in_buffer = Old;
+  return TRUE;
+}
+
+void DestTerm(j_compress_ptr Info) {
+  auto* Dest = reinterpret_cast<TJpegDest*>(Info->dest);
+  Dest->Size = Dest->Capacity - Dest->Pub.free_in_buffer;
+}
+
+bool JpegCreateCompress(j_compress_ptr Info, TJpegError* Err) {
+  if (setjmp(Err->Jump)) return false;
+  jpeg_create_compress(Info);
+  return true;
+}
+
+bool JpegCompress(j_compress_ptr Info, TJpegError* Err, const JSAMPLE* Pixels, std::size_t Stride,
+                  int Quality, bool Progressive) {
+  if (setjmp(Err->Jump)) return false;
+  jpeg_set_defaults(Info);
+  jpeg_set_quality(Info, Quality, TRUE);
+  if (Progressive) jpeg_simple_progression(Info);
+  jpeg_start_compress(Info, TRUE);
+  while (Info->next_scanline < Info->image_height) {
+    JSAMPROW Row =
+        const_cast<JSAMPLE*>(Pixels) + static_cast<std::size_t>(Info->next_scanline) * Stride;
+    jpeg_write_scanlines(Info, &Row, 1);
+  }
+  jpeg_finish_compress(Info);
+  return true;
+}
+
+struct TDecompressor {
+  jpeg_decompress_struct Info{};
+  TJpegError Err;
+  jpeg_progress_mgr Progress{};
+  bool Created = false;
+  ~TDecompressor() {
+    if (Created) jpeg_destroy_decompress(&Info);
+  }
+};
+
+struct TCompressor {
+  jpeg_compress_struct Info{};
+  TJpegError Err;
+  TJpegDest Dest{};
+  bool Created = false;
+  ~TCompressor() {
+    if (Created) jpeg_destroy_compress(&Info);
+    std::free(Dest.Buffer);
+  }
+};
+
+[[noreturn]] void RaiseJpegError(const TJpegError& Err) {
+  throw EInvalidGraphic(std::string("Invalid JPEG image: ") +
+                        (Err.Message[0] ? Err.Message : "unknown error"));
+}
+
+}  // namespace
+
+// ---- TJPEGImage -------------------------------------------------------------------------------
+
+TJPEGImage::TJPEGImage() = default;
+
+TJPEGImage::~TJPEGImage() = default;
+
+void TJPEGImage::Assign(TPersistent* Source) {
+  if (!Source) {
+    FWidth = FHeight = 0;
+    FPixels.clear();
+    PixelsChanged();
+    Changed();
+  } else if (auto* Jpeg = dynamic_cast<TJPEGImage*>(Source)) {
+    if (Jpeg == this) return;
+    FWidth = Jpeg->FWidth;
+    FHeight = Jpeg->FHeight;
+    FPixels = Jpeg->FPixels;
+    FQuality = Jpeg->FQuality;
+    FProgressive = Jpeg->FProgressive;
+    PixelsChanged();
+    FData = Jpeg->FData;
+    Changed();
+  } else if (auto* Bitmap = dynamic_cast<TBitmap*>(Source)) {
+    AssignFromBitmap(Bitmap);
+  } else {
+    TGraphic::Assign(Source);
+  }
+}
+
+void TJPEGImage::AssignFromBitmap(TBitmap* Source) {
+  if (Source->Empty()) {
+    Assign(nullptr);
+    return;
+  }
+  TBitmap Converted;
+  TBitmap* Bmp = Source;
+  const TPixelFormat Format = Source->PixelFormat();
+  if (Format != pf24bit && Format != pf32bit && Format != pfDevice) {
+    // Let the platform convert the rarer formats.
+    Converted.Assign(Source);
+    Converted.SetPixelFormat(pf32bit);
+    Bmp = &Converted;
+  }
+  const int Bpp = Bmp->PixelFormat() == pf24bit ? 3 : 4;
+  const int W = Bmp->Width(), H = Bmp->Height();
+  if (static_cast<std::int64_t>(W) * H > MaxPixels)
+    throw EInvalidGraphic("Bitmap too large for a JPEG image");
+  std::vector<std::uint8_t> Pixels(static_cast<std::size_t>(W) * static_cast<std::size_t>(H) * 3);
+  for (int Y = 0; Y < H; ++Y) {
+    const auto* Src = static_cast<const std::uint8_t*>(Bmp->ScanLine(Y));
+    std::uint8_t* Dst =
+        Pixels.data() + static_cast<std::size_t>(Y) * static_cast<std::size_t>(W) * 3;
+    for (int X = 0; X < W; ++X, Src += Bpp) {
+      *Dst++ = Src[2];
+      *Dst++ = Src[1];
+      *Dst++ = Src[0];
+    }
+  }
+  FWidth = W;
+  FHeight = H;
+  FPixels = std::move(Pixels);
+  PixelsChanged();
+  Changed();
+}
+
+void TJPEGImage::SetSize(int AWidth, int AHeight) {
+  if (AWidth == FWidth && AHeight == FHeight) return;
+  if (AWidth <= 0 || AHeight <= 0) {
+    Assign(nullptr);
+    return;
+  }
+  if (static_cast<std::int64_t>(AWidth) * AHeight > MaxPixels)
+    throw EInvalidGraphic("JPEG image size too large");
+  const std::size_t NewW = static_cast<std::size_t>(AWidth),
+                    OldW = static_cast<std::size_t>(FWidth);
+  std::vector<std::uint8_t> Pixels(NewW * static_cast<std::size_t>(AHeight) * 3, 0);
+  const std::size_t CopyW = std::min(NewW, OldW);
+  for (int Y = 0; Y < std::min(AHeight, FHeight); ++Y)
+    std::memcpy(Pixels.data() + static_cast<std::size_t>(Y) * NewW * 3,
+                FPixels.data() + static_cast<std::size_t>(Y) * OldW * 3, CopyW * 3);
+  FWidth = AWidth;
+  FHeight = AHeight;
+  FPixels = std::move(Pixels);
+  PixelsChanged();
+  Changed();
+}
+
+void TJPEGImage::SetQuality(int Value) {
+  Value = std::clamp(Value, 1, 100);
+  if (Value == FQuality) return;
+  FQuality = Value;
+  FData.clear();
+  Changed();
+}
+
+void TJPEGImage::SetProgressiveEncoding(bool Value) {
+  if (Value == FProgressive) return;
+  FProgressive = Value;
+  FData.clear();
+  Changed();
+}
+
+TColor TJPEGImage::Pixels(int X, int Y) const {
+  if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return 0;
+  const std::uint8_t* P =
+      FPixels.data() + (static_cast<std::size_t>(Y) * static_cast<std::size_t>(FWidth) +
+                        static_cast<std::size_t>(X)) *
+                           3;
+  return static_cast<TColor>(RGB(P[0], P[1], P[2]));
+}
+
+void TJPEGImage::SetPixels(int X, int Y, TColor Value) {
+  if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return;
+  const COLORREF C = static_cast<COLORREF>(ColorToRGB(Value));
+  std::uint8_t* P =
+      FPixels.data() + (static_cast<std::size_t>(Y) * static_cast<std::size_t>(FWidth) +
+                        static_cast<std::size_t>(X)) *
+                           3;
+  P[0] = GetRValue(C);
+  P[1] = GetGValue(C);
+  P[2] = GetBValue(C);
+  PixelsChanged();
+}
+
+void TJPEGImage::PixelsChanged() {
+  FData.clear();
+  FBitmap.reset();
+}
+
+void TJPEGImage::LoadFromStream(TStream* Stream) {
+  // JPEG data carries no length, so take the rest of the stream and give back what lies
+  // after the end-of-image marker.
+  const std::int64_t Start = Stream->Position();
+  std::vector<std::uint8_t> Data;
+  for (;;) {
+    const std::size_t Old = Data.size();
+    Data.resize(Old + 65536);
+    const std::int64_t Got = Stream->Read(Data.data() + Old, 65536);
+    Data.resize(Old + static_cast<std::size_t>(std::max<std::int64_t>(Got, 0)));
+    if (Got <= 0) break;
+  }
+  if (Data.empty()) throw EInvalidGraphic("Invalid JPEG image: no data");
+
+  TDecompressor D;
+  InitError(&D.Err);
+  D.Info.err = &D.Err.Pub;
+  if (!JpegCreateDecompress(&D.Info, &D.Err)) RaiseJpegError(D.Err);
+  D.Created = true;
+  D.Progress.progress_monitor = JpegProgress;
+  D.Info.progress = &D.Progress;
+  if (!JpegReadHeader(&D.Info, &D.Err, Data.data(), static_cast<unsigned long>(Data.size())))
+    RaiseJpegError(D.Err);
+
+  const std::int64_t W = D.Info.image_width, H = D.Info.image_height;
+  if (W <= 0 || H <= 0 || W * H > MaxPixels)
+    throw EInvalidGraphic("Invalid JPEG image size " + std::to_string(W) + " x " +
+                          std::to_string(H) + " (at most 2^28 pixels)");
+  int Components = 3;
+  switch (D.Info.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+    case JCS_YCbCr:
+    case JCS_RGB:
+      D.Info.out_color_space = JCS_RGB;
+      break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+      D.Info.out_color_space = JCS_CMYK;
+      Components = 4;
+      break;
+    default:
+      throw EInvalidGraphic("Invalid JPEG image: unsupported colour space");
+  }
+  const std::size_t Width = static_cast<std::size_t>(W), Height = static_cast<std::size_t>(H);
+  const std::size_t Stride = Width * static_cast<std::size_t>(Components);
+  std::vector<std::uint8_t> Pixels(Stride * Height);
+  if (!JpegDecompress(&D.Info, &D.Err, Pixels.data(), Stride)) RaiseJpegError(D.Err);
+
+  if (Components == 4) {
+    // Adobe writes CMYK inverted; others store plain ink amounts.
+    const bool Inverted = D.Info.saw_Adobe_marker;
+    const std::size_t Count = Width * Height;
+    for (std::size_t I = 0; I < Count; ++I) {
+      const std::uint8_t* S = &Pixels[I * 4];
+      unsigned C = S[0], M = S[1], Y = S[2], K = S[3];
+      if (!Inverted) {
+        C = 255 - C;
+        M = 255 - M;
+        Y = 255 - Y;
+        K = 255 - K;
+      }
+      Pixels[I * 3] = static_cast<std::uint8_t>((C * K + 127) / 255);
+      Pixels[I * 3 + 1] = static_cast<std::uint8_t>((M * K + 127) / 255);
+      Pixels[I * 3 + 2] = static_cast<std::uint8_t>((Y * K + 127) / 255);
+    }
+    Pixels.resize(Count * 3);
+  }
+
+  const std::size_t Consumed = Data.size() - D.Info.src->bytes_in_buffer;
+  Data.resize(Consumed);
+  Stream->SetPosition(Start + static_cast<std::int64_t>(Consumed));
+
+  FWidth = static_cast<int>(W);
+  FHeight = static_cast<int>(H);
+  FPixels = std::move(Pixels);
+  FProgressive = D.Info.progressive_mode;
+  PixelsChanged();
+  FData = std::move(Data);
+  Changed();
+}
+
+void TJPEGImage::SaveToStream(TStream* Stream) {
+  if (Empty()) return;
+  if (!FData.empty()) {
+    Stream->WriteBuffer(FData.data(), static_cast<std::int64_t>(FData.size()));
+    return;
+  }
+  TCompressor C;
+  InitError(&C.Err);
+  C.Info.err = &C.Err.Pub;
+  if (!JpegCreateCompress(&C.Info, &C.Err)) RaiseJpegError(C.Err);
+  C.Created = true;
+  C.Dest.Pub.init_destination = DestInit;
+  C.Dest.Pub.empty_output_buffer = DestEmpty;
+  C.Dest.Pub.term_destination = DestTerm;
+  C.Info.dest = &C.Dest.Pub;
+  C.Info.image_width = static_cast<JDIMENSION>(FWidth);
+  C.Info.image_height = static_cast<JDIMENSION>(FHeight);
+  C.Info.input_components = 3;
+  C.Info.in_color_space = JCS_RGB;
+  if (!JpegCompress(&C.Info, &C.Err, FPixels.data(), static_cast<std::size_t>(FWidth) * 3, FQuality,
+                    FProgressive))
+    RaiseJpegError(C.Err);
+  Stream->WriteBuffer(C.Dest.Buffer, static_cast<std::int64_t>(C.Dest.Size));
+}
+
+void TJPEGImage::Draw(TCanvas* ACanvas, const TRect& Rect) {
+  if (!ACanvas || Empty() || Rect.IsEmpty()) return;
+  HDC DC = ACanvas->Handle();
+  if (!DC) return;
+  if (!FBitmap) {
+    auto Bitmap = std::make_unique<TBitmap>();
+    Bitmap->SetPixelFormat(pf32bit);
+    Bitmap->SetSize(FWidth, FHeight);
+    for (int Y = 0; Y < FHeight; ++Y) {
+      auto* Dst = static_cast<std::uint8_t*>(Bitmap->ScanLine(Y));
+      const std::uint8_t* Src =
+          FPixels.data() + static_cast<std::size_t>(Y) * static_cast<std::size_t>(FWidth) * 3;
+      for (int X = 0; X < FWidth; ++X, Src += 3) {
+        *Dst++ = Src[2];
+        *Dst++ = Src[1];
+        *Dst++ = Src[0];
+        *Dst++ = 255;
+      }
+    }
+    FBitmap = std::move(Bitmap);
+  }
+  const int OldMode = SetStretchBltMode(DC, COLORONCOLOR);
+  StretchBlt(DC, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), FBitmap->Canvas()->Handle(), 0,
+             0, FWidth, FHeight, SRCCOPY);
+  if (OldMode) SetStretchBltMode(DC, OldMode);
+}
+
+// ---- registration -----------------------------------------------------------------------------
+
+void RegisterJPEGImageFileFormat() {
+  static const bool Registered = [] {
+    auto Factory = [] { return static_cast<TGraphic*>(new TJPEGImage); };
+    TPicture::RegisterFileFormat("jpg", "JPEG Image File", "TJPEGImage", Factory);
+    TPicture::RegisterFileFormat("jpeg", "JPEG Image File", "TJPEGImage", Factory);
+    return true;
+  }();
+  (void)Registered;
+}
+
+namespace {
+// Runs before main whenever this module is linked in.
+const bool JpegFormatRegistered = (RegisterJPEGImageFileFormat(), true);
+}  // namespace
+
+}  // namespace lx
