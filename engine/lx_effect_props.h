@@ -1,0 +1,10 @@
+// Streaming of the animation settings: the published properties of TlxAnimationRec.
+#pragma once
+
+namespace lx {
+
+// Declares Bitmap, Effect, Enabled, Resolution, Rotation, TileCount and Time with their
+// streamed defaults; the engine's start-up calls it. Calling it again changes nothing.
+void RegisterAnimationRecProperties();
+
+}  // namespace lx
