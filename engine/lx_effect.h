@@ -172,6 +172,19 @@ struct TlxMultiSlot {
   TCanvas* Canvas = nullptr;
   int X = 0;
   int Y = 0;
+
+  // Lookup tables of the row-wise mask composition, built once per transition: for every
+  // destination column and row the mask column and row that ScaleMaskToAlpha would read
+  // (-1 where no tile covers it), and one row of expanded alpha bytes.
+  std::vector<std::int32_t> ColMap;
+  std::vector<std::int32_t> RowMap;
+  std::vector<std::uint8_t> AlphaRow;
+  int MapDestWidth = 0;
+  int MapDestHeight = 0;
+  int MapMaskWidth = 0;
+  int MapMaskHeight = 0;
+  int MapResolution = 0;
+  int MapTileCount = 0;
 };
 
 // The handler of the shared timer.
@@ -201,6 +214,20 @@ void PlayAnimation(TCanvas* Canvas, int X, int Y, TlxBitmap* SourceImage, TlxBit
 void ScaleMaskToAlpha(TlxColor* Bits, int BitmapWidth, int BitmapHeight, int DstX, int DstY,
                       int DstW, int DstH, int SrcX, int SrcY, int SrcW, int SrcH,
                       const std::uint8_t* Mask);
+
+// Makes Slot ready for a transition without touching the timer or a canvas: stores the
+// pictures and the settings, chooses the effect, creates the work surface and the buffers
+// and marks the slot active. False when no transition can play (missing or empty picture,
+// no settings, a label that names no effect); the slot then stays inactive.
+bool PrepareSlot(TlxMultiSlot& Slot, TlxBitmap* SourceImage, TlxBitmap* DestImage,
+                 TlxAnimationRec* Animation);
+// Ends the transition of Slot (no final frame): clears Active and frees the work surface and
+// the buffers (at the end of the step when a step of the slot is under way).
+void ReleaseSlot(TlxMultiSlot& Slot);
+
+// Runs the engine's start-up (effect registry, label list, slot table, timer, class
+// registration) if it has not run yet; every engine entry point does so by itself.
+void InitEffectEngine();
 
 // Composes the frame of one step at Percent into the slot's WorkImage (source copy, effect,
 // composition) without drawing it anywhere; the timer's step and the command-line renderer

@@ -21,6 +21,9 @@ struct TClassInfo {
 void RegisterClass(const std::string& Name, TComponentFactory Factory);
 // The registered class of this name (exact spelling), or null.
 const TClassInfo* FindClass(const std::string& Name);
+// The registered class of this name; raises EClassNotFound "Class X not found" when there is
+// none.
+const TClassInfo& GetClass(const std::string& Name);
 // Registered class names, in registration order.
 std::vector<std::string> RegisteredClassNames();
 

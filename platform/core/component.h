@@ -25,6 +25,11 @@ enum TComponentStateFlag : std::uint32_t {
 };
 using TComponentState = std::uint32_t;
 
+// A letter or underscore, then letters, digits and underscores (ASCII).
+bool IsValidIdent(const std::string& Ident);
+// ASCII comparison ignoring case, as component and resource names are compared.
+bool SameText(const std::string& A, const std::string& B);
+
 class TComponent : public TPersistent {
  public:
   LX_CLASS(TComponent)
@@ -79,13 +84,20 @@ class TComponent : public TPersistent {
   // Components override this to clear their references to it. The base passes the
   // notification on to every owned component.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
-  // Sets csDestroying on this component and all that it owns.
+  // Sets csDestroying on this component and all that it owns. An owner does this before it
+  // frees its components; a descendant whose destructor depends on the flag calls it first.
   void Destroying();
+  // Raises EComponentError when AComponent (owned by this component, or about to be) cannot
+  // be named NewName here because another owned component has that name.
+  virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
+                              const std::string& NewName);
 
  private:
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
   void RemoveNotification(TComponent* AComponent);
+  void RemoveFreeNotifications();
+  void DestroyComponents();
 
   TComponent* FOwner = nullptr;
   std::string FName;

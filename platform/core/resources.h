@@ -37,14 +37,27 @@ void RegisterResource(const std::string& Type, const std::string& Name, const vo
                       std::size_t Size);
 
 // Opens a resource bundle file as a module; null when it cannot be read or is not a bundle.
+// File and Flags are accepted for the platform's signature; every module is a data file.
 HMODULE LoadLibraryExW(const std::string& FileName, void* File, DWORD Flags);
+// Closes a module that LoadLibraryExW opened; false for any other handle.
 BOOL FreeLibrary(HMODULE Module);
-// Null module: the program's own module.
+// Null module: the program's own module. Names and types are compared ignoring case.
 HRSRC FindResourceW(HMODULE Module, const std::string& Name, const std::string& Type);
 DWORD SizeofResource(HMODULE Module, HRSRC Resource);
+// The bytes of a found resource; they live as long as its module.
+using HGLOBAL = const void*;
+HGLOBAL LoadResource(HMODULE Module, HRSRC Resource);
+const void* LockResource(HGLOBAL Data);
 
-// Writes and reads the bundle file format (a header, then typed and named entries).
+// The bundle file format: "LXRB", version 1 and the entry count as 32-bit little-endian
+// numbers, then per entry the type, the name and the data, each as a 32-bit length and its
+// bytes. Types and names are 1 to 255 bytes.
+// Raises EFOpenError when the file cannot be created and EStreamError for an entry that the
+// format cannot hold.
 void SaveResourceBundle(const std::string& FileName, const std::vector<TResourceEntry>& Entries);
+// Parses bundle data; false (and no entries) for anything that is not a well-formed bundle.
+bool ReadResourceBundle(const std::uint8_t* Data, std::size_t Size,
+                        std::vector<TResourceEntry>& Entries);
 
 // A read-only stream over a resource; raises EResNotFound "Resource X not found".
 class TResourceStream : public TStream {

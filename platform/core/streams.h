@@ -19,6 +19,8 @@ class TStream : public TObject {
   // Read and Write move up to Count bytes and return how many they moved.
   virtual std::int64_t Read(void* Buffer, std::int64_t Count) = 0;
   virtual std::int64_t Write(const void* Buffer, std::int64_t Count) = 0;
+  // Answers the new position, or -1 (and leaves the position) when it would be negative or
+  // the stream cannot seek.
   virtual std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) = 0;
 
   // Move exactly Count bytes or raise EReadError "Stream read error" / EStreamError
@@ -77,8 +79,16 @@ class TFileStream : public TStream {
   std::int64_t Write(const void* Buffer, std::int64_t Count) override;
   std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
 
+  const std::string& FileName() const { return FFileName; }
+
  private:
+  enum TLastOp { loNone, loRead, loWrite };
+  // C streams need a seek between a read and a following write (and back).
+  void SwitchTo(TLastOp Op);
+
   std::FILE* FFile = nullptr;
+  std::string FFileName;
+  TLastOp FLastOp = loNone;
 };
 
 }  // namespace lx

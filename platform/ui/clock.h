@@ -13,12 +13,15 @@ namespace lx {
 std::uint64_t ClockNowNs();
 
 // Switches between the virtual clock and real time; the virtual clock keeps its reading
-// across switches and starts at 1 s.
+// across switches and starts at 1 s. Running timers keep the time they have left.
 void UseVirtualClock(bool Enable);
 bool IsVirtualClock();
 // Moves the virtual clock forward; ignored on real time.
 void AdvanceVirtualClock(std::uint64_t Nanoseconds);
 inline void AdvanceVirtualClockMs(std::uint64_t Ms) { AdvanceVirtualClock(Ms * 1000000ull); }
+
+// Waits Milliseconds on real time; moves the virtual clock forward by as much.
+void Sleep(DWORD Milliseconds);
 
 // Milliseconds since the start of the clock (wraps at 2^32).
 DWORD GetTickCount();

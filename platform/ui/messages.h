@@ -34,9 +34,14 @@ void PostQuitMessage(int ExitCode);
 
 constexpr UINT PM_NOREMOVE = 0;
 constexpr UINT PM_REMOVE = 1;
-// Takes the next posted message, or else a due timer's WM_TIMER; false when there is none.
+// Takes the next posted message, then WM_QUIT after PostQuitMessage, then what the paint
+// source offers, then the WM_TIMER of the due timer that was due first; false when there is
+// none. A null Wnd takes messages of every window and thread messages; FilterMin and
+// FilterMax both 0 take every message. Taking a WM_TIMER re-arms its timer from now.
 BOOL PeekMessage(TMsg* Msg, HWND Wnd, UINT FilterMin, UINT FilterMax, UINT RemoveMsg);
-// Waits for the next message (see WaitMessage); false for WM_QUIT.
+// Waits for the next message (see WaitMessage); false for WM_QUIT. Being single-threaded,
+// it cannot wait for a message that nothing could produce: then it answers false with
+// WM_QUIT in Msg as well.
 BOOL GetMessage(TMsg* Msg, HWND Wnd, UINT FilterMin, UINT FilterMax);
 // Blocks until a message is posted or a timer is due. On the virtual clock there is no one
 // else to post, so waiting moves the clock forward to the next timer's due time; with no
@@ -46,7 +51,9 @@ BOOL TranslateMessage(const TMsg* Msg);
 // A WM_TIMER with a callback in lParam calls it; other messages go to their window.
 LRESULT DispatchMessage(const TMsg* Msg);
 
-// Window timers and thread timers (Wnd null, then the id is chosen and returned).
+// Window timers (keyed by window and id; setting one again restarts it) and thread timers
+// (Wnd null: a new id is chosen and returned unless IDEvent names a running thread timer,
+// which is then restarted). Elapse is in milliseconds, at least 1.
 std::uintptr_t SetTimer(HWND Wnd, std::uintptr_t IDEvent, UINT Elapse, TIMERPROC TimerFunc);
 BOOL KillTimer(HWND Wnd, std::uintptr_t IDEvent);
 
@@ -54,5 +61,31 @@ BOOL KillTimer(HWND Wnd, std::uintptr_t IDEvent);
 // window are dropped.
 using TWindowDispatcher = LRESULT (*)(const TMsg* Msg);
 void SetWindowDispatcher(TWindowDispatcher Dispatcher);
+
+// Messages that the window system makes up when asked rather than posts (WM_PAINT for
+// windows with invalid areas). PeekMessage asks the source after the posted messages and
+// before the timers, with its own arguments; the source answers true and fills Msg when it
+// has one (and forgets it when RemoveMsg is PM_REMOVE).
+using TMessageSource = bool (*)(TMsg* Msg, HWND Wnd, UINT FilterMin, UINT FilterMax,
+                                UINT RemoveMsg);
+void SetPaintMessageSource(TMessageSource Source);
+
+// A window system with outside events (a display connection) installs its wait here.
+// WaitMessage on real time calls it when nothing is pending, with the longest time to wait in
+// nanoseconds (negative: no timer is set, wait for events only); it posts what arrives.
+using TEventWaiter = void (*)(std::int64_t TimeoutNs);
+void SetEventWaiter(TEventWaiter Waiter);
+
+// False when nothing is pending, no timer is set and no event waiter can be asked (none is
+// installed, or the clock is virtual): then no message can ever arrive and waiting for one
+// would never end.
+bool MessageCanArrive();
+
+// Drops the posted messages and the timers of a window that is being destroyed.
+void DiscardWindowMessages(HWND Wnd);
+
+// Called by the clock when it switches between real and virtual time: due times move from
+// the old reading to the new one, so that every timer keeps the time it has left.
+void RebaseTimers(std::uint64_t OldNowNs, std::uint64_t NewNowNs);
 
 }  // namespace lx

@@ -1,9 +1,12 @@
-// TTimer: a component that raises OnTimer every Interval milliseconds while Enabled.
+// TTimer: a component that raises OnTimer every Interval milliseconds. It runs exactly while
+// Enabled, Interval > 0 and OnTimer is set, on a thread timer of the GUI thread's queue, so
+// ticks arrive through the message loop (TApplication).
 #pragma once
 
 #include <cstdint>
 
 #include "platform/core/component.h"
+#include "platform/ui/messages.h"
 
 namespace lx {
 
@@ -14,20 +17,30 @@ class TTimer : public TComponent {
   ~TTimer() override;
 
   UINT Interval() const { return FInterval; }
+  // A new interval restarts the timer.
   void SetInterval(UINT Value);
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
   const TNotifyEvent& OnTimer() const { return FOnTimer; }
+  // Setting the handler restarts the timer.
   void SetOnTimer(TNotifyEvent Value);
 
+ protected:
+  // One tick: calls OnTimer.
+  virtual void Timer();
+
  private:
+  // Kills the running thread timer and starts a new one when the timer should run.
   void UpdateTimer();
-  static void TimerProc(void* Timer);
+  static void TimerProc(HWND Wnd, UINT Msg, std::uintptr_t IDEvent, DWORD Time);
 
   UINT FInterval = 1000;
   bool FEnabled = true;
   TNotifyEvent FOnTimer;
   std::uintptr_t FTimerId = 0;
+  // Running timers form a list that TimerProc searches by id; a plain list headed by a
+  // constant-initialised pointer works in any static initialiser or destructor.
+  TTimer* FNextRunning = nullptr;
 };
 
 }  // namespace lx

@@ -1,0 +1,437 @@
+// Frame composition of the transition engine: mask frames (effect masks and the
+// bitmap-driven map), cell frames and direct frames.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/lx_effect.h"
+#include "engine/lx_effect_compose.h"
+#include "platform/core/types.h"
+
+namespace lx {
+
+namespace detail {
+// lx_effect_compose_avx2.cpp
+void MaskRowAvx2(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std::uint8_t* Alpha,
+                 std::uint8_t ConstAlpha, int Count);
+}  // namespace detail
+
+namespace {
+
+constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
+
+inline TlxColor WithAlpha(TlxColor C, std::uint8_t A) {
+  return (C & kColourBits) | (static_cast<TlxColor>(A) << 24);
+}
+
+bool IsQuarterTurn(TlxRotation R) { return R == krRotate90 || R == krRotate270; }
+
+// The settings as the grid uses them (values copied by Assign are not clamped).
+int ResOf(const TlxMultiSlot& S) { return std::max(1, S.Animation ? S.Animation->Resolution() : 1); }
+int TilesOf(const TlxMultiSlot& S) { return std::max(1, S.Animation ? S.Animation->TileCount() : 1); }
+TlxRotation RotationOf(const TlxMultiSlot& S) {
+  return S.Animation ? S.Animation->Rotation() : krNone;
+}
+
+std::size_t CellCount(const TlxMultiSlot& S) {
+  return static_cast<std::size_t>(S.MaskWidth) * static_cast<std::size_t>(S.MaskHeight);
+}
+
+// Step 1 of a mask frame: the procedure's mask, turned by Rotation into Mask.
+void BuildEffectMask(TlxMultiSlot& S, std::uint8_t Percent) {
+  const int W = S.MaskWidth;
+  const int H = S.MaskHeight;
+  const TlxMaskProc Proc = S.Item->Proc().Mask;
+  const TlxRotation Rot = RotationOf(S);
+  std::uint8_t* Mask = S.Mask.data();
+  if (Rot != krRotate90 && Rot != krRotate180 && Rot != krRotate270) {
+    std::memset(Mask, 0, CellCount(S));
+    Proc(Mask, W, H, Percent);
+    return;
+  }
+  // The settings may have been turned after the start.
+  if (S.Mask2.size() < CellCount(S)) S.Mask2.resize(CellCount(S));
+  std::uint8_t* Mask2 = S.Mask2.data();
+  std::memset(Mask2, 0, CellCount(S));
+  if (IsQuarterTurn(Rot))
+    Proc(Mask2, H, W, Percent);
+  else
+    Proc(Mask2, W, H, Percent);
+  for (int Y = 0; Y < H; ++Y) {
+    for (int X = 0; X < W; ++X) {
+      switch (Rot) {
+        case krRotate90: Mask[(H - 1 - Y) * W + X] = Mask2[X * H + Y]; break;
+        case krRotate180: Mask[(H - 1 - Y) * W + (W - 1 - X)] = Mask2[Y * W + X]; break;
+        default: Mask[Y * W + (W - 1 - X)] = Mask2[X * H + Y]; break;
+      }
+    }
+  }
+}
+
+// Each frame of the bitmap-driven transition: the stored map moved on by the percent.
+void BuildBitmapMask(TlxMultiSlot& S, std::uint8_t Percent) {
+  const int W = S.MaskWidth;
+  const int H = S.MaskHeight;
+  const TlxRotation Rot = RotationOf(S);
+  const int Shift = MulDiv(510, Percent, 100) - 255;
+  const std::uint8_t* Map = S.Mask2.data();
+  std::uint8_t* Mask = S.Mask.data();
+  for (int Y = 0; Y < H; ++Y) {
+    for (int X = 0; X < W; ++X) {
+      int M;
+      switch (Rot) {
+        case krRotate90: M = Map[X * H + Y]; break;
+        case krRotate180: M = Map[(H - 1 - Y) * W + (W - 1 - X)]; break;
+        case krRotate270: M = Map[X * H + (H - 1 - Y)]; break;
+        default: M = Map[Y * W + X]; break;
+      }
+      Mask[Y * W + X] = static_cast<std::uint8_t>(std::clamp(M + Shift, 0, 255));
+    }
+  }
+}
+
+// Steps 2 to 4 of a mask frame, whole surface by whole surface.
+void ComposeMaskPlain(TlxMultiSlot& S) {
+  TlxBitmap* Dest = S.DestImage;
+  const int W = S.MaskWidth;
+  const int H = S.MaskHeight;
+  const int R = ResOf(S);
+  const int T = TilesOf(S);
+  for (int TX = 0; TX < T; ++TX)
+    for (int TY = 0; TY < T; ++TY)
+      ScaleMaskToAlpha(Dest->Bits(), Dest->Width(), Dest->Height(), TX * W * R, TY * H * R,
+                       W * R, H * R, 0, 0, W, H, S.Mask.data());
+  ClearKeyAlphaLine(Dest->Bits(), Dest->Width() * Dest->Height(), TransparentKeyColor);
+  Dest->SetAlphaBlend(true);
+  Dest->Draw(S.WorkImage.get(), 0, 0);
+}
+
+// The columns (or rows) that ScaleMaskToAlpha reads for each destination column (or row)
+// when a SrcLen-long mask axis is scaled over T tiles of SrcLen * R pixels; -1 outside.
+void BuildAxisMap(std::vector<std::int32_t>& Map, int Bound, int SrcLen, int R, int T) {
+  Map.assign(static_cast<std::size_t>(Bound), -1);
+  const int DstLen = SrcLen * R;
+  const std::int64_t Step = (static_cast<std::int64_t>(SrcLen) * 65536) / DstLen;
+  for (int Tile = 0; Tile < T; ++Tile) {
+    const int DstPos = Tile * DstLen;
+    const int Lo = std::max(DstPos, 0);
+    const int Hi = std::min(DstPos + DstLen, Bound);
+    if (Lo >= Hi) continue;
+    std::int64_t U = MulDiv((Lo - DstPos) * SrcLen, 65535, DstLen);
+    for (int I = Lo; I < Hi; ++I, U += Step) Map[static_cast<std::size_t>(I)] =
+        static_cast<std::int32_t>(U >> 16);
+  }
+}
+
+bool MapsFit(const TlxMultiSlot& S) {
+  return S.MapDestWidth == S.DestImage->Width() && S.MapDestHeight == S.DestImage->Height() &&
+         S.MapMaskWidth == S.MaskWidth && S.MapMaskHeight == S.MaskHeight &&
+         S.MapResolution == ResOf(S) && S.MapTileCount == TilesOf(S);
+}
+
+// Writes the alpha bytes of the covered part of a row and clears the alpha of key-colour
+// pixels in all of it: ScaleMaskToAlpha and ClearKeyAlphaLine in one pass (kept in a form the
+// compiler vectorises).
+void AlphaAndKeyRow(TlxColor* Row, const std::uint8_t* Alpha, int Covered, int Count) {
+  for (int X = 0; X < Covered; ++X) {
+    const TlxColor C = Row[X] & kColourBits;
+    Row[X] = C | (C == TransparentKeyColor ? 0u : static_cast<TlxColor>(Alpha[X]) << 24);
+  }
+  for (int X = Covered; X < Count; ++X)
+    if ((Row[X] & kColourBits) == TransparentKeyColor) Row[X] &= kColourBits;
+}
+
+// The same with one alpha value for the whole covered part.
+void ConstantAlphaAndKeyRow(TlxColor* Row, std::uint8_t Alpha, int Covered, int Count) {
+  const TlxColor A = static_cast<TlxColor>(Alpha) << 24;
+  for (int X = 0; X < Covered; ++X) {
+    const TlxColor C = Row[X] & kColourBits;
+    Row[X] = C | (C == TransparentKeyColor ? 0u : A);
+  }
+  for (int X = Covered; X < Count; ++X)
+    if ((Row[X] & kColourBits) == TransparentKeyColor) Row[X] &= kColourBits;
+}
+
+// Steps 2 to 4 of a mask frame row by row; CopySource also does the source copy of step 5
+// of the timer's step in the same pass.
+void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops) {
+  TlxBitmap* Dest = S.DestImage;
+  TlxBitmap* Work = S.WorkImage.get();
+  TlxBitmap* Source = S.SourceImage;
+  if (!MapsFit(S)) PrepareMaskMaps(S);
+  const int W = S.MaskWidth;
+  const int DW = Dest->Width();
+  const int DH = Dest->Height();
+  const int WW = Work->Width();
+  const int WH = Work->Height();
+  const int BlendW = std::min(DW, WW);
+  // Tiles start at 0 and follow each other, so the covered part is a leading block.
+  const int CovW = static_cast<int>(
+      std::count_if(S.ColMap.begin(), S.ColMap.end(), [](std::int32_t C) { return C >= 0; }));
+  const int CovH = static_cast<int>(
+      std::count_if(S.RowMap.begin(), S.RowMap.end(), [](std::int32_t C) { return C >= 0; }));
+  const std::uint8_t* Mask = S.Mask.data();
+  const std::int32_t* ColMap = S.ColMap.data();
+  std::uint8_t* AlphaRow = S.AlphaRow.data();
+
+  // A uniform mask ("Fade") gives one alpha for every covered pixel; mask rows can be used as
+  // they are when every column maps to itself (R = 1, T = 1); otherwise each mask row is
+  // expanded once for the run of destination rows that reads it.
+  const std::size_t N = CellCount(S);
+  const std::uint8_t First = Mask[0];
+  const bool Uniform = N <= 1 || std::memcmp(Mask, Mask + 1, N - 1) == 0;
+  bool Identity = !Uniform && CovW <= W;
+  for (int X = 0; Identity && X < CovW; ++X) Identity = ColMap[X] == X;
+  // With one alpha over the whole blended part the blend reduces at 0 and 255: nothing to
+  // do, or a copy of every pixel that is not of the key colour.
+  const bool BlendCovered = BlendW <= CovW;
+  const bool SkipBlend = Uniform && First == 0 && BlendCovered;
+  const bool CopyBlend = Uniform && First == 255 && BlendCovered;
+
+  // The AVX2 row kernel does source copy, alpha, key and blend of a row in one pass.
+  const bool Kernel = CopySource && BlendCovered && std::strcmp(Ops.Name, "avx2") == 0;
+
+  int Expanded = -1;
+  const int Rows = std::max(DH, WH);
+  for (int Y = 0; Y < Rows; ++Y) {
+    TlxColor* WorkRow = Y < WH ? Work->GetScanLine(Y) : nullptr;
+    const TlxColor* SourceRow = CopySource && WorkRow ? Source->GetScanLine(Y) : nullptr;
+    const bool Covered = Y < CovH && Y < DH;
+    const bool KernelRow = Kernel && WorkRow && Covered;
+    if (SourceRow && !KernelRow)
+      std::memcpy(WorkRow, SourceRow, static_cast<std::size_t>(WW) * 4);
+    if (Y >= DH) continue;
+    TlxColor* DestRow = Dest->GetScanLine(Y);
+    if (!Covered) {
+      AlphaAndKeyRow(DestRow, nullptr, 0, DW);
+    } else {
+      // The row's alpha bytes; null when one value serves the whole row.
+      const std::uint8_t* Alpha = nullptr;
+      if (!Uniform) {
+        const int MaskRow = S.RowMap[static_cast<std::size_t>(Y)];
+        const std::uint8_t* Src =
+            Mask + static_cast<std::size_t>(MaskRow) * static_cast<std::size_t>(W);
+        if (!Identity && MaskRow != Expanded) {
+          for (int X = 0; X < CovW; ++X) AlphaRow[X] = Src[ColMap[X]];
+          Expanded = MaskRow;
+        }
+        Alpha = Identity ? Src : AlphaRow;
+      }
+      int Done = 0;
+      if (KernelRow) {
+        detail::MaskRowAvx2(SourceRow, DestRow, WorkRow, Alpha, First, BlendW);
+        if (WW > BlendW)
+          std::memcpy(WorkRow + BlendW, SourceRow + BlendW,
+                      static_cast<std::size_t>(WW - BlendW) * 4);
+        Done = BlendW;
+      }
+      if (Alpha)
+        AlphaAndKeyRow(DestRow + Done, Alpha + Done, CovW - Done, DW - Done);
+      else
+        ConstantAlphaAndKeyRow(DestRow + Done, First, CovW - Done, DW - Done);
+      if (KernelRow) continue;
+    }
+    if (!WorkRow) continue;
+    if (Covered && SkipBlend) continue;
+    if (Covered && CopyBlend)
+      Ops.TransparentCopyLine(DestRow, WorkRow, BlendW);
+    else
+      Ops.BlendLine(DestRow, WorkRow, BlendW);
+  }
+  Dest->SetAlphaBlend(true);
+}
+
+void ComposeCells(TlxMultiSlot& S, std::uint8_t Percent) {
+  const int W = S.MaskWidth;
+  const int H = S.MaskHeight;
+  const int R = ResOf(S);
+  const int T = TilesOf(S);
+  const TlxRotation Rot = RotationOf(S);
+  TlxCell* Cells = S.Cells.data();
+  std::fill(S.Cells.begin(), S.Cells.end(), TlxCell{0, 0, 0});
+  if (IsQuarterTurn(Rot))
+    S.Item->Proc().Cells(Cells, H, W, Percent);
+  else
+    S.Item->Proc().Cells(Cells, W, H, Percent);
+
+  TlxBitmap* Work = S.WorkImage.get();
+  TlxBitmap* Dest = S.DestImage;
+  const int TW = Work->Width() / T + 1;
+  const int TH = Work->Height() / T + 1;
+  const int DW = Dest->Width();
+  const int DH = Dest->Height();
+  // The target must lie in the work surface too: it has the source's size, which may be
+  // smaller than the destination.
+  const int XLimit = std::min(DW, Work->Width());
+  const int YLimit = std::min(DH, Work->Height());
+  for (int TX = 0; TX < T; ++TX) {
+    for (int TY = 0; TY < T; ++TY) {
+      const int TileX = TX * TW;
+      const int TileY = TY * TH;
+      for (int CX = 0; CX < W; ++CX) {
+        for (int CY = 0; CY < H; ++CY) {
+          TlxCell Cell;
+          int CellX, CellY;  // the fetched cell, in the unrotated grid of W x H
+          switch (Rot) {
+            case krRotate90:
+              Cell = Cells[(W - 1 - CX) * H + CY];
+              CellX = W - 1 - Cell.Y;
+              CellY = Cell.X;
+              break;
+            case krRotate180:
+              Cell = Cells[(H - 1 - CY) * W + (W - 1 - CX)];
+              CellX = W - 1 - Cell.X;
+              CellY = H - 1 - Cell.Y;
+              break;
+            case krRotate270:
+              Cell = Cells[CX * H + (H - 1 - CY)];
+              CellX = Cell.Y;
+              CellY = H - 1 - Cell.X;
+              break;
+            default:
+              Cell = Cells[CY * W + CX];
+              CellX = Cell.X;
+              CellY = Cell.Y;
+              break;
+          }
+          for (int OX = 0; OX <= R; ++OX) {
+            for (int OY = 0; OY <= R; ++OY) {
+              const int X = TileX + CX * R + OX;
+              const int Y = TileY + CY * R + OY;
+              const int SX = TileX + CellX * R + OX;
+              const int SY = TileY + CellY * R + OY;
+              if (X >= XLimit || Y >= YLimit) continue;
+              if (SX < 0 || SY < 0 || SX >= DW || SY >= DH) continue;
+              if (SX < TileX || SX > TileX + TW || SY < TileY || SY > TileY + TH) continue;
+              TlxColor* D = Dest->GetPixelPtr(SX, SY);
+              if ((*D >> 24) == 0) continue;
+              TlxColor* P = Work->GetPixelPtr(X, Y);
+              if (Cell.Alpha == 255) {
+                *P = *D;
+              } else {
+                *D = WithAlpha(*D, Cell.Alpha);
+                *P = MergePixel(*D, *P);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+void ComposeManual(TlxMultiSlot& S, std::uint8_t Percent) {
+  TlxBitmap* Dest = S.DestImage;
+  ClearKeyAlphaLine(Dest->Bits(), Dest->Width() * Dest->Height(), TransparentKeyColor);
+  S.Item->Proc().Manual(S.WorkImage.get(), Dest, S.Animation, Percent);
+}
+
+}  // namespace
+
+void ScaleMaskToAlpha(TlxColor* Bits, int BitmapWidth, int BitmapHeight, int DstX, int DstY,
+                      int DstW, int DstH, int SrcX, int SrcY, int SrcW, int SrcH,
+                      const std::uint8_t* Mask) {
+  const TRect SrcRect = Bounds(SrcX, SrcY, SrcW, SrcH);
+  const TRect DstRect = Bounds(DstX, DstY, DstW, DstH);
+  const TRect Whole = Rect(0, 0, BitmapWidth, BitmapHeight);
+  TRect Meet, Clip;
+  if (!IntersectRect(Meet, SrcRect, Whole)) return;
+  if (DstRect.IsEmpty()) return;
+  if (!IntersectRect(Clip, DstRect, Whole)) return;
+  // 64-bit steps: 32 bits would wrap for masks wider than 32767 cells.
+  const std::int64_t StartX = MulDiv((Clip.Left - DstRect.Left) * SrcW, 65535, DstW);
+  const std::int64_t StartY = MulDiv((Clip.Top - DstRect.Top) * SrcH, 65535, DstH);
+  const std::int64_t StepX = (static_cast<std::int64_t>(SrcW) * 65536) / DstW;
+  const std::int64_t StepY = (static_cast<std::int64_t>(SrcH) * 65536) / DstH;
+  std::int64_t V = StartY;
+  for (int Y = Clip.Top; Y < Clip.Bottom; ++Y, V += StepY) {
+    const std::uint8_t* MaskRow =
+        Mask + static_cast<std::ptrdiff_t>((V >> 16) + SrcRect.Top) * SrcW + SrcRect.Left;
+    TlxColor* Row = Bits + static_cast<std::ptrdiff_t>(Y) * BitmapWidth;
+    std::int64_t U = StartX;
+    for (int X = Clip.Left; X < Clip.Right; ++X, U += StepX)
+      Row[X] = WithAlpha(Row[X], MaskRow[U >> 16]);
+  }
+}
+
+void PrepareMaskMaps(TlxMultiSlot& S) {
+  if (!S.DestImage) return;
+  const int R = ResOf(S);
+  const int T = TilesOf(S);
+  BuildAxisMap(S.ColMap, S.DestImage->Width(), S.MaskWidth, R, T);
+  BuildAxisMap(S.RowMap, S.DestImage->Height(), S.MaskHeight, R, T);
+  S.AlphaRow.assign(static_cast<std::size_t>(S.DestImage->Width()), 0);
+  S.MapDestWidth = S.DestImage->Width();
+  S.MapDestHeight = S.DestImage->Height();
+  S.MapMaskWidth = S.MaskWidth;
+  S.MapMaskHeight = S.MaskHeight;
+  S.MapResolution = R;
+  S.MapTileCount = T;
+}
+
+void PrepareBitmapMap(TlxMultiSlot& S) {
+  const int W = S.MaskWidth;
+  const int H = S.MaskHeight;
+  const bool Quarter = IsQuarterTurn(RotationOf(S));
+  const int BW = Quarter ? H : W;
+  const int BH = Quarter ? W : H;
+  // The platform bitmap starts black, so an empty settings picture gives an all-0 map.
+  TBitmap Stretched;
+  Stretched.SetPixelFormat(pf32bit);
+  Stretched.SetSize(BW, BH);
+  TGraphic* Picture = S.Animation ? S.Animation->Bitmap() : nullptr;
+  if (Picture && !Picture->Empty()) Stretched.Canvas()->StretchDraw(Rect(0, 0, BW, BH), Picture);
+  TlxBitmap Map;
+  Map.Assign(&Stretched);
+  const std::size_t N = CellCount(S);
+  const bool Fits = static_cast<std::size_t>(Map.Width()) * static_cast<std::size_t>(Map.Height()) >= N &&
+                    Map.Bits() != nullptr;
+  for (std::size_t K = 0; K < N; ++K) {
+    const std::uint8_t Blue = Fits ? static_cast<std::uint8_t>(Map.Bits()[K] & 0xFF) : 0;
+    S.Mask[K] = Blue;
+    S.Mask2[K] = Blue;
+  }
+}
+
+void ComposeSlotFrameWith(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
+                          const TlxPixelOps& Ops) {
+  if (!S.SourceImage || !S.DestImage || !S.WorkImage) return;
+  if (!S.BitmapDriven && (!S.Item)) return;
+  Percent = std::min<std::uint8_t>(Percent, 100);
+  TlxBitmap* Source = S.SourceImage;
+  TlxBitmap* Work = S.WorkImage.get();
+  const bool MaskKind = S.BitmapDriven || S.Item->Kind() == pkFade;
+  const bool MaskReady = MaskKind && (S.BitmapDriven || S.Item->Proc().Mask) &&
+                         S.Mask.size() >= CellCount(S) &&
+                         (!S.BitmapDriven || S.Mask2.size() >= CellCount(S)) &&
+                         S.DestImage->Bits() != nullptr;
+  if (MaskKind && !MaskReady) return;
+
+  // Step 5: the source copy; the fused path folds a plain copy into its row pass.
+  const bool FuseCopy = MaskKind && Path == TlxMaskPath::Fused && !Source->AlphaBlend() &&
+                        !Source->Transparent() && Source->Width() == Work->Width() &&
+                        Source->Height() == Work->Height() && Source != S.DestImage;
+  if (!FuseCopy) Source->Draw(Work, 0, 0);
+
+  if (MaskKind) {
+    if (S.BitmapDriven)
+      BuildBitmapMask(S, Percent);
+    else
+      BuildEffectMask(S, Percent);
+    if (Path == TlxMaskPath::Fused)
+      ComposeMaskFused(S, FuseCopy, Ops);
+    else
+      ComposeMaskPlain(S);
+    return;
+  }
+  if (S.Item->Kind() == pkSlide) {
+    if (S.Item->Proc().Cells && S.Cells.size() >= CellCount(S)) ComposeCells(S, Percent);
+    return;
+  }
+  if (S.Item->Proc().Manual) ComposeManual(S, Percent);
+}
+
+void ComposeSlotFrame(TlxMultiSlot& Slot, std::uint8_t Percent) {
+  ComposeSlotFrameWith(Slot, Percent, TlxMaskPath::Fused, ActivePixelOps());
+}
+
+}  // namespace lx

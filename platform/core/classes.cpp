@@ -1,0 +1,43 @@
+#include "platform/core/classes.h"
+
+#include <deque>
+
+namespace lx {
+
+namespace {
+
+// A deque keeps the addresses handed out by FindClass valid while more classes register.
+// Function-local so that static initialisers of any file can register.
+std::deque<TClassInfo>& Registry() {
+  static std::deque<TClassInfo> Classes;
+  return Classes;
+}
+
+}  // namespace
+
+void RegisterClass(const std::string& Name, TComponentFactory Factory) {
+  if (Name.empty() || !Factory || FindClass(Name) != nullptr) return;
+  Registry().push_back(TClassInfo{Name, std::move(Factory)});
+}
+
+const TClassInfo* FindClass(const std::string& Name) {
+  for (const TClassInfo& Info : Registry()) {
+    if (Info.Name == Name) return &Info;
+  }
+  return nullptr;
+}
+
+const TClassInfo& GetClass(const std::string& Name) {
+  const TClassInfo* Info = FindClass(Name);
+  if (Info == nullptr) throw EClassNotFound("Class " + Name + " not found");
+  return *Info;
+}
+
+std::vector<std::string> RegisteredClassNames() {
+  std::vector<std::string> Names;
+  Names.reserve(Registry().size());
+  for (const TClassInfo& Info : Registry()) Names.push_back(Info.Name);
+  return Names;
+}
+
+}  // namespace lx
