@@ -16,11 +16,13 @@
 #include "engine/lx_effect.h"
 #include "engine/lx_random.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/jpeg.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/messages.h"
 #include "raster/lx_apng.h"
 #include "raster/lx_bitmap.h"
+#include "raster/lx_pngimage.h"
 
 using namespace lx;
 
@@ -262,7 +264,8 @@ int RunGallery(const Options& O) {
   const std::vector<std::string>& names = EffectNames();
   const int percents[3] = {25, 50, 75};
   std::vector<std::string> labels(names.begin() + 1, names.end());  // all but random selection
-  Sheet sheet(src->Width(), src->Height(), 3, static_cast<int>(labels.size()) * 3);
+  // Three effects to a row, each as three frames side by side.
+  Sheet sheet(src->Width(), src->Height(), 9, static_cast<int>(labels.size()) * 3);
   for (std::size_t i = 0; i < labels.size(); ++i) {
     TlxAnimationRec animation;
     animation.SetEffect(labels[i]);
@@ -273,12 +276,15 @@ int RunGallery(const Options& O) {
     for (int k = 0; k < 3; ++k) sheet.Put(static_cast<int>(i) * 3 + k, frames.Compose(percents[k]));
   }
   SavePngFile(sheet.Surface(), O.Get("--gallery"), true);
-  std::printf("%s: %zu effects at 25, 50 and 75 percent, one row each, in --list order without the random selection\n",
+  std::printf("%s: %zu effects at 25, 50 and 75 percent, three to a row, in --list order without the random selection\n",
               O.Get("--gallery").c_str(), labels.size());
   return 0;
 }
 
 int Run(int argc, char** argv) {
+  // Named here so that the linker keeps both picture classes in the program.
+  RegisterPngImageFileFormat();
+  RegisterJPEGImageFileFormat();
   Options o = ParseArguments(argc, argv);
   if (o.Has("--help") || o.Has("-h") || argc == 1) {
     std::fputs(kUsage, argc == 1 ? stderr : stdout);
