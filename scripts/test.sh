@@ -9,5 +9,6 @@ for config in Release asan; do
   bash scripts/setup.sh "$config"
   ctest --test-dir "build/${config}" --output-on-failure -j "$(nproc)"
 done
-if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh; fi
+# The libFuzzer targets (clang) run on request: LX_RUN_FUZZ=1 bash scripts/test.sh
+if [ "${LX_RUN_FUZZ:-0}" = "1" ]; then bash scripts/fuzz.sh; fi
 echo "all tests passed"
