@@ -29,5 +29,8 @@ fi
 
 CONFIG="${1:-Release}"
 BUILD_DIR="build/${CONFIG}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$CONFIG" -DLX_WERROR=ON
+# Warnings fail the Release build; the sanitizer build reports them without failing.
+WERROR=OFF
+[ "$CONFIG" = "Release" ] && WERROR=ON
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$CONFIG" -DLX_WERROR="$WERROR"
 cmake --build "$BUILD_DIR" -j "$(nproc)"
