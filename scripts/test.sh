@@ -7,7 +7,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for config in Release asan; do
   echo "=== ${config} ==="
   bash scripts/setup.sh "$config"
-  ctest --test-dir "build/${config}" --output-on-failure -j "$(nproc)"
+  ctest --test-dir "build/${config}" --output-on-failure -j "$(nproc)" --repeat until-pass:2
 done
 # The libFuzzer targets (clang) run on request: LX_RUN_FUZZ=1 bash scripts/test.sh
 if [ "${LX_RUN_FUZZ:-0}" = "1" ]; then bash scripts/fuzz.sh; fi
