@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: Release, then AddressSanitizer + UndefinedBehaviorSanitizer.
+# Builds and runs the whole test suite: Release, then AddressSanitizer + UndefinedBehaviorSanitizer,
+# then the X11 back end's tests under Xvfb, then each libFuzzer target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -9,6 +10,6 @@ for config in Release asan; do
   bash scripts/setup.sh "$config"
   ctest --test-dir "build/${config}" --output-on-failure -j "$(nproc)" --repeat until-pass:2
 done
-# The libFuzzer targets (clang) run on request: LX_RUN_FUZZ=1 bash scripts/test.sh
-if [ "${LX_RUN_FUZZ:-0}" = "1" ]; then bash scripts/fuzz.sh; fi
+if [ -f scripts/x11_test.sh ]; then bash scripts/x11_test.sh build/Release; fi
+LX_FUZZ_SECONDS="${LX_FUZZ_SECONDS:-5}" bash scripts/fuzz.sh
 echo "all tests passed"
