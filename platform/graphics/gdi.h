@@ -103,7 +103,9 @@ struct LOGBRUSH {
 };
 
 constexpr int FW_NORMAL = 400;
+constexpr int FW_SEMIBOLD = 600;
 constexpr int FW_BOLD = 700;
+constexpr BYTE DEFAULT_CHARSET = 1;
 constexpr BYTE DEFAULT_PITCH = 0;
 constexpr BYTE FIXED_PITCH = 1;
 constexpr BYTE VARIABLE_PITCH = 2;
@@ -118,7 +120,7 @@ struct LOGFONT {
   BYTE lfItalic = 0;
   BYTE lfUnderline = 0;
   BYTE lfStrikeOut = 0;
-  BYTE lfCharSet = 1;
+  BYTE lfCharSet = DEFAULT_CHARSET;
   BYTE lfQuality = 0;
   BYTE lfPitchAndFamily = DEFAULT_PITCH;
   std::string lfFaceName;
@@ -321,6 +323,92 @@ constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 int SetBkMode(HDC DC, int Mode);
 int GetBkMode(HDC DC);
+
+// ---- Text ------------------------------------------------------------------------------------
+// Text is UTF-8, rasterised anti-aliased from the installed font that fontconfig finds for the
+// selected font's face name (an unknown name falls back to the standard sans face). Each
+// pixel's coverage c (0..255) composes the text colour over the destination: every colour byte
+// becomes (t * c + d * (255 - c)) / 255 and the alpha byte a + c * (255 - a) / 255, so the
+// result is the premultiplied source-over of an opaque text colour at coverage c. Pure red
+// text on transparent black leaves c in the red byte (and in the alpha byte).
+
+using SIZE = TSize;
+
+// Font metrics in pixels.
+struct TEXTMETRIC {
+  LONG tmHeight = 0;  // ascent + descent: the cell height of a line
+  LONG tmAscent = 0;
+  LONG tmDescent = 0;
+  LONG tmInternalLeading = 0;  // cell height minus the character height
+  LONG tmExternalLeading = 0;
+  LONG tmAveCharWidth = 0;
+  LONG tmMaxCharWidth = 0;
+  LONG tmWeight = FW_NORMAL;
+  LONG tmOverhang = 0;
+  BYTE tmItalic = 0;
+  BYTE tmUnderlined = 0;
+  BYTE tmStruckOut = 0;
+  BYTE tmPitchAndFamily = 0;  // TMPF_FIXED_PITCH set means variable pitch, as the platform has it
+  BYTE tmCharSet = 1;
+};
+constexpr BYTE TMPF_FIXED_PITCH = 1;
+
+constexpr UINT DT_TOP = 0x0;
+constexpr UINT DT_LEFT = 0x0;
+constexpr UINT DT_CENTER = 0x1;
+constexpr UINT DT_RIGHT = 0x2;
+constexpr UINT DT_VCENTER = 0x4;
+constexpr UINT DT_BOTTOM = 0x8;
+constexpr UINT DT_WORDBREAK = 0x10;
+constexpr UINT DT_SINGLELINE = 0x20;
+constexpr UINT DT_EXPANDTABS = 0x40;
+constexpr UINT DT_NOCLIP = 0x100;
+constexpr UINT DT_EXTERNALLEADING = 0x200;
+constexpr UINT DT_CALCRECT = 0x400;
+constexpr UINT DT_NOPREFIX = 0x800;
+constexpr UINT DT_END_ELLIPSIS = 0x8000;
+constexpr UINT DT_RTLREADING = 0x20000;
+constexpr UINT DT_HIDEPREFIX = 0x100000;
+
+// Draws Text into *Rect and answers the height of the text (0 for an empty text or on error).
+// Lines break at CR, LF and CR LF unless DT_SINGLELINE; DT_WORDBREAK also breaks them between
+// words to fit the rectangle's width (a word wider than that stays whole). DT_VCENTER and
+// DT_BOTTOM place single-line text (DT_SINGLELINE) only; other text starts at the top.
+// DT_EXPANDTABS puts tab stops every 8 average character widths. Unless DT_NOPREFIX, "&"
+// underlines the character after it and "&&" is a literal "&" (DT_HIDEPREFIX: no underline).
+// DT_END_ELLIPSIS ends a line too wide for the rectangle with "...". Drawing is clipped to
+// *Rect unless DT_NOCLIP; in OPAQUE background mode each line's cell is first filled with the
+// background colour. DT_CALCRECT draws nothing and sets Rect's right and bottom to the extent
+// of the text from its left and top. DT_RTLREADING is accepted and changes nothing.
+int DrawText(HDC DC, const std::string& Text, RECT* Rect, UINT Format);
+
+constexpr UINT TA_NOUPDATECP = 0;
+constexpr UINT TA_UPDATECP = 1;
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_RIGHT = 2;
+constexpr UINT TA_CENTER = 6;
+constexpr UINT TA_TOP = 0;
+constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
+constexpr UINT GDI_ERROR = 0xFFFFFFFF;
+// The reference point of TextOut (horizontal and vertical part); answers the previous value.
+UINT SetTextAlign(HDC DC, UINT Align);
+UINT GetTextAlign(HDC DC);
+
+// One line at (X, Y) as the text alignment says; no prefixes, tabs or line breaks (control
+// characters take no room). In OPAQUE mode the text's cell is filled with the background.
+BOOL TextOut(HDC DC, int X, int Y, const std::string& Text);
+constexpr UINT ETO_OPAQUE = 0x2;
+constexpr UINT ETO_CLIPPED = 0x4;
+// TextOut with options: ETO_OPAQUE fills *Rect with the background colour first, ETO_CLIPPED
+// clips the text to *Rect; Dx (one entry per character, may be null) gives the advances.
+BOOL ExtTextOut(HDC DC, int X, int Y, UINT Options, const RECT* Rect, const std::string& Text,
+                const int* Dx = nullptr);
+// The width of the text as TextOut draws it and the font's cell height.
+BOOL GetTextExtentPoint32(HDC DC, const std::string& Text, SIZE* Size);
+BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics);
+// The family name of the installed face that renders the selected font; answers its length.
+int GetTextFace(HDC DC, std::string* Name);
 
 // The screen: bits per pixel of the display, fixed for the run (32 on every back end).
 int ScreenBitsPerPixel();

@@ -898,7 +898,8 @@ BOOL DrawCoverage(HDC DC, int X, int Y, const BYTE* Coverage, int Width, int Hei
       for (int k = 0; k < R.Width(); ++k) {
         DWORD m = M[k];
         if (m == 0) continue;
-        TPixel Dp = Row[k], Out = Dp & 0xFF000000u;
+        TPixel Dp = Row[k];
+        TPixel Out = ((Dp >> 24) + ((255 - (Dp >> 24)) * m + 127) / 255) << 24;
         for (int Shift = 0; Shift < 24; Shift += 8)
           Out |= ((((C >> Shift) & 0xFF) * m + ((Dp >> Shift) & 0xFF) * (255 - m) + 127) / 255)
                  << Shift;

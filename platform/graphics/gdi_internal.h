@@ -120,6 +120,7 @@ struct TDcState {
   COLORREF BkColor = 0xFFFFFF;
   int BkMode = OPAQUE;
   int StretchMode = BLACKONWHITE;
+  UINT TextAlign = TA_LEFT | TA_TOP;
   POINT PenPos;
 };
 
@@ -178,8 +179,10 @@ BOOL BlendBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int SrcX, 
 
 // Lays a coverage mask (0..255 per pixel, Pitch bytes per row) of Width x Height in Color at
 // logical (X, Y), through the DC's origins and clip: each colour byte becomes
-// (c * m + d * (255 - m)) / 255 for mask value m; the alpha byte is left as it was. This is
-// how anti-aliased glyphs are drawn.
+// (c * m + d * (255 - m)) / 255 for mask value m and the alpha byte a + m * (255 - a) / 255,
+// which is the premultiplied source-over of the opaque colour at alpha m (text drawn on a
+// transparent surface so stays a valid premultiplied picture). This is how anti-aliased
+// glyphs are drawn.
 BOOL DrawCoverage(HDC DC, int X, int Y, const BYTE* Coverage, int Width, int Height, int Pitch,
                   COLORREF Color);
 

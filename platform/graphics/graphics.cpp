@@ -34,6 +34,7 @@ void TFont::Assign(TPersistent* Source) {
     FStyle = F->FStyle;
     FColor = F->FColor;
     FPitch = F->FPitch;
+    FCharset = F->FCharset;
     Changed();
     return;
   }
@@ -82,6 +83,13 @@ void TFont::SetPitch(TFontPitch Value) {
   Changed();
 }
 
+void TFont::SetCharset(TFontCharset Value) {
+  if (Value == FCharset) return;
+  FreeHandle();
+  FCharset = Value;
+  Changed();
+}
+
 HFONT TFont::Handle() {
   if (!FHandle) {
     LOGFONT L;
@@ -93,6 +101,7 @@ HFONT TFont::Handle() {
     L.lfPitchAndFamily = FPitch == fpFixed      ? FIXED_PITCH
                          : FPitch == fpVariable ? VARIABLE_PITCH
                                                 : DEFAULT_PITCH;
+    L.lfCharSet = FCharset;
     L.lfFaceName = FName;
     FHandle = CreateFontIndirect(&L);
   }
@@ -358,6 +367,46 @@ void TCanvas::SetPixel(int X, int Y, TColor Color) {
   Changing();
   lx::SetPixel(DC, X, Y, static_cast<COLORREF>(ColorToRGB(Color)));
   Changed();
+}
+
+void TCanvas::TextOut(int X, int Y, const std::string& Text) {
+  HDC DC = Handle();
+  if (!DC) return;
+  Changing();
+  RequireState();
+  lx::TextOut(DC, X, Y, Text);
+  SIZE Size;
+  GetTextExtentPoint32(DC, Text, &Size);
+  MoveTo(X + Size.cx, Y);
+  Changed();
+}
+
+void TCanvas::TextRect(const TRect& Rect, int X, int Y, const std::string& Text) {
+  HDC DC = Handle();
+  if (!DC) return;
+  Changing();
+  RequireState();
+  UINT Options = ETO_CLIPPED | (FBrush->Style() != bsClear ? ETO_OPAQUE : 0);
+  ExtTextOut(DC, X, Y, Options, &Rect, Text);
+  Changed();
+}
+
+void TCanvas::TextRect(TRect& Rect, const std::string& Text, TTextFormat TextFormat) {
+  HDC DC = Handle();
+  if (!DC) return;
+  if (!(TextFormat & tfCalcRect)) Changing();
+  RequireState();
+  lx::DrawText(DC, Text, &Rect, TextFormat);
+  if (!(TextFormat & tfCalcRect)) Changed();
+}
+
+TSize TCanvas::TextExtent(const std::string& Text) {
+  SIZE Size;
+  HDC DC = Handle();
+  if (!DC) return Size;
+  RequireState();
+  GetTextExtentPoint32(DC, Text, &Size);
+  return Size;
 }
 
 void TCanvas::Draw(int X, int Y, TGraphic* Graphic) {

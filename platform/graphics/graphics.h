@@ -32,6 +32,7 @@ class TGraphicsObject : public TPersistent {
 enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = std::uint8_t;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
+using TFontCharset = BYTE;
 
 class TFont : public TGraphicsObject {
  public:
@@ -54,6 +55,8 @@ class TFont : public TGraphicsObject {
   void SetColor(TColor Value);
   TFontPitch Pitch() const { return FPitch; }
   void SetPitch(TFontPitch Value);
+  TFontCharset Charset() const { return FCharset; }
+  void SetCharset(TFontCharset Value);
   int PixelsPerInch() const { return 96; }
 
   // The platform font object for these settings (owned by the font, recreated on change).
@@ -66,6 +69,7 @@ class TFont : public TGraphicsObject {
   TFontStyles FStyle = 0;
   TColor FColor = clWindowText;
   TFontPitch FPitch = fpDefault;
+  TFontCharset FCharset = DEFAULT_CHARSET;
   HFONT FHandle = nullptr;
 };
 
@@ -123,6 +127,28 @@ class TBrush : public TGraphicsObject {
 
 class TGraphic;
 
+// Options of TCanvas::TextRect, combined with |: the DrawText flags under the class library's
+// names.
+enum TTextFormats : UINT {
+  tfLeft = DT_LEFT,
+  tfTop = DT_TOP,
+  tfCenter = DT_CENTER,
+  tfRight = DT_RIGHT,
+  tfVerticalCenter = DT_VCENTER,
+  tfBottom = DT_BOTTOM,
+  tfWordBreak = DT_WORDBREAK,
+  tfSingleLine = DT_SINGLELINE,
+  tfExpandTabs = DT_EXPANDTABS,
+  tfNoClip = DT_NOCLIP,
+  tfExternalLeading = DT_EXTERNALLEADING,
+  tfCalcRect = DT_CALCRECT,
+  tfNoPrefix = DT_NOPREFIX,
+  tfEndEllipsis = DT_END_ELLIPSIS,
+  tfRtlReading = DT_RTLREADING,
+  tfHidePrefix = DT_HIDEPREFIX,
+};
+using TTextFormat = UINT;
+
 enum TCopyMode : DWORD { cmSrcCopy = SRCCOPY, cmBlackness = BLACKNESS, cmWhiteness = WHITENESS };
 
 // A drawing surface over a device context. The canvas does not own a handle given to it by
@@ -157,6 +183,18 @@ class TCanvas : public TPersistent {
   void Polygon(const std::vector<TPoint>& Points);
   TColor Pixel(int X, int Y);
   void SetPixel(int X, int Y, TColor Color);
+  TPoint PenPos() const { return FPenPos; }
+
+  // Text in Font: the background is filled with the brush colour unless the brush is clear.
+  // TextOut leaves the pen position at the end of the text.
+  void TextOut(int X, int Y, const std::string& Text);
+  // Text at (X, Y) clipped to Rect (which a solid brush fills first).
+  void TextRect(const TRect& Rect, int X, int Y, const std::string& Text);
+  // DrawText into Rect with the format; with tfCalcRect Rect receives the text's extent.
+  void TextRect(TRect& Rect, const std::string& Text, TTextFormat TextFormat = 0);
+  TSize TextExtent(const std::string& Text);
+  int TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
+  int TextHeight(const std::string& Text) { return TextExtent(Text).cy; }
 
   // Draws a graphic at its natural size, or stretched into Rect.
   void Draw(int X, int Y, TGraphic* Graphic);

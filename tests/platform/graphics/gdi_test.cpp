@@ -348,19 +348,23 @@ TEST(Gdi, AlphaBlendComposesSourceOver) {
   EXPECT_EQ(Dst.At(1, 0), 0xFF3300CCu);
 }
 
-TEST(Gdi, CoverageMasksBlendColourAndKeepAlpha) {
+TEST(Gdi, CoverageMasksComposeTheColourOverTheDestination) {
   TSurfaceDC S(4, 2);
   S.Fill(0x00000000);  // transparent black
   SetWindowOrgEx(S.DC, 1, 0, nullptr);
   IntersectClipRect(S.DC, 1, 0, 4, 2);  // device columns 0..2
   const BYTE Mask[] = {255, 128, 0, 64, /**/ 10, 20, 30, 40};
   EXPECT_TRUE(DrawCoverage(S.DC, 1, 0, Mask, 4, 2, 4, RGB(255, 0, 0)));
-  // Pure red on transparent black: the coverage lands in the red byte, alpha stays 0.
-  EXPECT_EQ(S.At(0, 0), 0x00FF0000u);
-  EXPECT_EQ(S.At(1, 0), 0x00800000u);
+  // Pure red on transparent black: the coverage lands in the red byte and in alpha.
+  EXPECT_EQ(S.At(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(S.At(1, 0), 0x80800000u);
   EXPECT_EQ(S.At(2, 0), 0u);
   EXPECT_EQ(S.At(3, 0), 0u);  // clipped
-  EXPECT_EQ(S.At(1, 1), 0x00140000u);
+  EXPECT_EQ(S.At(1, 1), 0x14140000u);
+  // Over half-transparent blue: colour (c * m + d * (255 - m)) / 255, a + m * (255 - a) / 255.
+  S.Fill(0x800000FF);
+  DrawCoverage(S.DC, 1, 0, Mask, 4, 1, 4, RGB(255, 0, 0));
+  EXPECT_EQ(S.At(1, 0), 0xC080007Fu);
 }
 
 // A surface owned by someone else, as a window's backing store is.
