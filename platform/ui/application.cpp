@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/ui/forms.h"
+#include "platform/ui/window.h"
+
 namespace lx {
 
 namespace {
@@ -26,11 +29,24 @@ struct TApplicationHolder {
 
 TApplication* GetApplication() {
   if (gApplicationGone) return nullptr;
+  // The window system and the queue must outlive the application, whose forms still have
+  // windows when it is destroyed at exit: they are made first, so they are destroyed last.
+  static const bool WindowSystemReady = (GetDesktopWindow(), MessageCanArrive(), true);
+  (void)WindowSystemReady;
   static TApplicationHolder Holder;
   return &Holder.App;
 }
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication() {
+  CancelHint();
+  Destroying();
+}
+
+void TApplication::FormDestroyed(TCustomForm* Form) {
+  if (FMainForm == Form) FMainForm = nullptr;
+}
 
 bool TApplication::ProcessMessage(TMsg& Msg) {
   if (!PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
@@ -82,6 +98,7 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::Run() {
+  if (FMainForm != nullptr) FMainForm->Show();
   TMsg Msg;
   while (!FTerminated) {
     if (!ProcessMessage(Msg) && !Idle()) break;
