@@ -1,6 +1,7 @@
 // TlxBitmap: storage, the bitmap registry, conversion, alpha and key colour, pixel access,
 // the stream format and resources.
 #include "raster/lx_bitmap.h"
+#include "raster/lx_utils.h"
 
 #include <algorithm>
 #include <bit>
@@ -49,81 +50,6 @@ void RegistryRemove(TlxBitmap* Bitmap) {
   auto& list = GListsPtr->Bitmaps;
   auto it = std::find(list.begin(), list.end(), Bitmap);
   if (it != list.end()) list.erase(it);
-}
-
-// UTF-8 (the in-memory form of names) to UTF-16 code units; malformed bytes become U+FFFD.
-std::u16string Utf8ToUtf16(const std::string& S) {
-  std::u16string out;
-  out.reserve(S.size());
-  const std::size_t n = S.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const unsigned char lead = static_cast<unsigned char>(S[i++]);
-    int extra;
-    char32_t cp, min;
-    if (lead < 0x80) {
-      extra = 0, cp = lead, min = 0;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1, cp = lead & 0x1F, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, cp = lead & 0x0F, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, cp = lead & 0x07, min = 0x10000;
-    } else {
-      out.push_back(0xFFFD);  // a stray continuation byte or an invalid lead byte
-      continue;
-    }
-    int got = 0;
-    while (got < extra && i < n && (static_cast<unsigned char>(S[i]) & 0xC0) == 0x80) {
-      cp = (cp << 6) | (static_cast<unsigned char>(S[i++]) & 0x3F);
-      ++got;
-    }
-    if (got != extra || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-  }
-  return out;
-}
-
-void AppendUtf8(std::string& Out, char32_t Cp) {
-  if (Cp < 0x80) {
-    Out.push_back(static_cast<char>(Cp));
-  } else if (Cp < 0x800) {
-    Out.push_back(static_cast<char>(0xC0 | (Cp >> 6)));
-    Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
-  } else if (Cp < 0x10000) {
-    Out.push_back(static_cast<char>(0xE0 | (Cp >> 12)));
-    Out.push_back(static_cast<char>(0x80 | ((Cp >> 6) & 0x3F)));
-    Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
-  } else {
-    Out.push_back(static_cast<char>(0xF0 | (Cp >> 18)));
-    Out.push_back(static_cast<char>(0x80 | ((Cp >> 12) & 0x3F)));
-    Out.push_back(static_cast<char>(0x80 | ((Cp >> 6) & 0x3F)));
-    Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
-  }
-}
-
-// UTF-16 code units to UTF-8; unpaired surrogates become U+FFFD.
-std::string Utf16ToUtf8(const std::u16string& S) {
-  std::string out;
-  out.reserve(S.size());
-  for (std::size_t i = 0; i < S.size(); ++i) {
-    char32_t cp = S[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < S.size() && S[i + 1] >= 0xDC00 &&
-        S[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (S[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
-    }
-    AppendUtf8(out, cp);
-  }
-  return out;
 }
 
 // The section type is opaque outside the platform; it derives from the object type alone.
@@ -417,14 +343,7 @@ void TlxBitmap::SetPixel(int X, int Y, TlxColor Value) {
 // ---- stream format and resources ------------------------------------------------------------
 
 void TlxBitmap::SaveToStream(TStream* Stream) const {
-  const std::u16string name = Utf8ToUtf16(FName);
-  Stream->WriteInt32(static_cast<std::int32_t>(name.size()));
-  std::vector<std::uint8_t> units(name.size() * 2);
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    units[2 * i] = static_cast<std::uint8_t>(name[i]);
-    units[2 * i + 1] = static_cast<std::uint8_t>(name[i] >> 8);
-  }
-  if (!units.empty()) Stream->WriteBuffer(units.data(), static_cast<std::int64_t>(units.size()));
+  WriteStreamString(Stream, FName);
   const bool hasPixels = FBits != nullptr;
   Stream->WriteInt32(hasPixels ? FWidth : 0);
   Stream->WriteInt32(hasPixels ? FHeight : 0);
@@ -434,16 +353,8 @@ void TlxBitmap::SaveToStream(TStream* Stream) const {
 // Everything is read and checked before the surface changes, so a bad or short stream leaves
 // the surface as it was.
 void TlxBitmap::LoadFromStream(TStream* Stream) {
+  const std::string name = ReadStreamString(Stream, kMaxNameLength);
   const std::int64_t remaining = Remaining(Stream);
-  const std::int32_t nameLength = Stream->ReadInt32();
-  if (nameLength < 0 || nameLength > kMaxNameLength ||
-      (remaining >= 0 && std::int64_t{nameLength} * 2 > remaining - 4))
-    throw EReadError("Invalid surface stream: bad name length " + std::to_string(nameLength));
-  std::vector<std::uint8_t> units(static_cast<std::size_t>(nameLength) * 2);
-  if (!units.empty()) Stream->ReadBuffer(units.data(), static_cast<std::int64_t>(units.size()));
-  std::u16string name(static_cast<std::size_t>(nameLength), u'\0');
-  for (std::size_t i = 0; i < name.size(); ++i)
-    name[i] = static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
 
   const std::int32_t width = Stream->ReadInt32();
   const std::int32_t height = Stream->ReadInt32();
@@ -455,11 +366,11 @@ void TlxBitmap::LoadFromStream(TStream* Stream) {
                      std::to_string(height));
   if (w == 0 || h == 0) {
     // The size cannot be applied: no pixels are read.
-    FName = Utf16ToUtf8(name);
+    FName = name;
     return;
   }
   const std::int64_t bytes = w * h * 4;
-  if (remaining >= 0 && bytes > remaining - 12 - std::int64_t{nameLength} * 2)
+  if (remaining >= 0 && bytes > remaining - 8)
     throw EReadError("Invalid surface stream: pixel data truncated");
   std::vector<TlxColor> pixels(static_cast<std::size_t>(w * h));
   Stream->ReadBuffer(pixels.data(), bytes);
@@ -469,7 +380,7 @@ void TlxBitmap::LoadFromStream(TStream* Stream) {
   for (int y = 0; y < ih; ++y)
     CopyLine(pixels.data() + static_cast<std::size_t>(bottomUp ? ih - 1 - y : y) * iw,
              GetScanLine(y), iw);
-  FName = Utf16ToUtf8(name);
+  FName = name;
 }
 
 void TlxBitmap::LoadFromResource(const std::string& ResFileName, const std::string& ResName) {

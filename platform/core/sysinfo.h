@@ -1,0 +1,20 @@
+// What the platform reports about the operating system it stands for.
+#pragma once
+
+namespace lx {
+
+// The version record. The platform stands for an NT-family system of version 10.0; its build
+// number is below the one that marks the newest generation, so the code paths for that
+// generation's themed frames stay off.
+struct TOSVersion {
+  bool NTFamily = true;
+  int Major = 10;
+  int Minor = 0;
+  int Build = 19045;
+};
+
+const TOSVersion& OSVersion();
+// Replaces the record (tests check the version rules on other systems' numbers).
+void SetOSVersion(const TOSVersion& Version);
+
+}  // namespace lx
