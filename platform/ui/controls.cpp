@@ -106,6 +106,7 @@ void SetCaptureControl(TControl* Control) {
 // ---- TControl ----------------------------------------------------------------------------
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
+  RegisterControlClasses();
   WindowProc = [this](TMessage& M) { WndProc(M); };
   FFont->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
 }

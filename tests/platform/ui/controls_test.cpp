@@ -17,9 +17,6 @@
 #include "raster/lx_bitmap.h"
 
 namespace lx {
-
-void RegisterControlClasses();
-
 namespace {
 
 std::vector<std::string>* gLog = nullptr;
