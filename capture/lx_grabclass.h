@@ -1,0 +1,32 @@
+// The grabber for windowed controls: it knows how each kind of standard control must be asked
+// to paint itself (printing, paint messages, frames), and the styled parts that only a custom
+// style would draw (never active on this platform, so those return at once).
+#pragma once
+
+#include "capture/lx_grab.h"
+
+namespace lx {
+
+class TlxWControlGrabber : public TlxGrabber {
+ public:
+  LX_CLASS(TlxWControlGrabber)
+  void GrabToBitmap(TBitmap* ABitmap, int X, int Y, TControl* AControl,
+                    const TRect& ARect) override;
+  static std::optional<TlxGrabberControlClass> GetGrabberClassType();
+  static std::string GetGrabberClassName();
+};
+
+// Registers the library's own grabber once (library start-up).
+void RegisterStandardGrabbers();
+
+// Styled parts: drawn only while a custom style is active.
+void PaintStyledScrollBar(TWinControl* Ctl, HDC DC);
+void PaintStyledScrollBars(TWinControl* Ctl, HDC DC);
+void PaintStyledListViewHeader(TWinControl* Ctl, HDC DC);
+void PaintStyledComboBoxEx(TWinControl* Ctl, HDC DC);
+void PaintStyledComboBox(TWinControl* Ctl, HDC DC);
+
+// Whether a control is of a class or derives from it, by the class's published ancestry.
+bool IsControlOfClass(const TControl* Ctl, std::string_view ClassName);
+
+}  // namespace lx
