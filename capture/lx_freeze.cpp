@@ -142,8 +142,6 @@ TCanvas* FreezeControlArea(TWinControl* AControl, const TRect& ARect, TlxBitmap*
     Child->SetBoundsRect(R);
     Child->SetVisible(true);
     Child->BringToFront();
-    if (Child->HandleAllocated())
-      SetWindowPos(Child->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Application->ProcessMessages();
   } else {
     auto* Popup = new TlxLockPopup(GetApplication());

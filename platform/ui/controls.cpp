@@ -345,24 +345,42 @@ void TControl::Repaint() {
   Update();
 }
 
+namespace {
+// Moves an element of a z-order list to its top (the end) or bottom (the front).
+template <class T>
+bool MoveInList(std::vector<T*>& List, T* Item, bool ToTop) {
+  auto It = std::find(List.begin(), List.end(), Item);
+  if (It == List.end()) return false;
+  List.erase(It);
+  if (ToTop) {
+    List.push_back(Item);
+  } else {
+    List.insert(List.begin(), Item);
+  }
+  return true;
+}
+}  // namespace
+
 void TControl::BringToFront() {
   if (FParent == nullptr) return;
-  auto& List = FParent->FControls;
-  auto It = std::find(List.begin(), List.end(), this);
-  if (It == List.end() || It + 1 == List.end()) return;
-  List.erase(It);
-  List.push_back(this);
-  Invalidate();
+  if (auto* W = dynamic_cast<TWinControl*>(this)) {
+    MoveInList(FParent->FWinControls, W, true);
+    if (W->HandleAllocated())
+      SetWindowPos(W->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return;
+  }
+  if (MoveInList(FParent->FControls, this, true)) Invalidate();
 }
 
 void TControl::SendToBack() {
   if (FParent == nullptr) return;
-  auto& List = FParent->FControls;
-  auto It = std::find(List.begin(), List.end(), this);
-  if (It == List.end() || It == List.begin()) return;
-  List.erase(It);
-  List.insert(List.begin(), this);
-  Invalidate();
+  if (auto* W = dynamic_cast<TWinControl*>(this)) {
+    MoveInList(FParent->FWinControls, W, false);
+    if (W->HandleAllocated())
+      SetWindowPos(W->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return;
+  }
+  if (MoveInList(FParent->FControls, this, false)) Invalidate();
 }
 
 void TControl::ChangeScale(int M, int D) {
