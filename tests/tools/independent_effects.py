@@ -1,0 +1,775 @@
+#!/usr/bin/env python3
+"""Frames of lumivex-render held against a second, independent computation.
+
+The frames are recomputed here from the algorithms as they are defined for the engine (one
+step at a given percent: source copy, effect procedure, composition), on small noise pictures,
+for several effects, rotations, resolutions and tile counts, and compared pixel for pixel with
+`lumivex-render --percent P -o FRAME.png`. Standard library only.
+
+usage: independent_effects.py LUMIVEX_RENDER
+"""
+import math
+import os
+import random
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+from concurrent.futures import ThreadPoolExecutor
+
+KEY = 0x7F007F  # red 0x7F, green 0, blue 0x7F
+OPAQUE = 0xFF000000
+WIDTH, HEIGHT = 37, 23
+
+
+# ---------------------------------------------------------------------------------------------
+# Arithmetic
+
+
+def muldiv(a, b, c):
+    """a * b / c rounded to nearest, halves away from zero."""
+    n = a * b
+    q, r = divmod(abs(n), abs(c))
+    if 2 * r >= abs(c):
+        q += 1
+    return q if (n >= 0) == (c > 0) else -q
+
+
+def rnd(v):
+    """Nearest integer, ties to even."""
+    return int(round(v))
+
+
+class Generator:
+    """The shared pseudo-random generator: 32-bit state, linear congruential."""
+
+    def __init__(self, state):
+        self.state = state & 0xFFFFFFFF
+
+    def random(self, n):
+        self.state = (self.state * 134775813 + 1) & 0xFFFFFFFF
+        return (self.state * n) >> 32
+
+
+def scale(x, a):
+    return (x * a + 127) // 255
+
+
+def mix(top, bottom, a):
+    """Colour bytes of top over bottom by a; the alpha byte is bottom's."""
+    out = bottom & 0xFF000000
+    for sh in (0, 8, 16):
+        out |= (scale((top >> sh) & 255, a) + scale((bottom >> sh) & 255, 255 - a)) << sh
+    return out
+
+
+def blend(src, dst):
+    a = src >> 24
+    if a == 0:
+        return dst
+    if a == 255:
+        return src
+    return mix(src, dst, a)
+
+
+def merge_pixel(top, bottom):
+    a = top >> 24
+    if a == 255:
+        return top
+    if a == 0:
+        return bottom
+    return mix(top, bottom, a)
+
+
+# ---------------------------------------------------------------------------------------------
+# Surfaces
+
+
+class Surface:
+    def __init__(self, w, h, px=None):
+        self.w, self.h = w, h
+        self.px = list(px) if px is not None else [0] * (w * h)
+        self.alpha_blend = False
+        self.transparent = False
+
+    def copy(self):
+        s = Surface(self.w, self.h, self.px)
+        s.alpha_blend, s.transparent = self.alpha_blend, self.transparent
+        return s
+
+    def draw(self, target, x, y):
+        """Natural-size draw of the whole surface at (x, y), in its own draw mode; row by row
+        in increasing order, each row read before it is written."""
+        left, top = max(x, 0), max(y, 0)
+        right, bottom = min(x + self.w, target.w), min(y + self.h, target.h)
+        if right <= left or bottom <= top:
+            return
+        if self.alpha_blend:
+            op = blend
+        elif self.transparent:
+            op = lambda s, d: d if (s & 0xFFFFFF) == KEY else s
+        else:
+            op = lambda s, d: s
+        n = right - left
+        for ty in range(top, bottom):
+            sy = ty - y
+            start = sy * self.w + left - x
+            row = self.px[start:start + n]
+            base = ty * target.w + left
+            for i, p in enumerate(row):
+                target.px[base + i] = op(p, target.px[base + i])
+
+    def clear_key_alpha(self):
+        self.px = [p & 0xFFFFFF if (p & 0xFFFFFF) == KEY else p for p in self.px]
+
+
+# ---------------------------------------------------------------------------------------------
+# Mask drawing
+
+
+def mask_line(m, w, h, x1, y1, x2, y2, v):
+    dx, dy = x2 - x1, y2 - y1
+    ax, ay = abs(dx), abs(dy)
+    big = max(ax, ay)
+    x, y, ex, ey = x1, y1, 0, 0
+    if 0 <= x < w and 0 <= y < h:
+        m[y * w + x] = v
+    for _ in range(big + 1):
+        ex += ax
+        ey += ay
+        moved = False
+        if ex > big:
+            ex -= big
+            x += 1 if dx > 0 else -1
+            moved = True
+        if ey > big:
+            ey -= big
+            y += 1 if dy > 0 else -1
+            moved = True
+        if moved and 0 <= x < w and 0 <= y < h:
+            m[y * w + x] = v
+
+
+def mask_circle(m, w, h, ox, oy, r, v):
+    def put(x, y):
+        if 0 <= x < w and 0 <= y < h:
+            m[y * w + x] = v
+
+    def octants(x, y):
+        for e in (x, x + 1):
+            put(ox + e, oy + y)
+            put(ox + e, oy - y)
+            put(ox - e, oy - y)
+            put(ox - e, oy + y)
+        for e in (y, y + 1):
+            put(ox + e, oy + x)
+            put(ox + e, oy - x)
+            put(ox - e, oy - x)
+            put(ox - e, oy + x)
+
+    x, y, d = 0, r, 3 - 2 * r
+    while x < y:
+        octants(x, y)
+        if d < 0:
+            d += 4 * x + 6
+        else:
+            d += 4 * (x - y) + 10
+            y -= 1
+        x += 1
+    if x == y:
+        octants(x, y)
+
+
+def ramp(p, i, n):
+    s = 2 * p / n if n != 0 else 2 * p
+    g = muldiv(rnd(2 * p - i * s), 255, 100)
+    return 255 if p == 100 or g > 255 else g
+
+
+def aspect(w, h):
+    return (1.0, h / w) if h < w else (w / h, 1.0)
+
+
+def fade_value(p):
+    return muldiv(p, 255, 100)
+
+
+# ---------------------------------------------------------------------------------------------
+# Mask effects: (mask, w, h, p), the mask zero-filled
+
+
+def fx_fade(m, w, h, p):
+    if p == 0:
+        return
+    v = rnd(p / 100 * 255)
+    for i in range(w * h):
+        m[i] = v
+
+
+def fx_slide_down(m, w, h, p):
+    if p == 0:
+        return
+    for i in range(muldiv(p, h - 1, 100) + 1):
+        mask_line(m, w, h, 0, i, w - 1, i, 255)
+
+
+def fx_smooth_down(m, w, h, p):
+    if p == 0:
+        return
+    n = muldiv(rnd(h * 1.5), p, 100)
+    for i in range(n + 1):
+        mask_line(m, w, h, 0, i, w - 1, i, ramp(p, i, n))
+
+
+def fx_circle_slide_out(m, w, h, p):
+    # No early return at 0.
+    c = muldiv(rnd(math.sqrt(w * w + h * h)), p, 100)
+    for r in range(c // 2 + 1):
+        mask_circle(m, w, h, w // 2, h // 2, r, 255)
+
+
+def fx_circle_smooth(m, w, h, p):
+    if p == 0:
+        return
+    n = muldiv(rnd(math.sqrt(w * w + h * h) * 1.5), p, 100)
+    for r in range(n + 1):
+        mask_circle(m, w, h, 0, h - 1, r, ramp(p, r, n))
+
+
+def diamond_out(m, w, h, p, v):
+    if p == 0:
+        return
+    kx, ky = aspect(w, h)
+    longest = w if h < w else h
+    cx, cy = w // 2, h // 2
+    for i in range(muldiv(p, longest, 100) + 1):
+        hx, hy = rnd(kx * i), rnd(ky * i)
+        mask_line(m, w, h, cx, cy + hy, cx - hx, cy, v)
+        mask_line(m, w, h, cx - hx, cy, cx, cy - hy, v)
+        mask_line(m, w, h, cx, cy - hy, cx + hx, cy, v)
+        mask_line(m, w, h, cx + hx, cy, cx, cy + hy, v)
+
+
+def fx_diamond_fade_in(m, w, h, p):
+    if p == 0:
+        return
+    diamond_out(m, w, h, 100 - p, fade_value(100 - p))
+    v = fade_value(p)
+    for i in range(w * h):
+        m[i] = 0 if m[i] else v
+
+
+def fx_pixel(m, w, h, p):
+    if p == 0:
+        return
+    gen = Generator(w * h)
+    for _ in range(rnd(w * h * (p / 100))):
+        while True:
+            k = gen.random(w * h)
+            if m[k] == 0:
+                break
+        m[k] = 255
+
+
+def fx_plasma(m, w, h, p):
+    if p == 0:
+        return
+    sin_tab = [(math.trunc(math.sin(2 * math.pi * i / 512) * 256) + 256) & 511 for i in range(512)]
+    cos_tab = [(math.trunc(math.cos(2 * math.pi * i / 512) * 256) + 256) & 511 for i in range(512)]
+    control = [255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255]
+    step = (12 << 16) // 511
+    pal = [0] * 512
+    pos = 0
+    a1 = 0
+    for i in range(511):
+        k = pos >> 16
+        a0 = control[k]
+        a1 = control[k + 1] if k < 12 else control[k]
+        f = pos & 0xFFFF
+        wt = 65536 - f
+        if wt < step - wt:
+            pal[i] = a1
+        elif f < step - f:
+            pal[i] = a0
+        else:
+            pal[i] = (a0 * wt + a1 * f) >> 16
+        pos += step
+    pal[511] = a1
+    top = muldiv(2 * p, 255, 100)
+    for y in range(h):
+        s, c = sin_tab[y & 511], cos_tab[y & 511]
+        for x in range(w):
+            v = top - pal[(sin_tab[(x + s) & 511] + c) & 511]
+            m[y * w + x] = min(255, max(0, v))
+
+
+def fx_smooth_diagonal_in(m, w, h, p):
+    if p == 0:
+        return
+    b = muldiv(rnd(math.sqrt(w * w + h * h)), p, 100)
+    s = 2 * p / b if b != 0 else 2 * p
+    ax = ay = 0.0
+    for i in range(2 * b + 1):
+        v = max(0, muldiv(rnd(2 * p - s * i / 2), 255, 100))
+        if p == 100 or v > 255:
+            v = 255
+        if i < max(w, h):
+            a, g = rnd(ay), rnd(ax)
+            mask_line(m, w, h, 0, h - 1 - a, g, h - 1, v)
+            mask_line(m, w, h, w - g, 0, w - 1, a, v)
+        ax += w / h if w < h else 1
+        ay += 1 if w < h else h / w
+
+
+def fx_rotate_smooth(m, w, h, p):
+    if p == 0:
+        return
+    a = muldiv(2 * w + 2 * h, p, 100)
+    for i in range(a + 1):
+        v = ramp(p, i, a)
+        if i < h:
+            mask_line(m, w, h, 0, h - 1, w - 1, h - i, v)
+        else:
+            mask_line(m, w, h, 0, h - 1, w + h - i, 0, v)
+
+
+def fx_slide_cross_in(m, w, h, p):
+    if p == 0:
+        return
+    q = 100 - p
+    if q != 0:
+        c, d = muldiv(q, 2 * w, 100), muldiv(q, 2 * h, 100)
+        cx, cy = w // 2, h // 2
+        for e in range(-(c // 4), c // 4 + 1):
+            mask_line(m, w, h, cx + e, cy - d, cx + e, cy + d, 255)
+        for e in range(-(d // 4), d // 4 + 1):
+            mask_line(m, w, h, cx - c, cy + e, cx + c, cy + e, 255)
+    for i in range(w * h):
+        m[i] = 0 if m[i] else 255
+
+
+def trunc_div(a, b):
+    q = abs(a) // abs(b)
+    return q if (a >= 0) == (b > 0) else -q
+
+
+def fx_stream(m, w, h, p):
+    # No early return at 0.
+    gen = Generator(w * h)
+    start = [0] * w
+    bottom = [0] * w
+    for j in range(w):
+        start[j] = -gen.random(80)
+        bottom[j] = h - 1
+    for q in range(1, 9):
+        for j in range(q, w - q):
+            start[j] = trunc_div(2 * start[j] + start[j - 1] + start[j + 1], 4)
+    for _ in range(muldiv(h + 79, p, 100) + 1):
+        for j in range(w):
+            if bottom[j] < start[j]:
+                start[j] = 0
+                bottom[j] -= 1
+            else:
+                if start[j] >= 0:
+                    m[start[j] * w + j] = 255
+                start[j] += 1
+
+
+def fx_pixel_line(m, w, h, p):
+    if p == 0:
+        return
+    gen = Generator(w * h)
+    chosen = [0] * (w * h)
+    for _ in range(rnd(w * h * p / 100)):
+        while True:
+            k = gen.random(w * h)
+            if chosen[k] == 0:
+                break
+        chosen[k] = 255
+    t = w * 0.1 / p
+    for i in range(rnd(p / 100 * (2 * w - 1)) + 1):
+        if i >= w:
+            break
+        u = max(0, rnd(2 * p - t * i))
+        v = min(255, rnd(u / 100 * 255))
+        for y in range(h):
+            if chosen[y * w + i]:
+                m[y * w + i] = v
+
+
+MASK_EFFECTS = {
+    "[ FADE ] - Fade": fx_fade,
+    "[ FADE ] - SlideDown": fx_slide_down,
+    "[ FADE ] - SmoothDown": fx_smooth_down,
+    "[ FADE ] - CircleSlideOut": fx_circle_slide_out,
+    "[ FADE ] - CircleSmooth": fx_circle_smooth,
+    "[ FADE ] - DiamondFadeIn": fx_diamond_fade_in,
+    "[ FADE ] - Pixel": fx_pixel,
+    "[ FADE ] - Plasma": fx_plasma,
+    "[ FADE ] - SmoothDiagonalIn": fx_smooth_diagonal_in,
+    "[ FADE ] - RotateSmooth": fx_rotate_smooth,
+    "[ FADE ] - SlideCrossIn": fx_slide_cross_in,
+    "[ FADE ] - Stream": fx_stream,
+    "[ FADE ] - Pixel line": fx_pixel_line,
+}
+
+
+def scale_mask_to_alpha(dst, dx, dy, dw, dh, sx, sy, sw, sh, mask):
+    bw, bh = dst.w, dst.h
+    if min(sx + sw, bw) <= max(sx, 0) or min(sy + sh, bh) <= max(sy, 0):
+        return
+    if dw <= 0 or dh <= 0:
+        return
+    left, top = max(dx, 0), max(dy, 0)
+    right, bottom = min(dx + dw, bw), min(dy + dh, bh)
+    if right <= left or bottom <= top:
+        return
+    start_x = muldiv((left - dx) * sw, 65535, dw)
+    start_y = muldiv((top - dy) * sh, 65535, dh)
+    step_x = (sw * 65536) // dw
+    step_y = (sh * 65536) // dh
+    v = start_y
+    for y in range(top, bottom):
+        row = ((v >> 16) + sy) * sw
+        u = start_x
+        for x in range(left, right):
+            i = y * bw + x
+            dst.px[i] = (dst.px[i] & 0xFFFFFF) | (mask[row + (u >> 16) + sx] << 24)
+            u += step_x
+        v += step_y
+
+
+def compose_mask(work, dst, proc, p, res, tiles, rot):
+    w = work.w // res // tiles + 1
+    h = work.h // res // tiles + 1
+    if rot == 0:
+        mask = [0] * (w * h)
+        proc(mask, w, h, p)
+    else:
+        m2 = [0] * (w * h)
+        if rot in (90, 270):
+            proc(m2, h, w, p)
+        else:
+            proc(m2, w, h, p)
+        mask = [0] * (w * h)
+        for x in range(w):
+            for y in range(h):
+                if rot == 90:
+                    mask[(h - 1 - y) * w + x] = m2[x * h + y]
+                elif rot == 180:
+                    mask[(h - 1 - y) * w + (w - 1 - x)] = m2[y * w + x]
+                else:
+                    mask[y * w + (w - 1 - x)] = m2[x * h + y]
+    for tx in range(tiles):
+        for ty in range(tiles):
+            scale_mask_to_alpha(dst, tx * w * res, ty * h * res, w * res, h * res, 0, 0, w, h, mask)
+    dst.clear_key_alpha()
+    dst.alpha_blend = True
+    dst.draw(work, 0, 0)
+
+
+# ---------------------------------------------------------------------------------------------
+# Cell effects: (cells, w, h, p), cells a list of [alpha, x, y] all zero
+
+
+def fx_interlace(cells, w, h, p):
+    if p == 0:
+        return
+    off = muldiv(100 - p, w, 100)
+    for j in range(h):
+        for i in range(w):
+            cells[j * w + i] = [255, i - off if j % 2 == 1 else i + off, j]
+
+
+def fx_corner(cells, w, h, p):
+    if p == 0:
+        return
+    c, d = muldiv(w - 1, p, 100), muldiv(h - 1, p, 100)
+    for i in range(c + 1):
+        for j in range(d + 1):
+            x, y = w - 1 - c + i, h - 1 - d + j
+            if 0 <= i < w and 0 <= j < h and 0 <= x < w and 0 <= y < h:
+                cells[j * w + i] = [255, x, y]
+
+
+CELL_EFFECTS = {"[ SLIDE ] - Interlace": fx_interlace, "[ SLIDE ] - Corner": fx_corner}
+
+
+def compose_cells(work, dst, proc, p, res, tiles, rot):
+    w = work.w // res // tiles + 1
+    h = work.h // res // tiles + 1
+    cells = [[0, 0, 0] for _ in range(w * h)]
+    if rot in (90, 270):
+        proc(cells, h, w, p)
+    else:
+        proc(cells, w, h, p)
+    tw, th = work.w // tiles + 1, work.h // tiles + 1
+    for tx in range(tiles):
+        for ty in range(tiles):
+            for cx in range(w):
+                for cy in range(h):
+                    if rot == 0:
+                        a, x0, y0 = cells[cy * w + cx]
+                        fx, fy = x0, y0
+                    elif rot == 90:
+                        a, x0, y0 = cells[(w - 1 - cx) * h + cy]
+                        fx, fy = w - 1 - y0, x0
+                    elif rot == 180:
+                        a, x0, y0 = cells[(h - 1 - cy) * w + (w - 1 - cx)]
+                        fx, fy = w - 1 - x0, h - 1 - y0
+                    else:
+                        a, x0, y0 = cells[cx * h + (h - 1 - cy)]
+                        fx, fy = y0, h - 1 - x0
+                    for ox in range(res + 1):
+                        for oy in range(res + 1):
+                            x = tx * tw + cx * res + ox
+                            y = ty * th + cy * res + oy
+                            sx = tx * tw + fx * res + ox
+                            sy = ty * th + fy * res + oy
+                            if not (x < dst.w and y < dst.h):
+                                continue
+                            if not (0 <= sx < dst.w and 0 <= sy < dst.h):
+                                continue
+                            if not (tx * tw <= sx <= (tx + 1) * tw and ty * th <= sy <= (ty + 1) * th):
+                                continue
+                            d = dst.px[sy * dst.w + sx]
+                            if d >> 24 == 0:
+                                continue
+                            if a == 255:
+                                work.px[y * work.w + x] = d
+                            else:
+                                d = (d & 0xFFFFFF) | (a << 24)
+                                dst.px[sy * dst.w + sx] = d
+                                work.px[y * work.w + x] = merge_pixel(d, work.px[y * work.w + x])
+
+
+# ---------------------------------------------------------------------------------------------
+# Direct effects: (work, dst, rotation, p)
+
+
+def travel(rot, wd, ht, p):
+    return muldiv(ht if rot in (90, 270) else wd, p, 100)
+
+
+def incoming(rot, wd, ht, a):
+    return {0: (a - wd, 0), 90: (0, ht - a), 180: (wd - a, 0), 270: (0, a - ht)}[rot]
+
+
+def fx_slide(work, dst, rot, p):
+    a = travel(rot, work.w, work.h, p)
+    dst.alpha_blend = True
+    dst.draw(work, *incoming(rot, work.w, work.h, a))
+
+
+def fx_push(work, dst, rot, p):
+    a = travel(rot, work.w, work.h, p)
+    if rot == 90:
+        work.draw(work, 0, -a)
+    elif rot == 180:
+        work.draw(work, -a, 0)
+    else:
+        c = work.copy()
+        c.draw(work, *((0, a) if rot == 270 else (a, 0)))
+    dst.alpha_blend = True
+    dst.draw(work, *incoming(rot, work.w, work.h, a))
+
+
+def fx_slide_back(work, dst, rot, p):
+    a = travel(rot, work.w, work.h, p)
+    c = dst.copy()
+    dst.alpha_blend = True
+    work.draw(c, *{0: (-a, 0), 90: (0, -a), 180: (a, 0), 270: (0, a)}[rot])
+    c.draw(work, 0, 0)
+
+
+def stack_blur(s, r):
+    """The triangular filter of the stack blur, as direct sums; every alpha becomes 255."""
+    if r < 1:
+        return
+    w, h, div = s.w, s.h, (r + 1) * (r + 1)
+    planes = []
+    for sh in (16, 8, 0):
+        plane = [0] * (w * h)
+        for y in range(h):
+            for x in range(w):
+                acc = 0
+                for k in range(-r, r + 1):
+                    acc += (r + 1 - abs(k)) * ((s.px[y * w + min(max(x + k, 0), w - 1)] >> sh) & 255)
+                plane[y * w + x] = acc // div
+        out = [0] * (w * h)
+        for x in range(w):
+            for y in range(h):
+                acc = 0
+                for k in range(-r, r + 1):
+                    acc += (r + 1 - abs(k)) * plane[min(max(y + k, 0), h - 1) * w + x]
+                out[y * w + x] = acc // div
+        planes.append(out)
+    s.px = [OPAQUE | (rr << 16) | (gg << 8) | bb for rr, gg, bb in zip(*planes)]
+
+
+def fx_blur(work, dst, rot, p):
+    if p == 0:
+        return
+    work.w, work.h, work.px = dst.w, dst.h, list(dst.px)
+    work.alpha_blend, work.transparent = dst.alpha_blend, dst.transparent
+    stack_blur(work, (100 - p) // 10)
+
+
+MANUAL_EFFECTS = {
+    "[ MANUAL ] - Slide": fx_slide,
+    "[ MANUAL ] - Push": fx_push,
+    "[ MANUAL ] - SlideBack": fx_slide_back,
+    "[ MANUAL ] - Blur": fx_blur,
+}
+
+
+def expected_frame(src, dst, label, p, res, tiles, rot):
+    src, dst = src.copy(), dst.copy()
+    work = Surface(src.w, src.h)
+    src.draw(work, 0, 0)
+    if label in MASK_EFFECTS:
+        compose_mask(work, dst, MASK_EFFECTS[label], p, res, tiles, rot)
+    elif label in CELL_EFFECTS:
+        compose_cells(work, dst, CELL_EFFECTS[label], p, res, tiles, rot)
+    else:
+        dst.clear_key_alpha()
+        MANUAL_EFFECTS[label](work, dst, rot, p)
+    return work
+
+
+# ---------------------------------------------------------------------------------------------
+# Files
+
+
+def noise(seed, keys):
+    """Opaque noise with every 7th pixel (from a seed-dependent start) of the key colour."""
+    rng = random.Random(seed)
+    px = [OPAQUE | rng.getrandbits(24) for _ in range(WIDTH * HEIGHT)]
+    if keys:
+        for i in range(seed % 7, len(px), 7):
+            px[i] = OPAQUE | KEY
+    return Surface(WIDTH, HEIGHT, px)
+
+
+def write_bmp(path, s):
+    stride = (s.w * 3 + 3) & ~3
+    rows = []
+    for y in reversed(range(s.h)):
+        row = bytearray()
+        for x in range(s.w):
+            p = s.px[y * s.w + x]
+            row += bytes((p & 255, (p >> 8) & 255, (p >> 16) & 255))
+        rows.append(bytes(row) + bytes(stride - len(row)))
+    data = b"".join(rows)
+    head = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, s.w, s.h, 1, 24, 0, len(data), 0, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(head + info + data)
+
+
+def read_png_rgb(path):
+    """(width, height, [0xRRGGBB...]) of an 8-bit RGB or RGBA PNG without interlace."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(path + ": not a PNG file")
+    pos, idat, head = 8, b"", None
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            head = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    w, h, depth, colour, _, _, interlace = head
+    if depth != 8 or colour not in (2, 6) or interlace != 0:
+        raise ValueError(path + ": unexpected PNG format")
+    bpp = 4 if colour == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    prev = bytearray(stride)
+    out = []
+    for y in range(h):
+        ftype = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if ftype == 1:
+                line[i] = (line[i] + a) & 255
+            elif ftype == 2:
+                line[i] = (line[i] + b) & 255
+            elif ftype == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif ftype == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 255
+        out += [(line[x * bpp] << 16) | (line[x * bpp + 1] << 8) | line[x * bpp + 2] for x in range(w)]
+        prev = line
+    return w, h, out
+
+
+# ---------------------------------------------------------------------------------------------
+
+
+RES_TILES = [(1, 1), (3, 1), (5, 1), (1, 3), (3, 3), (5, 3)]
+PERCENTS = [0, 23, 50, 77, 100, 64]
+ROTATIONS = [0, 90, 180, 270]
+
+
+def cases():
+    k = 0
+    for label in list(MASK_EFFECTS) + list(CELL_EFFECTS) + list(MANUAL_EFFECTS):
+        for rot in ROTATIONS:
+            for res, tiles in RES_TILES:
+                yield label, PERCENTS[k % len(PERCENTS)], res, tiles, rot
+                k += 1
+            k += 1  # each rotation starts on another percent
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    tool = sys.argv[1]
+    src, dst = noise(11, keys=True), noise(12, keys=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        a_path, b_path = os.path.join(tmp, "a.bmp"), os.path.join(tmp, "b.bmp")
+        write_bmp(a_path, src)
+        write_bmp(b_path, dst)
+        all_cases = list(cases())
+
+        def check(index_case):
+            index, (label, p, res, tiles, rot) = index_case
+            out = os.path.join(tmp, "f%d.png" % index)
+            args = [tool, "--effect", label, "--from", a_path, "--to", b_path, "--percent", str(p),
+                    "--resolution", str(res), "--tiles", str(tiles), "--rotation", str(rot), "-o", out]
+            run = subprocess.run(args, capture_output=True, text=True)
+            what = "%s at %d%%, resolution %d, tiles %d, rotation %d" % (label, p, res, tiles, rot)
+            if run.returncode != 0:
+                return "%s: exit %d: %s" % (what, run.returncode, run.stderr.strip())
+            w, h, got = read_png_rgb(out)
+            os.remove(out)
+            want = [c & 0xFFFFFF for c in expected_frame(src, dst, label, p, res, tiles, rot).px]
+            if (w, h) != (WIDTH, HEIGHT):
+                return "%s: frame is %d x %d" % (what, w, h)
+            bad = [i for i in range(len(want)) if want[i] != got[i]]
+            if not bad:
+                return None
+            shown = ", ".join("(%d, %d) want %06X got %06X" % (i % w, i // w, want[i], got[i]) for i in bad[:4])
+            return "%s: %d pixels differ: %s" % (what, len(bad), shown)
+
+        with ThreadPoolExecutor(max_workers=2) as pool:
+            failures = [f for f in pool.map(check, enumerate(all_cases)) if f]
+    for f in failures:
+        print("MISMATCH:", f)
+    print("%d of %d frames match the independent computation" % (len(all_cases) - len(failures), len(all_cases)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
