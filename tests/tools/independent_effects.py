@@ -20,7 +20,6 @@ from concurrent.futures import ThreadPoolExecutor
 
 KEY = 0x7F007F  # red 0x7F, green 0, blue 0x7F
 OPAQUE = 0xFF000000
-WIDTH, HEIGHT = 37, 23
 
 
 # ---------------------------------------------------------------------------------------------
@@ -642,14 +641,13 @@ def expected_frame(src, dst, label, p, res, tiles, rot):
 # Files
 
 
-def noise(seed, keys):
+def noise(w, h, seed):
     """Opaque noise with every 7th pixel (from a seed-dependent start) of the key colour."""
     rng = random.Random(seed)
-    px = [OPAQUE | rng.getrandbits(24) for _ in range(WIDTH * HEIGHT)]
-    if keys:
-        for i in range(seed % 7, len(px), 7):
-            px[i] = OPAQUE | KEY
-    return Surface(WIDTH, HEIGHT, px)
+    px = [OPAQUE | rng.getrandbits(24) for _ in range(w * h)]
+    for i in range(seed % 7, len(px), 7):
+        px[i] = OPAQUE | KEY
+    return Surface(w, h, px)
 
 
 def write_bmp(path, s):
@@ -717,45 +715,56 @@ def read_png_rgb(path):
 # ---------------------------------------------------------------------------------------------
 
 
-RES_TILES = [(1, 1), (3, 1), (5, 1), (1, 3), (3, 3), (5, 3)]
-PERCENTS = [0, 23, 50, 77, 100, 64]
+# Picture sizes, each with the resolutions and tile counts and the percents it is run with:
+# every effect under every rotation with every pair, the percent moving on from case to case.
+PLANS = [
+    ((37, 23), [(1, 1), (3, 1), (5, 1), (1, 3), (3, 3), (5, 3)], [0, 23, 50, 77, 100, 64]),
+    ((23, 37), [(1, 1), (10, 1), (2, 5)], [10, 45, 90, 36, 71]),
+]
 ROTATIONS = [0, 90, 180, 270]
 
 
 def cases():
-    k = 0
-    for label in list(MASK_EFFECTS) + list(CELL_EFFECTS) + list(MANUAL_EFFECTS):
-        for rot in ROTATIONS:
-            for res, tiles in RES_TILES:
-                yield label, PERCENTS[k % len(PERCENTS)], res, tiles, rot
-                k += 1
-            k += 1  # each rotation starts on another percent
+    labels = list(MASK_EFFECTS) + list(CELL_EFFECTS) + list(MANUAL_EFFECTS)
+    for size, res_tiles, percents in PLANS:
+        k = 0
+        for label in labels:
+            for rot in ROTATIONS:
+                for res, tiles in res_tiles:
+                    yield size, label, percents[k % len(percents)], res, tiles, rot
+                    k += 1
+                k += 1  # each rotation starts on another percent
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     tool = sys.argv[1]
-    src, dst = noise(11, keys=True), noise(12, keys=True)
     with tempfile.TemporaryDirectory() as tmp:
-        a_path, b_path = os.path.join(tmp, "a.bmp"), os.path.join(tmp, "b.bmp")
-        write_bmp(a_path, src)
-        write_bmp(b_path, dst)
+        pictures = {}
+        for (w, h), _, _ in PLANS:
+            src, dst = noise(w, h, 11), noise(w, h, 12)
+            paths = [os.path.join(tmp, "%s%dx%d.bmp" % (n, w, h)) for n in "ab"]
+            write_bmp(paths[0], src)
+            write_bmp(paths[1], dst)
+            pictures[(w, h)] = (src, dst, paths)
         all_cases = list(cases())
 
         def check(index_case):
-            index, (label, p, res, tiles, rot) = index_case
+            index, (size, label, p, res, tiles, rot) = index_case
+            src, dst, (a_path, b_path) = pictures[size]
             out = os.path.join(tmp, "f%d.png" % index)
             args = [tool, "--effect", label, "--from", a_path, "--to", b_path, "--percent", str(p),
                     "--resolution", str(res), "--tiles", str(tiles), "--rotation", str(rot), "-o", out]
             run = subprocess.run(args, capture_output=True, text=True)
-            what = "%s at %d%%, resolution %d, tiles %d, rotation %d" % (label, p, res, tiles, rot)
+            what = "%s at %d%%, %d x %d, resolution %d, tiles %d, rotation %d" % (
+                label, p, size[0], size[1], res, tiles, rot)
             if run.returncode != 0:
                 return "%s: exit %d: %s" % (what, run.returncode, run.stderr.strip())
             w, h, got = read_png_rgb(out)
             os.remove(out)
             want = [c & 0xFFFFFF for c in expected_frame(src, dst, label, p, res, tiles, rot).px]
-            if (w, h) != (WIDTH, HEIGHT):
+            if (w, h) != size:
                 return "%s: frame is %d x %d" % (what, w, h)
             bad = [i for i in range(len(want)) if want[i] != got[i]]
             if not bad:
