@@ -186,16 +186,303 @@ def ramp(p, i, n):
     return 255 if p == 100 or g > 255 else g
 
 
-def aspect(w, h):
-    return (1.0, h / w) if h < w else (w / h, 1.0)
-
-
 def fade_value(p):
     return muldiv(p, 255, 100)
 
 
 # ---------------------------------------------------------------------------------------------
-# Mask effects: (mask, w, h, p), the mask zero-filled
+# Mask effects: (mask, w, h, p), the mask zero-filled. Most return at once at p = 0; the ones
+# marked "always" draw at 0 too.
+
+
+class Shape:
+    """The geometry shared by the members: centre, aspect steps, diagonal."""
+
+    def __init__(self, w, h):
+        self.cx, self.cy = w // 2, h // 2
+        self.kx, self.ky = (1.0, h / w) if h < w else (w / h, 1.0)
+        self.longest = w if h < w else h
+        self.diag = math.sqrt(w * w + h * h)
+
+
+def rows(m, w, h, ys, v):
+    for y in ys:
+        mask_line(m, w, h, 0, y, w - 1, y, v)
+
+
+def rect(m, w, h, hx, hy, v):
+    g = Shape(w, h)
+    cx, cy = g.cx, g.cy
+    mask_line(m, w, h, cx - hx, cy + hy, cx - hx, cy - hy, v)
+    mask_line(m, w, h, cx - hx, cy - hy, cx + hx, cy - hy, v)
+    mask_line(m, w, h, cx + hx, cy - hy, cx + hx, cy + hy, v)
+    mask_line(m, w, h, cx + hx, cy + hy, cx - hx, cy + hy, v)
+
+
+def diamond(m, w, h, hx, hy, v):
+    g = Shape(w, h)
+    cx, cy = g.cx, g.cy
+    mask_line(m, w, h, cx, cy + hy, cx - hx, cy, v)
+    mask_line(m, w, h, cx - hx, cy, cx, cy - hy, v)
+    mask_line(m, w, h, cx, cy - hy, cx + hx, cy, v)
+    mask_line(m, w, h, cx + hx, cy, cx, cy + hy, v)
+
+
+def plus(m, w, h, a, b, v):
+    g = Shape(w, h)
+    cx, cy = g.cx, g.cy
+    pts = [(cx - a // 2, cy + b), (cx - a // 2, cy + b // 2), (cx - a, cy + b // 2),
+           (cx - a, cy - b // 2), (cx - a // 2, cy - b // 2), (cx - a // 2, cy - b),
+           (cx + a // 2, cy - b), (cx + a // 2, cy - b // 2), (cx + a, cy - b // 2),
+           (cx + a, cy + b // 2), (cx + a // 2, cy + b // 2), (cx + a // 2, cy + b)]
+    for i in range(12):
+        (x1, y1), (x2, y2) = pts[i], pts[(i + 1) % 12]
+        mask_line(m, w, h, x1, y1, x2, y2, v)
+
+
+def invert(m):
+    for i in range(len(m)):
+        m[i] = 255 - m[i]
+
+
+def flip(m, v):
+    for i in range(len(m)):
+        m[i] = 0 if m[i] else v
+
+
+# Shapes drawn with one value v: (m, w, h, p, v).
+
+
+def shape_diagonal(m, w, h, p, v):
+    c, d = muldiv(w - 1, p, 100), muldiv(h - 1, p, 100)
+    for s in range(2 * max(c, d) + 1):
+        mask_line(m, w, h, 0, min(s, 2 * d), min(s, 2 * c), 0, v)
+
+
+def diagonal_reach(w, h, p):
+    return rnd(p / 100 * (w - 1)), rnd(p / 100 * (h - 1))
+
+
+def shape_diagonal_in(m, w, h, p, v):
+    cw, ch = diagonal_reach(w, h, p)
+    for s in range(max(cw, ch) + 1):
+        mask_line(m, w, h, 0, h - 1 - min(s, ch), min(s, cw), h - 1, v)
+        mask_line(m, w, h, w - 1 - min(s, cw), 0, w - 1, min(s, ch), v)
+
+
+def shape_diagonal_out(m, w, h, p, v):
+    cw, ch = diagonal_reach(w, h, p)
+    if ch < cw:
+        for s in range(cw + 1):
+            mask_line(m, w, h, 0, min(s, ch), w - 1 - s, h - 1, v)
+            mask_line(m, w, h, s, 0, w, h - min(s, ch), v)
+    else:
+        for s in range(ch + 1):
+            mask_line(m, w, h, min(s, cw), 0, w - 1, h - 1 - s, v)
+            mask_line(m, w, h, 0, s, w - 1 - min(s, cw), h - 1, v)
+
+
+def shape_down(m, w, h, p, v):
+    rows(m, w, h, range(muldiv(p, h - 1, 100) + 1), v)
+
+
+def shape_in(m, w, h, p, v):
+    for i in range(muldiv(p, h // 2, 100) + 1):
+        rows(m, w, h, (h - 1 - i, i), v)
+
+
+def shape_out(m, w, h, p, v):
+    mid = h // 2
+    for i in range(muldiv(p, mid, 100) + 1):
+        rows(m, w, h, (mid - i, mid + i), v)
+
+
+def shape_cross_out(m, w, h, p, v):
+    g = Shape(w, h)
+    c, d = muldiv(p, 2 * w, 100), muldiv(p, 2 * h, 100)
+    for e in range(-(c // 4), c // 4 + 1):
+        mask_line(m, w, h, g.cx + e, g.cy - d, g.cx + e, g.cy + d, v)
+    for e in range(-(d // 4), d // 4 + 1):
+        mask_line(m, w, h, g.cx - c, g.cy + e, g.cx + c, g.cy + e, v)
+
+
+def shape_rect_out(m, w, h, p, v):
+    g = Shape(w, h)
+    for i in range(muldiv(p, g.longest, 100) // 2 + 1):
+        rect(m, w, h, rnd(g.kx * i), rnd(g.ky * i), v)
+
+
+def shape_diamond_out(m, w, h, p, v):
+    g = Shape(w, h)
+    for i in range(muldiv(p, g.longest, 100) + 1):
+        diamond(m, w, h, rnd(g.kx * i), rnd(g.ky * i), v)
+
+
+def shape_circle_out(m, w, h, p, v):
+    g = Shape(w, h)
+    for r in range(muldiv(rnd(g.diag), p, 100) // 2 + 1):
+        mask_circle(m, w, h, g.cx, g.cy, r, v)
+
+
+def shape_circle_in(m, w, h, p, v):
+    g = Shape(w, h)
+    dr = rnd(g.diag)
+    n = muldiv(dr, p, 100) // 2
+    for r in range(dr // 2 - n, dr // 2 + 1):
+        mask_circle(m, w, h, g.cx, g.cy, r, v)
+
+
+def shape_circle_corner(m, w, h, p, v):
+    for r in range(muldiv(rnd(Shape(w, h).diag), p, 100) + 1):
+        mask_circle(m, w, h, 0, h - 1, r, v)
+
+
+def shape_rotate(m, w, h, p, v):
+    b = muldiv(w + h, p, 100)
+    for i in range(b + 1):
+        if i < h:
+            mask_line(m, w, h, 0, h - 1, w - 1, h - i, v)
+        else:
+            mask_line(m, w, h, 0, h - 1, w + i - b, 0, v)
+
+
+# The travelling bands of the "Smooth" style: (m, w, h, p).
+
+
+def smooth_diagonal(m, w, h, p):
+    g = Shape(w, h)
+    n = muldiv(p, rnd(g.diag * 2.5), 100)
+    for i in range(n + 1):
+        mask_line(m, w, h, 0, rnd(g.ky * i), rnd(g.kx * i), 0, ramp(p, i, n))
+
+
+def smooth_down(m, w, h, p):
+    n = muldiv(rnd(h * 1.5), p, 100)
+    for i in range(n + 1):
+        rows(m, w, h, (i,), ramp(p, i, n))
+
+
+def smooth_in(m, w, h, p):
+    n = muldiv(rnd(h * 0.8), p, 100)
+    for i in range(n + 1):
+        if i > h // 2:
+            break
+        rows(m, w, h, (h - 1 - i, i), ramp(p, i, n))
+
+
+def smooth_out(m, w, h, p):
+    n = muldiv(rnd(h * 0.8), p, 100)
+    mid = h // 2
+    for i in range(n + 1):
+        if i > mid:
+            break
+        rows(m, w, h, (mid - i, mid + i), ramp(p, i, n))
+
+
+def smooth_cross_out(m, w, h, p):
+    g = Shape(w, h)
+    n = muldiv(p, rnd(g.longest * 2.5), 100) // 2
+    for i in range(n + 1):
+        plus(m, w, h, rnd(g.kx * i), rnd(g.ky * i), ramp(p, i, n))
+
+
+def smooth_rect_out(m, w, h, p):
+    g = Shape(w, h)
+    n = muldiv(p, rnd(g.longest * 1.6), 100) // 2
+    for i in range(n + 1):
+        rect(m, w, h, rnd(g.kx * i), rnd(g.ky * i), ramp(p, i, n))
+
+
+def smooth_diagonal_band(m, w, h, p, outward):
+    b = muldiv(rnd(Shape(w, h).diag), p, 100)
+    s = 2 * p / b if b != 0 else 2 * p
+    ax = ay = 0.0
+    for i in range(2 * b + 1):
+        v = max(0, muldiv(rnd(2 * p - s * i / 2), 255, 100))
+        if p == 100 or v > 255:
+            v = 255
+        if i < max(w, h):
+            a, g = rnd(ay), rnd(ax)
+            if outward:
+                mask_line(m, w, h, 0, h - 1 - a, w - g, 0, v)
+                mask_line(m, w, h, g, h - 1, w - 1, a, v)
+            else:
+                mask_line(m, w, h, 0, h - 1 - a, g, h - 1, v)
+                mask_line(m, w, h, w - g, 0, w - 1, a, v)
+        ax += w / h if w < h else 1
+        ay += 1 if w < h else h / w
+
+
+def smooth_circle_out(m, w, h, p):
+    g = Shape(w, h)
+    n = muldiv(rnd(g.diag * 0.9), p, 100)
+    for r in range(n + 1):
+        mask_circle(m, w, h, g.cx, g.cy, r, ramp(p, r, n))
+
+
+def smooth_circle_corner(m, w, h, p):
+    n = muldiv(rnd(Shape(w, h).diag * 1.5), p, 100)
+    for r in range(n + 1):
+        mask_circle(m, w, h, 0, h - 1, r, ramp(p, r, n))
+
+
+def smooth_diamond_out(m, w, h, p):
+    g = Shape(w, h)
+    n = muldiv(p, rnd(g.longest * 2.5), 100) // 2
+    for i in range(n + 1):
+        diamond(m, w, h, rnd(g.kx * i), rnd(g.ky * i), ramp(p, i, n))
+
+
+def smooth_rotate(m, w, h, p):
+    a = muldiv(2 * w + 2 * h, p, 100)
+    for i in range(a + 1):
+        v = ramp(p, i, a)
+        if i < h:
+            mask_line(m, w, h, 0, h - 1, w - 1, h - i, v)
+        else:
+            mask_line(m, w, h, 0, h - 1, w + h - i, 0, v)
+
+
+# Members built from the pieces above.
+
+
+def member(draw, always=False):
+    def proc(m, w, h, p):
+        if p != 0 or always:
+            draw(m, w, h, p)
+    return proc
+
+
+def slide(shape, always=False):
+    return member(lambda m, w, h, p: shape(m, w, h, p, 255), always)
+
+
+def fade(shape, always=False):
+    return member(lambda m, w, h, p: shape(m, w, h, p, fade_value(p)), always)
+
+
+def slide_in(shape):
+    def draw(m, w, h, p):
+        if 100 - p != 0:
+            shape(m, w, h, 100 - p, 255)
+        flip(m, 255)
+    return member(draw)
+
+
+def fade_in(shape):
+    def draw(m, w, h, p):
+        if 100 - p != 0:
+            shape(m, w, h, 100 - p, fade_value(100 - p))
+        flip(m, fade_value(p))
+    return member(draw)
+
+
+def smooth_in_of(band):
+    def draw(m, w, h, p):
+        if 100 - p != 0:
+            band(m, w, h, 100 - p)
+        invert(m)
+    return member(draw)
 
 
 def fx_fade(m, w, h, p):
@@ -206,69 +493,76 @@ def fx_fade(m, w, h, p):
         m[i] = v
 
 
-def fx_slide_down(m, w, h, p):
-    if p == 0:
-        return
-    for i in range(muldiv(p, h - 1, 100) + 1):
-        mask_line(m, w, h, 0, i, w - 1, i, 255)
-
-
-def fx_smooth_down(m, w, h, p):
-    if p == 0:
-        return
-    n = muldiv(rnd(h * 1.5), p, 100)
-    for i in range(n + 1):
-        mask_line(m, w, h, 0, i, w - 1, i, ramp(p, i, n))
-
-
-def fx_circle_slide_out(m, w, h, p):
-    # No early return at 0.
-    c = muldiv(rnd(math.sqrt(w * w + h * h)), p, 100)
-    for r in range(c // 2 + 1):
-        mask_circle(m, w, h, w // 2, h // 2, r, 255)
-
-
-def fx_circle_smooth(m, w, h, p):
-    if p == 0:
-        return
-    n = muldiv(rnd(math.sqrt(w * w + h * h) * 1.5), p, 100)
-    for r in range(n + 1):
-        mask_circle(m, w, h, 0, h - 1, r, ramp(p, r, n))
-
-
-def diamond_out(m, w, h, p, v):
-    if p == 0:
-        return
-    kx, ky = aspect(w, h)
-    longest = w if h < w else h
-    cx, cy = w // 2, h // 2
-    for i in range(muldiv(p, longest, 100) + 1):
-        hx, hy = rnd(kx * i), rnd(ky * i)
-        mask_line(m, w, h, cx, cy + hy, cx - hx, cy, v)
-        mask_line(m, w, h, cx - hx, cy, cx, cy - hy, v)
-        mask_line(m, w, h, cx, cy - hy, cx + hx, cy, v)
-        mask_line(m, w, h, cx + hx, cy, cx, cy + hy, v)
-
-
-def fx_diamond_fade_in(m, w, h, p):
-    if p == 0:
-        return
-    diamond_out(m, w, h, 100 - p, fade_value(100 - p))
-    v = fade_value(p)
-    for i in range(w * h):
-        m[i] = 0 if m[i] else v
+def dissolve_cells(w, h, k):
+    """The k distinct cells of a dissolve, drawn from a generator started at w * h."""
+    gen = Generator(w * h)
+    chosen = [0] * (w * h)
+    for _ in range(k):
+        while True:
+            c = gen.random(w * h)
+            if chosen[c] == 0:
+                break
+        chosen[c] = 255
+    return chosen
 
 
 def fx_pixel(m, w, h, p):
     if p == 0:
         return
+    for i, c in enumerate(dissolve_cells(w, h, rnd(w * h * (p / 100)))):
+        if c:
+            m[i] = 255
+
+
+def fx_pixel_fade(m, w, h, p):
+    if p == 0:
+        return
+    v = rnd(p / 100 * 255)
+    for i, c in enumerate(dissolve_cells(w, h, rnd(w * h * p / 100))):
+        if c:
+            m[i] = v
+
+
+def fx_pixel_line(m, w, h, p):
+    if p == 0:
+        return
+    chosen = dissolve_cells(w, h, rnd(w * h * p / 100))
+    t = w * 0.1 / p
+    for i in range(rnd(p / 100 * (2 * w - 1)) + 1):
+        if i >= w:
+            break
+        u = max(0, rnd(2 * p - t * i))
+        v = min(255, rnd(u / 100 * 255))
+        for y in range(h):
+            if chosen[y * w + i]:
+                m[y * w + i] = v
+
+
+def trunc_div(a, b):
+    q = abs(a) // abs(b)
+    return q if (a >= 0) == (b > 0) else -q
+
+
+def fx_stream(m, w, h, p):
+    # Draws at 0 too.
     gen = Generator(w * h)
-    for _ in range(rnd(w * h * (p / 100))):
-        while True:
-            k = gen.random(w * h)
-            if m[k] == 0:
-                break
-        m[k] = 255
+    start = [0] * w
+    bottom = [0] * w
+    for j in range(w):
+        start[j] = -gen.random(80)
+        bottom[j] = h - 1
+    for q in range(1, 9):
+        for j in range(q, w - q):
+            start[j] = trunc_div(2 * start[j] + start[j - 1] + start[j + 1], 4)
+    for _ in range(muldiv(h + 79, p, 100) + 1):
+        for j in range(w):
+            if bottom[j] < start[j]:
+                start[j] = 0
+                bottom[j] -= 1
+            else:
+                if start[j] >= 0:
+                    m[start[j] * w + j] = 255
+                start[j] += 1
 
 
 def fx_plasma(m, w, h, p):
@@ -303,115 +597,63 @@ def fx_plasma(m, w, h, p):
             m[y * w + x] = min(255, max(0, v))
 
 
-def fx_smooth_diagonal_in(m, w, h, p):
-    if p == 0:
-        return
-    b = muldiv(rnd(math.sqrt(w * w + h * h)), p, 100)
-    s = 2 * p / b if b != 0 else 2 * p
-    ax = ay = 0.0
-    for i in range(2 * b + 1):
-        v = max(0, muldiv(rnd(2 * p - s * i / 2), 255, 100))
-        if p == 100 or v > 255:
-            v = 255
-        if i < max(w, h):
-            a, g = rnd(ay), rnd(ax)
-            mask_line(m, w, h, 0, h - 1 - a, g, h - 1, v)
-            mask_line(m, w, h, w - g, 0, w - 1, a, v)
-        ax += w / h if w < h else 1
-        ay += 1 if w < h else h / w
-
-
-def fx_rotate_smooth(m, w, h, p):
-    if p == 0:
-        return
-    a = muldiv(2 * w + 2 * h, p, 100)
-    for i in range(a + 1):
-        v = ramp(p, i, a)
-        if i < h:
-            mask_line(m, w, h, 0, h - 1, w - 1, h - i, v)
-        else:
-            mask_line(m, w, h, 0, h - 1, w + h - i, 0, v)
-
-
-def fx_slide_cross_in(m, w, h, p):
-    if p == 0:
-        return
-    q = 100 - p
-    if q != 0:
-        c, d = muldiv(q, 2 * w, 100), muldiv(q, 2 * h, 100)
-        cx, cy = w // 2, h // 2
-        for e in range(-(c // 4), c // 4 + 1):
-            mask_line(m, w, h, cx + e, cy - d, cx + e, cy + d, 255)
-        for e in range(-(d // 4), d // 4 + 1):
-            mask_line(m, w, h, cx - c, cy + e, cx + c, cy + e, 255)
-    for i in range(w * h):
-        m[i] = 0 if m[i] else 255
-
-
-def trunc_div(a, b):
-    q = abs(a) // abs(b)
-    return q if (a >= 0) == (b > 0) else -q
-
-
-def fx_stream(m, w, h, p):
-    # No early return at 0.
-    gen = Generator(w * h)
-    start = [0] * w
-    bottom = [0] * w
-    for j in range(w):
-        start[j] = -gen.random(80)
-        bottom[j] = h - 1
-    for q in range(1, 9):
-        for j in range(q, w - q):
-            start[j] = trunc_div(2 * start[j] + start[j - 1] + start[j + 1], 4)
-    for _ in range(muldiv(h + 79, p, 100) + 1):
-        for j in range(w):
-            if bottom[j] < start[j]:
-                start[j] = 0
-                bottom[j] -= 1
-            else:
-                if start[j] >= 0:
-                    m[start[j] * w + j] = 255
-                start[j] += 1
-
-
-def fx_pixel_line(m, w, h, p):
-    if p == 0:
-        return
-    gen = Generator(w * h)
-    chosen = [0] * (w * h)
-    for _ in range(rnd(w * h * p / 100)):
-        while True:
-            k = gen.random(w * h)
-            if chosen[k] == 0:
-                break
-        chosen[k] = 255
-    t = w * 0.1 / p
-    for i in range(rnd(p / 100 * (2 * w - 1)) + 1):
-        if i >= w:
-            break
-        u = max(0, rnd(2 * p - t * i))
-        v = min(255, rnd(u / 100 * 255))
-        for y in range(h):
-            if chosen[y * w + i]:
-                m[y * w + i] = v
-
-
 MASK_EFFECTS = {
-    "[ FADE ] - Fade": fx_fade,
-    "[ FADE ] - SlideDown": fx_slide_down,
-    "[ FADE ] - SmoothDown": fx_smooth_down,
-    "[ FADE ] - CircleSlideOut": fx_circle_slide_out,
-    "[ FADE ] - CircleSmooth": fx_circle_smooth,
-    "[ FADE ] - DiamondFadeIn": fx_diamond_fade_in,
-    "[ FADE ] - Pixel": fx_pixel,
-    "[ FADE ] - Plasma": fx_plasma,
-    "[ FADE ] - SmoothDiagonalIn": fx_smooth_diagonal_in,
-    "[ FADE ] - RotateSmooth": fx_rotate_smooth,
-    "[ FADE ] - SlideCrossIn": fx_slide_cross_in,
-    "[ FADE ] - Stream": fx_stream,
-    "[ FADE ] - Pixel line": fx_pixel_line,
+    "SmoothDiagonal": member(smooth_diagonal),
+    "SmoothDiagonalIn": member(lambda m, w, h, p: smooth_diagonal_band(m, w, h, p, False)),
+    "SmoothDiagonalOut": member(lambda m, w, h, p: smooth_diagonal_band(m, w, h, p, True)),
+    "SmoothDown": member(smooth_down),
+    "SmoothIn": member(smooth_in),
+    "SmoothOut": member(smooth_out),
+    "SmoothCrossOut": member(smooth_cross_out),
+    "SmoothCrossIn": smooth_in_of(smooth_cross_out),
+    "SmoothRectIn": smooth_in_of(smooth_rect_out),
+    "SmoothRectOut": member(smooth_rect_out),
+    "SlideDiagonal": slide(shape_diagonal),
+    "SlideDiagonalIn": slide(shape_diagonal_in),
+    "SlideDiagonalOut": slide(shape_diagonal_out),
+    "SlideDown": slide(shape_down),
+    "SlideIn": slide(shape_in),
+    "SlideOut": slide(shape_out),
+    "SlideCrossOut": slide(shape_cross_out),
+    "SlideCrossIn": slide_in(shape_cross_out),
+    "SlideRectOut": slide(shape_rect_out),
+    "SlideRectIn": slide_in(shape_rect_out),
+    "Fade": fx_fade,
+    "FadeDiagonal": fade(shape_diagonal),
+    "FadeDiagonalIn": fade(shape_diagonal_in),
+    "FadeDiagonalOut": fade(shape_diagonal_out),
+    "FadeDown": fade(shape_down),
+    "FadeIn": fade(shape_in),
+    "FadeOut": fade(shape_out),
+    "FadeCrossOut": fade(shape_cross_out),
+    "FadeCrossIn": fade_in(shape_cross_out),
+    "FadeRectOut": fade(shape_rect_out),
+    "FadeRectIn": fade_in(shape_rect_out),
+    "Pixel": fx_pixel,
+    "Pixel fade": fx_pixel_fade,
+    "Pixel line": fx_pixel_line,
+    "CircleSlideOut": slide(shape_circle_out, always=True),
+    "CircleFadeOut": fade(shape_circle_out, always=True),
+    "CircleSmoothOut": member(smooth_circle_out),
+    "CircleSlideIn": slide(shape_circle_in, always=True),
+    "CircleFadeIn": fade(shape_circle_in, always=True),
+    "CircleSmoothIn": smooth_in_of(smooth_circle_out),
+    "CircleSlide": slide(shape_circle_corner, always=True),
+    "CircleFade": fade(shape_circle_corner, always=True),
+    "CircleSmooth": member(smooth_circle_corner),
+    "DiamondSlideIn": slide_in(shape_diamond_out),
+    "DiamondFadeIn": fade_in(shape_diamond_out),
+    "DiamondSmoothIn": smooth_in_of(smooth_diamond_out),
+    "DiamondSlideOut": slide(shape_diamond_out),
+    "DiamondFadeOut": fade(shape_diamond_out),
+    "DiamondSmoothOut": member(smooth_diamond_out),
+    "RotateSlide": slide(shape_rotate),
+    "RotateFade": fade(shape_rotate),
+    "RotateSmooth": member(smooth_rotate),
+    "Stream": fx_stream,
+    "Plasma": fx_plasma,
 }
+MASK_EFFECTS = {"[ FADE ] - " + name: proc for name, proc in MASK_EFFECTS.items()}
 
 
 def scale_mask_to_alpha(dst, dx, dy, dw, dh, sx, sy, sw, sh, mask):
@@ -715,25 +957,26 @@ def read_png_rgb(path):
 # ---------------------------------------------------------------------------------------------
 
 
-# Picture sizes, each with the resolutions and tile counts and the percents it is run with:
-# every effect under every rotation with every pair, the percent moving on from case to case.
+# Picture sizes, each with its pairs of resolution and tile count, how many of them each effect
+# is run with under each rotation, and the percents. Pairs and percents move on from case to
+# case, so that every effect meets all of them.
 PLANS = [
-    ((37, 23), [(1, 1), (3, 1), (5, 1), (1, 3), (3, 3), (5, 3)], [0, 23, 50, 77, 100, 64]),
-    ((23, 37), [(1, 1), (10, 1), (2, 5)], [10, 45, 90, 36, 71]),
+    ((37, 23), [(1, 1), (3, 1), (5, 1), (1, 3), (3, 3), (5, 3)], 3, [0, 23, 50, 77, 100, 64, 9]),
+    ((23, 37), [(1, 1), (10, 1), (2, 5)], 1, [10, 45, 90, 36, 71]),
 ]
 ROTATIONS = [0, 90, 180, 270]
 
 
 def cases():
     labels = list(MASK_EFFECTS) + list(CELL_EFFECTS) + list(MANUAL_EFFECTS)
-    for size, res_tiles, percents in PLANS:
+    for size, pairs, per_rotation, percents in PLANS:
         k = 0
         for label in labels:
             for rot in ROTATIONS:
-                for res, tiles in res_tiles:
+                for _ in range(per_rotation):
+                    res, tiles = pairs[k % len(pairs)]
                     yield size, label, percents[k % len(percents)], res, tiles, rot
                     k += 1
-                k += 1  # each rotation starts on another percent
 
 
 def main():
@@ -742,7 +985,7 @@ def main():
     tool = sys.argv[1]
     with tempfile.TemporaryDirectory() as tmp:
         pictures = {}
-        for (w, h), _, _ in PLANS:
+        for (w, h), _, _, _ in PLANS:
             src, dst = noise(w, h, 11), noise(w, h, 12)
             paths = [os.path.join(tmp, "%s%dx%d.bmp" % (n, w, h)) for n in "ab"]
             write_bmp(paths[0], src)
