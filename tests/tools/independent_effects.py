@@ -2,8 +2,9 @@
 """Frames of lumivex-render held against a second, independent computation.
 
 The frames are recomputed here from the algorithms as they are defined for the engine (one
-step at a given percent: source copy, effect procedure, composition), on small noise pictures,
-for several effects, rotations, resolutions and tile counts, and compared pixel for pixel with
+step at a given percent: source copy, effect procedure, composition), on small noise pictures
+with some key-colour pixels, for every effect and the bitmap-driven transition under every
+rotation, at several resolutions, tile counts and percents, and compared pixel for pixel with
 `lumivex-render --percent P -o FRAME.png`. Standard library only.
 
 usage: independent_effects.py LUMIVEX_RENDER
@@ -681,10 +682,15 @@ def scale_mask_to_alpha(dst, dx, dy, dw, dh, sx, sy, sw, sh, mask):
         v += step_y
 
 
+def grid_size(work, res, tiles):
+    return work.w // res // tiles + 1, work.h // res // tiles + 1
+
+
 def compose_mask(work, dst, proc, p, res, tiles, rot):
-    w = work.w // res // tiles + 1
-    h = work.h // res // tiles + 1
-    if rot == 0:
+    w, h = grid_size(work, res, tiles)
+    if proc is None:
+        mask = bitmap_mask(w, h, p, rot)
+    elif rot == 0:
         mask = [0] * (w * h)
         proc(mask, w, h, p)
     else:
@@ -702,12 +708,50 @@ def compose_mask(work, dst, proc, p, res, tiles, rot):
                     mask[(h - 1 - y) * w + (w - 1 - x)] = m2[y * w + x]
                 else:
                     mask[y * w + (w - 1 - x)] = m2[x * h + y]
-    for tx in range(tiles):
-        for ty in range(tiles):
-            scale_mask_to_alpha(dst, tx * w * res, ty * h * res, w * res, h * res, 0, 0, w, h, mask)
+    scale_tiles(dst, w, h, res, tiles, mask)
     dst.clear_key_alpha()
     dst.alpha_blend = True
     dst.draw(work, 0, 0)
+
+
+def scale_tiles(dst, w, h, res, tiles, mask):
+    for tx in range(tiles):
+        for ty in range(tiles):
+            scale_mask_to_alpha(dst, tx * w * res, ty * h * res, w * res, h * res, 0, 0, w, h, mask)
+
+
+# The bitmap-driven transition. The map is given at exactly the size of the picture it is
+# stretched to (the grid, turned for the quarter turns), so that any stretch copies it.
+
+BITMAP_LABEL = "[ BITMAP ] - Bitmap Animation"
+
+
+def map_size(w, h, rot):
+    return (h, w) if rot in (90, 270) else (w, h)
+
+
+def transition_map(bw, bh):
+    """Grey noise: the blue byte of pixel k is the map value of linear cell k."""
+    rng = random.Random(bw * 1000 + bh)
+    return Surface(bw, bh, [OPAQUE | rng.randrange(256) * 0x010101 for _ in range(bw * bh)])
+
+
+def bitmap_mask(w, h, p, rot):
+    m2 = [c & 255 for c in transition_map(*map_size(w, h, rot)).px]
+    shift = muldiv(510, p, 100) - 255
+    mask = [0] * (w * h)
+    for y in range(h):
+        for x in range(w):
+            if rot == 90:
+                v = m2[x * h + y]
+            elif rot == 180:
+                v = m2[(h - 1 - y) * w + (w - 1 - x)]
+            elif rot == 270:
+                v = m2[x * h + (h - 1 - y)]
+            else:
+                v = m2[y * w + x]
+            mask[y * w + x] = min(255, max(0, v + shift))
+    return mask
 
 
 # ---------------------------------------------------------------------------------------------
@@ -869,7 +913,9 @@ def expected_frame(src, dst, label, p, res, tiles, rot):
     src, dst = src.copy(), dst.copy()
     work = Surface(src.w, src.h)
     src.draw(work, 0, 0)
-    if label in MASK_EFFECTS:
+    if label == BITMAP_LABEL:
+        compose_mask(work, dst, None, p, res, tiles, rot)
+    elif label in MASK_EFFECTS:
         compose_mask(work, dst, MASK_EFFECTS[label], p, res, tiles, rot)
     elif label in CELL_EFFECTS:
         compose_cells(work, dst, CELL_EFFECTS[label], p, res, tiles, rot)
@@ -968,7 +1014,7 @@ ROTATIONS = [0, 90, 180, 270]
 
 
 def cases():
-    labels = list(MASK_EFFECTS) + list(CELL_EFFECTS) + list(MANUAL_EFFECTS)
+    labels = list(MASK_EFFECTS) + list(CELL_EFFECTS) + list(MANUAL_EFFECTS) + [BITMAP_LABEL]
     for size, pairs, per_rotation, percents in PLANS:
         k = 0
         for label in labels:
@@ -999,6 +1045,11 @@ def main():
             out = os.path.join(tmp, "f%d.png" % index)
             args = [tool, "--effect", label, "--from", a_path, "--to", b_path, "--percent", str(p),
                     "--resolution", str(res), "--tiles", str(tiles), "--rotation", str(rot), "-o", out]
+            if label == BITMAP_LABEL:
+                bw, bh = map_size(*grid_size(src, res, tiles), rot)
+                map_path = os.path.join(tmp, "map%d.bmp" % index)
+                write_bmp(map_path, transition_map(bw, bh))
+                args += ["--map", map_path]
             run = subprocess.run(args, capture_output=True, text=True)
             what = "%s at %d%%, %d x %d, resolution %d, tiles %d, rotation %d" % (
                 label, p, size[0], size[1], res, tiles, rot)
