@@ -37,6 +37,10 @@ cmp -s "$work/r1.png" "$work/r2.png" || fail "the same seed gave different frame
 n=$("$R" --effect Plasma --time 100 --from "$work/a.png" --to "$work/a.png" --frames "$work/frames" | grep -o '[0-9]* frames')
 [ "$n" = "5 frames" ] || fail "100 ms should give 5 frames, got '$n'"
 
+# Frames of several effects, rotations, resolutions and tile counts against a computation of
+# their own.
+python3 "$(dirname "$0")/independent_effects.py" "$R" || fail "frames differ from the independent computation"
+
 expect_refusal() {
   local err
   err=$("$R" "$@" 2>&1 >/dev/null)
