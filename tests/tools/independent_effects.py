@@ -7,7 +7,9 @@ with some key-colour pixels, for every effect and the bitmap-driven transition u
 rotation, at several resolutions, tile counts and percents, and compared pixel for pixel with
 `lumivex-render --percent P -o FRAME.png`. Standard library only.
 
-usage: independent_effects.py LUMIVEX_RENDER
+usage: independent_effects.py LUMIVEX_RENDER [EVERY]
+
+EVERY > 1 checks every EVERY-th case only (slow builds, such as the sanitizer build).
 """
 import math
 import os
@@ -1026,9 +1028,10 @@ def cases():
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     tool = sys.argv[1]
+    every = int(sys.argv[2]) if len(sys.argv) == 3 else 1
     with tempfile.TemporaryDirectory() as tmp:
         pictures = {}
         for (w, h), _, _, _ in PLANS:
@@ -1037,7 +1040,7 @@ def main():
             write_bmp(paths[0], src)
             write_bmp(paths[1], dst)
             pictures[(w, h)] = (src, dst, paths)
-        all_cases = list(cases())
+        all_cases = list(cases())[::max(1, every)]
 
         def check(index_case):
             index, (size, label, p, res, tiles, rot) = index_case

@@ -39,7 +39,7 @@ n=$("$R" --effect Plasma --time 100 --from "$work/a.png" --to "$work/a.png" --fr
 
 # Frames of several effects, rotations, resolutions and tile counts against a computation of
 # their own.
-python3 "$(dirname "$0")/independent_effects.py" "$R" || fail "frames differ from the independent computation"
+python3 "$(dirname "$0")/independent_effects.py" "$R" "${2:-1}" || fail "frames differ from the independent computation"
 
 expect_refusal() {
   local err
