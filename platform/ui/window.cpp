@@ -789,6 +789,24 @@ void Frame(HDC DC, const TRect& R, COLORREF C) {
 }
 
 // The frame in window coordinates of DC: outer line, frame band, caption bar, client edge.
+// The title in the caption bar: bold, white when active, left-aligned with a margin, cut with
+// an ellipsis when it does not fit.
+void PaintCaptionText(HDC DC, const TRect& Bar, const std::string& Text, bool Active) {
+  if (Text.empty()) return;
+  LOGFONT L;
+  L.lfHeight = -12;
+  L.lfWeight = FW_BOLD;
+  L.lfFaceName = "Tahoma";
+  HFONT Font = CreateFontIndirect(&L);
+  HGDIOBJ Old = SelectObject(DC, Font);
+  SetBkMode(DC, TRANSPARENT);
+  SetTextColor(DC, Active ? RGB(255, 255, 255) : RGB(235, 238, 242));
+  TRect R{Bar.Left + 6, Bar.Top, Bar.Right - 6, Bar.Bottom};
+  DrawText(DC, Text, &R, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  SelectObject(DC, Old);
+  DeleteObject(Font);
+}
+
 void PaintFrame(TWindow* W, HDC DC) {
   const TRect All{0, 0, W->Rect.Width(), W->Rect.Height()};
   const TRect& C = W->Client;
@@ -802,6 +820,7 @@ void PaintFrame(TWindow* W, HDC DC) {
     const bool Active = GetActiveWindow() == TopLevelOf(W);
     const TRect Bar{F, F, All.Right - F, F + GetSystemMetrics(SM_CYCAPTION)};
     Fill(DC, Bar, Active ? kCaptionActive : kCaptionInactive);
+    PaintCaptionText(DC, Bar, W->Text, Active);
   }
   if (W->ExStyle & WS_EX_CLIENTEDGE) {
     const int E = GetSystemMetrics(SM_CXEDGE);
