@@ -456,7 +456,12 @@ void TControl::WndProc(TMessage& M) {
     case WM_RBUTTONDOWN: HandleMouseDown(M, mbRight, 0); return;
     case WM_MBUTTONDOWN: HandleMouseDown(M, mbMiddle, 0); return;
     case WM_LBUTTONDBLCLK:
-      if (FControlStyle & csDoubleClicks) DblClick();
+      // Controls without double clicks take the second press as a plain one.
+      if (!(FControlStyle & csDoubleClicks)) {
+        HandleMouseDown(M, mbLeft, 0);
+        return;
+      }
+      DblClick();
       HandleMouseDown(M, mbLeft, ssDouble);
       return;
     case WM_LBUTTONUP: HandleMouseUp(M, mbLeft); return;

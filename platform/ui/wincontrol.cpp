@@ -126,7 +126,7 @@ void TWinControl::CreateWnd() {
     throw EInvalidOperation("Control '" + Name() + "' has no parent window");
   }
   if (!FObjectInstance) FObjectInstance = std::make_unique<TWinControlProcedure>(this);
-  RegisterWindowClass(P.WinClassName, P.HasBackground, 0);
+  RegisterWindowClass(P.WinClassName, P.HasBackground, 0, true);
   HWND Wnd = CreateWindowEx(P.ExStyle, P.WinClassName, P.Caption, P.Style, P.X, P.Y, P.Width,
                             P.Height, P.WndParent, FObjectInstance.get(), this);
   if (Wnd == nullptr) {

@@ -38,6 +38,7 @@ class TFunctionProcedure : public TWindowProcedure {
 struct TClassInfo {
   bool HasBackground = false;
   COLORREF Background = 0;
+  bool DoubleClicks = false;
 };
 
 struct TManager {
@@ -265,8 +266,14 @@ LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   return CallWindowProc(W->Proc, W, Msg, wParam, lParam);
 }
 
-void RegisterWindowClass(const std::string& ClassName, bool HasBackground, COLORREF Background) {
-  Mgr().Classes[ClassName] = TClassInfo{HasBackground, Background};
+void RegisterWindowClass(const std::string& ClassName, bool HasBackground, COLORREF Background,
+                         bool DoubleClicks) {
+  Mgr().Classes[ClassName] = TClassInfo{HasBackground, Background, DoubleClicks};
+}
+
+bool ClassHasDoubleClicks(const std::string& ClassName) {
+  auto It = Mgr().Classes.find(ClassName);
+  return It != Mgr().Classes.end() && It->second.DoubleClicks;
 }
 
 // ---- Creation and destruction ----------------------------------------------------------------

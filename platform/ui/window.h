@@ -238,9 +238,10 @@ constexpr UINT VK_DELETE = 0x2E;
 
 // Window classes carry the background that DefWindowProc's WM_ERASEBKGND fills with; a
 // class that was never registered (or registered with HasBackground false) erases nothing.
-// Registering a name again replaces its background.
+// Registering a name again replaces its background. Windows of a class with DoubleClicks get
+// WM_LBUTTONDBLCLK for a second left press soon after the first at the same place.
 void RegisterWindowClass(const std::string& ClassName, bool HasBackground,
-                         COLORREF Background = 0);
+                         COLORREF Background = 0, bool DoubleClicks = false);
 
 // Creates a window; X, Y are relative to the parent's client area for WS_CHILD windows and
 // screen coordinates otherwise. Sends WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE (lParam: Param),

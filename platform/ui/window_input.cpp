@@ -1,6 +1,9 @@
 // Input: hit testing, mouse routing with capture and enter/leave tracking, activation, focus,
 // keys and the cursor.
 #include <array>
+#include <cstdlib>
+
+#include "platform/ui/clock.h"
 
 #include "platform/ui/window_internal.h"
 
@@ -16,11 +19,35 @@ struct TInputState {
   TPoint Cursor;
   HCURSOR Shape = "arrow";
   std::array<bool, 256> Keys{};
+  // The last left press, so that a second one soon after at the same place is a double click.
+  TWindow* LastDownWindow = nullptr;
+  TPoint LastDownAt;
+  DWORD LastDownTime = 0;
 };
+
 
 TInputState& Input() {
   static TInputState* S = new TInputState;  // outlives the static destructors at exit
   return *S;
+}
+
+// The platform's double-click time and the distance the pointer may move between the clicks.
+constexpr DWORD kDoubleClickTime = 500;
+constexpr int kDoubleClickDistance = 4;
+
+// A left press on the window that took the last one, within the time and distance, becomes
+// WM_LBUTTONDBLCLK (once: a third press starts again).
+UINT DoubleClickOf(TWindow* Target, UINT ClientMsg) {
+  TInputState& S = Input();
+  if (ClientMsg != WM_LBUTTONDOWN || !ClassHasDoubleClicks(Target->ClassName)) return ClientMsg;
+  const DWORD Now = GetTickCount();
+  const bool Double = S.LastDownWindow == Target && Now - S.LastDownTime <= kDoubleClickTime &&
+                      std::abs(S.Cursor.X - S.LastDownAt.X) <= kDoubleClickDistance &&
+                      std::abs(S.Cursor.Y - S.LastDownAt.Y) <= kDoubleClickDistance;
+  S.LastDownWindow = Double ? nullptr : Target;
+  S.LastDownAt = S.Cursor;
+  S.LastDownTime = Now;
+  return Double ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
 }
 
 bool ShapeContains(TWindow* W, TPoint InParent) {
@@ -143,7 +170,7 @@ void RouteMouse(UINT ClientMsg, WPARAM Extra) {
   if (Hit == HTCLIENT) {
     POINT P = Pt;
     ScreenToClient(Target, &P);
-    PostMessage(Target, ClientMsg, MouseKeys(), MakeLParam(P.X, P.Y));
+    PostMessage(Target, DoubleClickOf(Target, ClientMsg), MouseKeys(), MakeLParam(P.X, P.Y));
     return;
   }
   UINT NcMsg = 0;
@@ -174,6 +201,7 @@ void ForgetWindowInput(TWindow* W) {
   if (S.Focus == W) S.Focus = nullptr;
   if (S.Active == W) S.Active = nullptr;
   if (S.Hover == W) S.Hover = nullptr;
+  if (S.LastDownWindow == W) S.LastDownWindow = nullptr;
 }
 
 HWND WindowFromPoint(POINT Point) {

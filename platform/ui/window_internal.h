@@ -84,6 +84,8 @@ BOOL RedrawArea(HWND Wnd, const TRegionData* Area, UINT Flags);
 void ScreenChanged();
 // Drops what the input side remembers of a window that is going.
 void ForgetWindowInput(TWindow* W);
+// Whether windows of the class were registered to get double clicks.
+bool ClassHasDoubleClicks(const std::string& ClassName);
 // Input as a back end delivers it, in screen coordinates, routed as real input is: mouse
 // messages are posted to the window under the pointer (or the capture window), keys to the
 // focus window. Button: VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.

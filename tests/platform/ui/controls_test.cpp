@@ -173,6 +173,16 @@ TEST_F(Controls, GraphicChildrenGetTheMouseWithEnterLeaveAndCapture) {
   Take();
   EXPECT_EQ(Clicks, 1);
   EXPECT_EQ(GetCaptureControl(), nullptr);
+  // Two presses in quick succession at one place: a click, then a double click.
+  int Doubles = 0;
+  Spot->OnDblClick = [&](TObject*) { ++Doubles; };
+  headless::Click(130, 130);
+  headless::Click(131, 131);
+  Take();
+  EXPECT_EQ(Doubles, 1);
+  headless::Click(130, 130);  // a third press starts again
+  Take();
+  EXPECT_EQ(Doubles, 1);
 }
 
 TEST_F(Controls, AlignAndAnchorsFollowTheParent) {
