@@ -242,16 +242,19 @@ TEST_F(X11Test, KindsOfWindowsFollowTheirStyles) {
                     Bounds(600, 40, 120, 80), nullptr, "Owner form");
   const Atom Motif = XInternAtom(Probe, "_MOTIF_WM_HINTS", False);
   const Atom NetName = XInternAtom(Probe, "_NET_WM_NAME", False);
+  const Atom State = XInternAtom(Probe, "_NET_WM_STATE", False);
+  const Atom AboveAtom = XInternAtom(Probe, "_NET_WM_STATE_ABOVE", False);
   struct {
     DWORD Style, ExStyle;
     bool Owned;
-    bool Override, Borderless;
+    bool Override, Borderless, KeptAbove;
   } const Cases[] = {
-      {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, false, false, false},
-      {WS_POPUP, 0, false, false, true},
-      {WS_POPUP, WS_EX_TOOLWINDOW, false, true, false},
-      {WS_POPUP, WS_EX_TOPMOST, false, true, false},
-      {WS_POPUP, 0, true, true, false},
+      {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, false, false, false, false},
+      {WS_OVERLAPPED | WS_CAPTION, WS_EX_TOPMOST, false, false, false, true},
+      {WS_POPUP, 0, false, false, true, false},
+      {WS_POPUP, WS_EX_TOOLWINDOW, false, true, false, false},
+      {WS_POPUP, WS_EX_TOPMOST, false, true, false, false},
+      {WS_POPUP, 0, true, true, false, false},
   };
   int Index = 0;
   for (const auto& C : Cases) {
@@ -280,6 +283,12 @@ TEST_F(X11Test, KindsOfWindowsFollowTheirStyles) {
                        &After, &Data);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(Data), Count), Caption);
     if (Data != nullptr) XFree(Data);
+    Data = nullptr;
+    XGetWindowProperty(Probe, Id, State, 0, 8, False, XA_ATOM, &Type, &Format, &Count, &After,
+                       &Data);
+    const bool IsAbove = Data != nullptr && Count == 1 && reinterpret_cast<Atom*>(Data)[0] == AboveAtom;
+    if (Data != nullptr) XFree(Data);
+    EXPECT_EQ(IsAbove, C.KeptAbove) << Caption;
     Window For = 0;
     XGetTransientForHint(Probe, Id, &For);
     EXPECT_EQ(For, C.Owned ? x11::XWindowOf(Owner) : 0u) << Caption;
@@ -437,6 +446,72 @@ TEST_F(X11Test, LayeredWindowsComposeOverWhatLiesBehindWithoutACompositor) {
   Settle();
   EXPECT_EQ(RootPixel(810, 130), OverPremultiplied(kRootColour));
   EXPECT_EQ(RootPixel(530, 130), Rgb(kGreen));
+}
+
+TEST_F(X11Test, WithACompositorLayeredWindowsGetAnAlphaVisualAndTheOpacityProperty) {
+  XVisualInfo Info;
+  if (!XMatchVisualInfo(Probe, DefaultScreen(Probe), 32, TrueColor, &Info)) {
+    GTEST_SKIP() << "the display has no 32-bit visual";
+  }
+  // The probe poses as a compositing manager; the back end looks for one when it starts.
+  const Window Owner = XCreateSimpleWindow(Probe, DefaultRootWindow(Probe), 0, 0, 1, 1, 0, 0, 0);
+  const Atom Selection = XInternAtom(Probe, "_NET_WM_CM_S0", False);
+  XSetSelectionOwner(Probe, Selection, Owner, CurrentTime);
+  XSync(Probe, False);
+  x11::Stop();
+  ASSERT_TRUE(x11::Start());
+  struct TRestart {
+    Display* D;
+    Window W;
+    ~TRestart() {
+      XDestroyWindow(D, W);  // gives up the selection
+      XSync(D, False);
+      x11::Stop();
+      x11::Start();
+    }
+  } Restart{Probe, Owner};
+  ASSERT_TRUE(x11::HasCompositor());
+
+  HWND PerPixel = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
+                       Bounds(1000, 100, 10, 10));
+  HBITMAP B = CreateCompatibleBitmap(nullptr, 10, 10);
+  HDC Mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ Old = SelectObject(Mem, B);
+  HBRUSH Half = CreateSolidBrush(RGB(128, 0, 0));
+  RECT All{0, 0, 10, 10};
+  FillRect(Mem, &All, Half);
+  DeleteObject(Half);
+  BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  POINT Src{0, 0};
+  UpdateLayeredWindow(PerPixel, nullptr, nullptr, nullptr, Mem, &Src, 0, &Blend, ULW_ALPHA);
+  SelectObject(Mem, Old);
+  DeleteDC(Mem);
+  DeleteObject(B);
+  ShowWindow(PerPixel, SW_SHOWNA);
+  HWND Faded = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
+                    Bounds(1000, 200, 10, 10));
+  SetLayeredWindowAttributes(Faded, 0, 64, LWA_ALPHA);
+  ShowWindow(Faded, SW_SHOWNA);
+  Settle();
+
+  XWindowAttributes A;
+  XGetWindowAttributes(Probe, x11::XWindowOf(PerPixel), &A);
+  EXPECT_EQ(A.depth, 32);
+  // The premultiplied pixels go as they are (Xvfb itself shows them without blending).
+  EXPECT_EQ(RootPixel(1005, 105), 0x800000u);
+  XGetWindowAttributes(Probe, x11::XWindowOf(Faded), &A);
+  EXPECT_EQ(A.depth, DefaultDepth(Probe, DefaultScreen(Probe)));
+  EXPECT_EQ(RootPixel(1005, 205), Rgb(kBlue));
+  Atom Type;
+  int Format;
+  unsigned long Count, After;
+  unsigned char* Data = nullptr;
+  XGetWindowProperty(Probe, x11::XWindowOf(Faded), XInternAtom(Probe, "_NET_WM_WINDOW_OPACITY", False),
+                     0, 1, False, XA_CARDINAL, &Type, &Format, &Count, &After, &Data);
+  ASSERT_NE(Data, nullptr);
+  EXPECT_EQ(Count, 1u);
+  EXPECT_EQ(*reinterpret_cast<unsigned long*>(Data), 64ul * 0x01010101ul);
+  XFree(Data);
 }
 
 TEST_F(X11Test, ExposedAreasRepaintFromTheBackingSurface) {

@@ -93,6 +93,7 @@ struct TXWindow {
   bool HasRegion = false;
   TRegionData Region;
   TWindow* Owner = nullptr;
+  bool OnTop = false;  // asked the manager to keep it above others
   // Layering as last applied.
   bool Layered = false;
   BYTE Alpha = 255;
@@ -124,7 +125,7 @@ class TX11 final : public TBackendHooks {
 
   Atom WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, MotifHints = 0,
        NetWmWindowType = 0, TypeNormal = 0, TypeUtility = 0, TypePopupMenu = 0, TypeTooltip = 0,
-       NetWmOpacity = 0;
+       NetWmOpacity = 0, NetWmState = 0, StateAbove = 0;
 
   std::vector<std::unique_ptr<TXWindow>> Windows;
   std::vector<Window> Order;  // the mapped windows as last stacked, topmost first
@@ -136,6 +137,7 @@ class TX11 final : public TBackendHooks {
   const char* CursorName = "arrow";
   TWindow* Grabbed = nullptr;
   std::vector<TPixel> ScreenBuf;
+  TImage RootImg;  // shared memory the server copies the whole screen into
 
   // ---- Hooks ---------------------------------------------------------------------------------
 
@@ -201,17 +203,31 @@ class TX11 final : public TBackendHooks {
     }
     const TSize S = ScreenSize();
     ScreenBuf.assign(static_cast<std::size_t>(S.cx) * S.cy, 0xFF000000u);
-    ReadRoot(TRect{0, 0, S.cx, S.cy}, ScreenBuf.data(), S.cx);
+    if (Shm && RootImg.Image == nullptr && !MakeShared(RootImg, Vis, Depth, S.cx, S.cy)) {
+      Shm = false;
+    }
+    if (RootImg.Image != nullptr && RootImg.Width == S.cx && RootImg.Height == S.cy &&
+        XShmGetImage(Dpy, Root, RootImg.Image, 0, 0, AllPlanes)) {
+      for (int Y = 0; Y < S.cy; ++Y) {
+        const TPixel* From = RootImg.Row(Y);
+        TPixel* To = ScreenBuf.data() + static_cast<std::ptrdiff_t>(Y) * S.cx;
+        for (int X = 0; X < S.cx; ++X) To[X] = From[X] | 0xFF000000u;
+      }
+    } else {
+      ReadRoot(TRect{0, 0, S.cx, S.cy}, ScreenBuf.data(), S.cx);
+    }
     return ScreenBuf.data();
   }
 
   // ---- The wait ------------------------------------------------------------------------------
 
+  // Also reached from a modal loop inside a handler of ReadEvents: nothing here holds on to
+  // windows across a call into a window procedure, so it may run nested.
   void Wait(std::int64_t TimeoutNs) {
+    const bool WasInPump = InPump;
     InPump = true;
     if (Dirty) Reconcile();
     PresentAll();
-    InPump = false;
     if (XPending(Dpy) == 0) {
       pollfd P{ConnectionNumber(Dpy), POLLIN, 0};
       int Ms = -1;
@@ -222,11 +238,10 @@ class TX11 final : public TBackendHooks {
       }
       poll(&P, 1, Ms);
     }
-    InPump = true;
     LastRead = RealNs();
     ReadEvents();
     if (Dirty) Reconcile();
-    InPump = false;
+    InPump = WasInPump;
   }
 
   // ---- Windows -------------------------------------------------------------------------------
@@ -362,6 +377,8 @@ class TX11 final : public TBackendHooks {
       return false;
     }
     I.Shared = true;
+    I.Width = W;
+    I.Height = H;
     return true;
   }
 
@@ -434,6 +451,30 @@ class TX11 final : public TBackendHooks {
     }
   }
 
+  // Managed windows stay on top through the manager: the property before mapping, a request
+  // to the manager after.
+  void SetAbove(TXWindow& X, bool OnTop) {
+    X.OnTop = OnTop;
+    if (!X.Mapped) {
+      if (OnTop) {
+        XChangeProperty(Dpy, X.Id, NetWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&StateAbove), 1);
+      } else {
+        XDeleteProperty(Dpy, X.Id, NetWmState);
+      }
+      return;
+    }
+    XEvent E{};
+    E.xclient.type = ClientMessage;
+    E.xclient.window = X.Id;
+    E.xclient.message_type = NetWmState;
+    E.xclient.format = 32;
+    E.xclient.data.l[0] = OnTop ? 1 : 0;  // add or remove
+    E.xclient.data.l[1] = static_cast<long>(StateAbove);
+    E.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(Dpy, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &E);
+  }
+
   bool LayerChanged(const TXWindow& X) const {
     const TWindow* T = X.W;
     return X.Layered != ((T->ExStyle & WS_EX_LAYERED) != 0) || X.Alpha != T->LayerAlpha ||
@@ -501,6 +542,11 @@ class TX11 final : public TBackendHooks {
     }
     XChangeProperty(Dpy, X.Id, NetWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&Type), 1);
+    X.OnTop = (T->ExStyle & WS_EX_TOPMOST) != 0 && !(Kind & kOverride);
+    if (X.OnTop) {
+      XChangeProperty(Dpy, X.Id, NetWmState, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&StateAbove), 1);
+    }
     XDefineCursor(Dpy, X.Id, CursorFor(CursorName));
     SetText(X);
     SetOwner(X);
@@ -641,6 +687,8 @@ class TX11 final : public TBackendHooks {
     if (T->Text != X.Text) SetText(X);
     if (T->HasRegion != X.HasRegion || T->Region != X.Region) SetRegion(X);
     if (T->Owner != X.Owner) SetOwner(X);
+    const bool OnTop = (T->ExStyle & WS_EX_TOPMOST) != 0 && !(X.Kind & kOverride);
+    if (OnTop != X.OnTop) SetAbove(X, OnTop);
     if (LayerChanged(X)) {
       const bool Had = !X.Behind.empty();
       SetLayer(X);
@@ -961,6 +1009,8 @@ bool Start(const char* DisplayName) {
   X->TypePopupMenu = XInternAtom(D, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
   X->TypeTooltip = XInternAtom(D, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
   X->NetWmOpacity = XInternAtom(D, "_NET_WM_WINDOW_OPACITY", False);
+  X->NetWmState = XInternAtom(D, "_NET_WM_STATE", False);
+  X->StateAbove = XInternAtom(D, "_NET_WM_STATE_ABOVE", False);
   // Held keys repeat as presses only, without a release before each.
   XkbSetDetectableAutoRepeat(D, True, nullptr);
   X->CursorName = GetCursor();
@@ -984,6 +1034,7 @@ void Stop() {
   X->Ungrab();
   for (auto& W : X->Windows) X->DestroyX(*W);
   X->Windows.clear();
+  X->FreeImage(X->RootImg);
   for (auto& [Shape, C] : X->Cursors) XFreeCursor(X->Dpy, C);
   if (X->ArgbMap != 0) XFreeColormap(X->Dpy, X->ArgbMap);
   XCloseDisplay(X->Dpy);
