@@ -125,6 +125,8 @@ class X11Test : public ::testing::Test {
     return Ok;
   }
 
+  static void PumpFor(int Ms) { PumpUntil([] { return false; }, Ms); }
+
   static void Settle() {
     Application->ProcessMessages();
     x11::Sync();
@@ -227,6 +229,34 @@ TEST_F(X11Test, MovesHidesAndRestacksFollowTheWindows) {
   EXPECT_EQ(RootPixel(400, 210), Rgb(kBlue));
   EXPECT_EQ(RootPixel(429, 229), Rgb(kBlue));
   EXPECT_EQ(RootPixel(430, 229), kRootColour);
+
+  // Quick moves and restacks: late answers of the server do not pull the window back.
+  for (int I = 1; I <= 5; ++I) {
+    SetWindowPos(Upper, nullptr, 400 + 10 * I, 210, 30, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+    BringWindowToTop(I % 2 ? Lower : Upper);
+    Application->ProcessMessages();
+  }
+  PumpFor(100);
+  RECT R;
+  GetWindowRect(Upper, &R);
+  EXPECT_EQ(R, Bounds(450, 210, 30, 20));
+  EXPECT_EQ(RootPixel(450, 210), Rgb(kBlue));
+
+  // A window manager moving the frame says so with a synthetic event in root coordinates.
+  XEvent E{};
+  E.xconfigure.type = ConfigureNotify;
+  E.xconfigure.event = E.xconfigure.window = x11::XWindowOf(Upper);
+  E.xconfigure.x = 380;
+  E.xconfigure.y = 250;
+  E.xconfigure.width = 30;
+  E.xconfigure.height = 20;
+  XSendEvent(Probe, E.xconfigure.window, False, StructureNotifyMask, &E);
+  XSync(Probe, False);
+  EXPECT_TRUE(PumpUntil([&] {
+    RECT Now;
+    GetWindowRect(Upper, &Now);
+    return Now.Left == 380 && Now.Top == 250;
+  }));
 
   ShowWindow(Lower, SW_HIDE);
   Settle();

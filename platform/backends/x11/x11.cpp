@@ -104,7 +104,8 @@ struct TXWindow {
   std::vector<TRect> Damage;  // window coordinates
   // What lay under a layered window when it was shown or moved, without a compositor.
   std::vector<TPixel> Behind;
-  // Geometry we asked for whose ConfigureNotify may still come, oldest first.
+  // The last geometries we asked for (managed windows), oldest first: their echoes may come
+  // after newer requests.
   std::vector<TRect> Requested;
 };
 
@@ -555,7 +556,7 @@ class TX11 final : public TBackendHooks {
     MakeImage(X);
     X.Behind.clear();
     X.Mapped = false;
-    X.Requested.clear();
+    X.Requested.assign(1, X.Rect);
     DamageAll(X);
   }
 
@@ -922,22 +923,25 @@ class TX11 final : public TBackendHooks {
     if (Ch != 0) InputChar(Ch);
   }
 
-  // The window manager (or our own request) moved or sized an X window.
+  // The window manager (or our own request) moved or sized an X window. A manager tells a
+  // move of its frame with a synthetic event in root coordinates; real events carry the
+  // position inside the frame, so only their size is news. Echoes of our own requests, late
+  // ones included, change nothing.
   void Configured(const XConfigureEvent& C) {
     TXWindow* X = FindId(C.window);
     // Nobody but us moves override-redirect windows.
     if (X == nullptr || (X->Kind & kOverride)) return;
-    int RX = C.x, RY = C.y;
-    if (!C.send_event && !(X->Kind & kOverride)) {
-      // A managed window sits in the manager's frame; its position is relative to that.
+    TRect R = Bounds(C.x, C.y, C.width, C.height);
+    if (!C.send_event) {
+      if (C.width == X->Rect.Width() && C.height == X->Rect.Height()) return;
+      for (const TRect& Q : X->Requested) {
+        if (Q.Width() == C.width && Q.Height() == C.height) return;
+      }
+      int RX = 0, RY = 0;
       Window Child = 0;
       XTranslateCoordinates(Dpy, X->Id, Root, 0, 0, &RX, &RY, &Child);
-    }
-    const TRect R = Bounds(RX, RY, C.width, C.height);
-    auto Mine = std::find(X->Requested.begin(), X->Requested.end(), R);
-    if (Mine != X->Requested.end()) {
-      // The answer to a request of ours; a later request has the newer say.
-      X->Requested.erase(X->Requested.begin(), Mine + 1);
+      R = Bounds(RX, RY, C.width, C.height);
+    } else if (std::find(X->Requested.begin(), X->Requested.end(), R) != X->Requested.end()) {
       return;
     }
     if (R == X->Rect) return;
