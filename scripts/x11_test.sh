@@ -20,29 +20,40 @@ for f in "$TESTS" "$SAMPLE"; do
   fi
 done
 
-# A display number nobody uses.
-NUM=99
-while [ -e "/tmp/.X${NUM}-lock" ] || [ -e "/tmp/.X11-unix/X${NUM}" ]; do NUM=$((NUM + 1)); done
 WORK="$(mktemp -d)"
-Xvfb ":${NUM}" -screen 0 1280x800x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
+XVFB_PID=""
 SAMPLE_PID=""
 cleanup() {
   if [ -n "$SAMPLE_PID" ]; then kill "$SAMPLE_PID" 2> /dev/null || true; fi
-  kill "$XVFB_PID" 2> /dev/null || true
-  wait "$XVFB_PID" 2> /dev/null || true
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2> /dev/null || true
+    wait "$XVFB_PID" 2> /dev/null || true
+  fi
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X${NUM}" ] && break
-  if ! kill -0 "$XVFB_PID" 2> /dev/null; then
-    echo "x11 tests: Xvfb did not start" >&2
-    cat "$WORK/xvfb.log" >&2
-    exit 1
-  fi
-  sleep 0.1
+
+# A display number nobody uses; another run may take it at the same moment, then the next.
+NUM=99
+for _ in $(seq 20); do
+  while [ -e "/tmp/.X${NUM}-lock" ] || [ -e "/tmp/.X11-unix/X${NUM}" ]; do NUM=$((NUM + 1)); done
+  Xvfb ":${NUM}" -screen 0 1280x800x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X${NUM}" ] && break
+    kill -0 "$XVFB_PID" 2> /dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$XVFB_PID" 2> /dev/null && [ -e "/tmp/.X11-unix/X${NUM}" ]; then break; fi
+  wait "$XVFB_PID" 2> /dev/null || true
+  XVFB_PID=""
+  NUM=$((NUM + 1))
 done
+if [ -z "$XVFB_PID" ]; then
+  echo "x11 tests: Xvfb did not start" >&2
+  cat "$WORK/xvfb.log" >&2
+  exit 1
+fi
 export DISPLAY=":${NUM}"
 echo "=== X11 back end on Xvfb ${DISPLAY} ==="
 
