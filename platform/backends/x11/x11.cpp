@@ -281,6 +281,13 @@ class TX11 final : public TBackendHooks {
     return K;
   }
 
+  // The copy of what lies behind fits the window's picture (a resize by the manager makes it
+  // stale until the next capture).
+  static bool HasBehind(const TXWindow& X) {
+    return !X.Behind.empty() &&
+           X.Behind.size() == static_cast<std::size_t>(X.Img.Width) * X.Img.Height;
+  }
+
   // Without a compositor, a layered window shows its pixels composed over what lay behind.
   bool NeedsBehind(const TXWindow& X) const {
     return !Compositor && LayerEffect(X.W);
@@ -727,7 +734,7 @@ class TX11 final : public TBackendHooks {
       }
       return;
     }
-    const bool Compose = !X.Behind.empty() && LayerEffect(T);
+    const bool Compose = HasBehind(X) && LayerEffect(T);
     if (!Compose) {
       for (int I = X0; I < X1; ++I) Out[I] = From[I] | 0xFF000000u;
       return;
@@ -787,7 +794,7 @@ class TX11 final : public TBackendHooks {
     const TRect Screen = R.Offset(X.Rect.Left, X.Rect.Top);
     for (std::ptrdiff_t J = Index - 1; J >= 0; --J) {
       TXWindow& L = *Stacked[static_cast<std::size_t>(J)];
-      if (L.Behind.empty()) continue;
+      if (!HasBehind(L)) continue;
       TRect S;
       if (!IntersectRect(S, Screen, Bounds(L.Rect.Left, L.Rect.Top, L.Img.Width, L.Img.Height))) {
         continue;
