@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ui/backend_hooks.h"
 #include "platform/ui/clock.h"
 
 namespace lx {
@@ -133,6 +134,7 @@ void PostQuitMessage(int ExitCode) {
 BOOL PeekMessage(TMsg* Msg, HWND Wnd, UINT FilterMin, UINT FilterMax, UINT RemoveMsg) {
   TQueue* Q = Queue();
   if (Msg == nullptr || Q == nullptr) return 0;
+  BackendHooks().PumpEvents();
   const bool Remove = (RemoveMsg & PM_REMOVE) != 0;
 
   for (auto It = Q->Posted.begin(); It != Q->Posted.end(); ++It) {

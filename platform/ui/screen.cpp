@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/ui/backend_hooks.h"
 #include "platform/ui/window_internal.h"
 
 namespace lx {
@@ -92,9 +93,11 @@ void ComposeWindow(TScreenState& S, TWindow* T) {
 class TScreenTarget : public TDcTarget {
  public:
   TPixelView Surface() override {
-    std::vector<TPixel>& C = const_cast<std::vector<TPixel>&>(ComposedScreen());
+    // A display shows more than our windows: read the screen from it when there is one.
+    const TPixel* Shown = BackendHooks().ScreenPixels();
+    if (Shown == nullptr) Shown = ComposedScreen().data();
     TPixelView V;
-    V.Top = reinterpret_cast<BYTE*>(C.data());
+    V.Top = reinterpret_cast<BYTE*>(const_cast<TPixel*>(Shown));
     V.Pitch = static_cast<std::ptrdiff_t>(State().Width) * 4;
     V.Width = State().Width;
     V.Height = State().Height;
@@ -104,7 +107,10 @@ class TScreenTarget : public TDcTarget {
 
 }  // namespace
 
-void ScreenChanged() { State().Dirty = true; }
+void ScreenChanged() {
+  State().Dirty = true;
+  BackendHooks().WindowsChanged();
+}
 
 TSize ScreenSize() { return {State().Width, State().Height}; }
 

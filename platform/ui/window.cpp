@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "platform/ui/backend_hooks.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window_internal.h"
 
@@ -337,6 +338,7 @@ void DestroyTree(TWindow* W, bool Notify) {
   }
   if (Notify) SendMessage(W, WM_NCDESTROY, 0, 0);
   ForgetWindowInput(W);
+  BackendHooks().WindowDestroyed(W);
   DiscardWindowMessages(W);
   Unlink(W);
   if (W->Target) W->Target->Wnd = nullptr;
@@ -766,6 +768,7 @@ BOOL UpdateLayeredWindow(HWND Wnd, HDC /*DstDC*/, const POINT* Dst, const TSize*
     DeleteDC(Mem);
     DeleteObject(B);
   }
+  BackendHooks().SurfaceDamaged(W, TRect{0, 0, WW, WH});
   ScreenChanged();
   return 1;
 }
@@ -928,6 +931,7 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETTEXT:
       W->Text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+      BackendHooks().WindowsChanged();
       if ((W->Style & WS_CAPTION) == WS_CAPTION) RedrawWindow(W, nullptr, nullptr, RDW_FRAME);
       return 1;
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(W->Text.size());

@@ -5,6 +5,7 @@
 
 #include "platform/ui/clock.h"
 
+#include "platform/ui/backend_hooks.h"
 #include "platform/ui/window_internal.h"
 
 namespace lx {
@@ -146,6 +147,7 @@ void RouteMouse(UINT ClientMsg, WPARAM Extra) {
       SendMessage(Target, WM_SETCURSOR, reinterpret_cast<WPARAM>(Target),
                   MakeLParam(static_cast<int>(Hit), static_cast<int>(ClientMsg))) == 0) {
     S.Shape = CursorForHit(Hit);
+    BackendHooks().CursorChanged(S.Shape);
   }
   if (!CheckWindow(Target)) return;
   const bool Down = ClientMsg == WM_LBUTTONDOWN || ClientMsg == WM_RBUTTONDOWN ||
@@ -197,7 +199,10 @@ TWindow* KeyTarget() {
 
 void ForgetWindowInput(TWindow* W) {
   TInputState& S = Input();
-  if (S.Capture == W) S.Capture = nullptr;
+  if (S.Capture == W) {
+    S.Capture = nullptr;
+    BackendHooks().CaptureChanged(nullptr);
+  }
   if (S.Focus == W) S.Focus = nullptr;
   if (S.Active == W) S.Active = nullptr;
   if (S.Hover == W) S.Hover = nullptr;
@@ -228,6 +233,7 @@ HWND SetCapture(HWND Wnd) {
   TInputState& S = Input();
   TWindow* Old = S.Capture;
   S.Capture = CheckWindow(Wnd);
+  BackendHooks().CaptureChanged(S.Capture);
   if (Old != nullptr && Old != S.Capture && CheckWindow(Old)) {
     SendMessage(Old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(S.Capture));
   }
@@ -238,6 +244,7 @@ BOOL ReleaseCapture() {
   TInputState& S = Input();
   TWindow* Old = S.Capture;
   S.Capture = nullptr;
+  BackendHooks().CaptureChanged(nullptr);
   if (CheckWindow(Old)) SendMessage(Old, WM_CAPTURECHANGED, 0, 0);
   return 1;
 }
@@ -322,6 +329,7 @@ std::int16_t GetAsyncKeyState(int VirtKey) { return GetKeyState(VirtKey); }
 HCURSOR SetCursor(HCURSOR Cursor) {
   HCURSOR Old = Input().Shape;
   Input().Shape = Cursor;
+  BackendHooks().CursorChanged(Cursor);
   return Old;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/ui/backend_hooks.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window_internal.h"
@@ -20,7 +21,10 @@ TPixelView TWindowTarget::Surface() {
   return V;
 }
 
-void TWindowTarget::Changed(const TRect& /*Rect*/) { ScreenChanged(); }
+void TWindowTarget::Changed(const TRect& Rect) {
+  if (Wnd != nullptr) BackendHooks().SurfaceDamaged(Wnd, Rect);
+  ScreenChanged();
+}
 
 namespace {
 

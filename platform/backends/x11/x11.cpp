@@ -1,0 +1,1088 @@
+#include "platform/backends/x11/x11.h"
+
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/backends/x11/x11_keys.h"
+#include "platform/ui/backend_hooks.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window_internal.h"
+
+// Xlib last: its macros (None, Bool, Status, KeyPress, ...) must not meet the headers above.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/shape.h>
+
+namespace lx::x11 {
+
+namespace {
+
+// How an X window stands towards the window manager and which visual it has.
+constexpr unsigned kDecorated = 1;  // managed, with the manager's frame and the caption as title
+constexpr unsigned kOverride = 2;   // override-redirect: popups, hints, overlays, drop-downs
+constexpr unsigned kArgb = 4;       // 32-bit visual with alpha (a compositor composes it)
+
+constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | KeyPressMask | KeyReleaseMask | EnterWindowMask |
+                            LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
+
+// Damage rectangles kept apart per window before they are merged into their bounding box.
+constexpr std::size_t kMaxDamageRects = 16;
+
+// Events are read between messages at most this often (the wait reads them at once).
+constexpr std::uint64_t kReadIntervalNs = 2000000;
+
+int gLastError = 0;
+
+int OnXError(Display*, XErrorEvent* E) {
+  // Requests on windows that another client or the manager has just destroyed fail
+  // harmlessly; remember the error for the few calls that check.
+  gLastError = E->error_code;
+  return 0;
+}
+
+std::uint64_t RealNs() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
+
+inline TPixel Channel(TPixel P, int Shift) { return (P >> Shift) & 0xFFu; }
+inline TPixel Mul(TPixel X, TPixel A) { return (X * A + 127) / 255; }
+
+TRect Clip(const TRect& R, int W, int H) {
+  return {std::max(R.Left, 0), std::max(R.Top, 0), std::min(R.Right, W), std::min(R.Bottom, H)};
+}
+
+// The pixels sent to one X window.
+struct TImage {
+  XImage* Image = nullptr;
+  XShmSegmentInfo Shm{};
+  bool Shared = false;
+  int Width = 0;
+  int Height = 0;
+  TPixel* Row(int Y) const {
+    return reinterpret_cast<TPixel*>(Image->data + static_cast<std::ptrdiff_t>(Y) *
+                                                       Image->bytes_per_line);
+  }
+};
+
+struct TXWindow {
+  TWindow* W = nullptr;
+  Window Id = 0;
+  GC Gc = nullptr;
+  unsigned Kind = 0;
+  bool Mapped = false;
+  TRect Rect;  // what the server was last told, screen coordinates
+  std::string Text;
+  bool HasRegion = false;
+  TRegionData Region;
+  TWindow* Owner = nullptr;
+  bool OnTop = false;  // asked the manager to keep it above others
+  // Layering as last applied.
+  bool Layered = false;
+  BYTE Alpha = 255;
+  DWORD Flags = 0;
+  COLORREF Key = 0;
+  bool PerPixel = false;
+  TImage Img;
+  std::vector<TRect> Damage;  // window coordinates
+  // What lay under a layered window when it was shown or moved, without a compositor.
+  std::vector<TPixel> Behind;
+  // The last geometries we asked for (managed windows), oldest first: their echoes may come
+  // after newer requests.
+  std::vector<TRect> Requested;
+};
+
+class TX11 final : public TBackendHooks {
+ public:
+  Display* Dpy = nullptr;
+  std::string Name;
+  int ScreenNo = 0;
+  Window Root = 0;
+  Visual* Vis = nullptr;
+  int Depth = 0;
+  Visual* ArgbVis = nullptr;
+  Colormap ArgbMap = 0;
+  bool Shm = false;
+  bool Shape = false;
+  bool Compositor = false;
+  XErrorHandler OldHandler = nullptr;
+
+  Atom WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, MotifHints = 0,
+       NetWmWindowType = 0, TypeNormal = 0, TypeUtility = 0, TypePopupMenu = 0, TypeTooltip = 0,
+       NetWmOpacity = 0, NetWmState = 0, StateAbove = 0;
+
+  std::vector<std::unique_ptr<TXWindow>> Windows;
+  std::vector<Window> Order;  // the mapped windows as last stacked, topmost first
+  std::vector<TXWindow*> Stacked;  // the same records
+  bool Dirty = true;
+  bool InPump = false;
+  std::uint64_t LastRead = 0;
+  std::map<int, Cursor> Cursors;
+  const char* CursorName = "arrow";
+  TWindow* Grabbed = nullptr;
+  std::vector<TPixel> ScreenBuf;
+  TImage RootImg;  // shared memory the server copies the whole screen into
+
+  // ---- Hooks ---------------------------------------------------------------------------------
+
+  void WindowsChanged() override { Dirty = true; }
+
+  void WindowDestroyed(TWindow* W) override {
+    auto It = std::find_if(Windows.begin(), Windows.end(),
+                           [W](const std::unique_ptr<TXWindow>& X) { return X->W == W; });
+    if (It == Windows.end()) return;
+    if (Grabbed == W) Ungrab();
+    std::erase(Stacked, It->get());
+    DestroyX(**It);
+    Windows.erase(It);
+    Dirty = true;
+  }
+
+  void SurfaceDamaged(TWindow* Top, const TRect& R) override {
+    if (TXWindow* X = Find(Top)) AddDamage(*X, R);
+  }
+
+  void CaptureChanged(TWindow* W) override {
+    TXWindow* X = W != nullptr ? Find(TopLevelOf(W)) : nullptr;
+    if (X == nullptr || !X->Mapped) {
+      Ungrab();
+      return;
+    }
+    const unsigned Mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                          EnterWindowMask | LeaveWindowMask;
+    if (XGrabPointer(Dpy, X->Id, False, Mask, GrabModeAsync, GrabModeAsync, 0, 0,
+                     CurrentTime) == GrabSuccess) {
+      Grabbed = X->W;
+    }
+    XFlush(Dpy);
+  }
+
+  void CursorChanged(const char* Shape) override {
+    if (Shape == nullptr || (CursorName != nullptr && std::strcmp(Shape, CursorName) == 0)) return;
+    CursorName = Shape;
+    const Cursor C = CursorFor(Shape);
+    for (auto& X : Windows) {
+      if (X->Id != 0) XDefineCursor(Dpy, X->Id, C);
+    }
+  }
+
+  void PumpEvents() override {
+    if (InPump) return;
+    InPump = true;
+    if (Dirty) Reconcile();
+    const std::uint64_t Now = RealNs();
+    if (XEventsQueued(Dpy, QueuedAlready) > 0 || Now - LastRead >= kReadIntervalNs) {
+      LastRead = Now;
+      ReadEvents();
+      if (Dirty) Reconcile();
+    }
+    PresentAll();
+    InPump = false;
+  }
+
+  const std::uint32_t* ScreenPixels() override {
+    if (!InPump) {
+      if (Dirty) Reconcile();
+      PresentAll();
+    }
+    const TSize S = ScreenSize();
+    ScreenBuf.assign(static_cast<std::size_t>(S.cx) * S.cy, 0xFF000000u);
+    if (Shm && RootImg.Image == nullptr && !MakeShared(RootImg, Vis, Depth, S.cx, S.cy)) {
+      Shm = false;
+    }
+    if (RootImg.Image != nullptr && RootImg.Width == S.cx && RootImg.Height == S.cy &&
+        XShmGetImage(Dpy, Root, RootImg.Image, 0, 0, AllPlanes)) {
+      for (int Y = 0; Y < S.cy; ++Y) {
+        const TPixel* From = RootImg.Row(Y);
+        TPixel* To = ScreenBuf.data() + static_cast<std::ptrdiff_t>(Y) * S.cx;
+        for (int X = 0; X < S.cx; ++X) To[X] = From[X] | 0xFF000000u;
+      }
+    } else {
+      ReadRoot(TRect{0, 0, S.cx, S.cy}, ScreenBuf.data(), S.cx);
+    }
+    return ScreenBuf.data();
+  }
+
+  // ---- The wait ------------------------------------------------------------------------------
+
+  // Also reached from a modal loop inside a handler of ReadEvents: nothing here holds on to
+  // windows across a call into a window procedure, so it may run nested.
+  void Wait(std::int64_t TimeoutNs) {
+    const bool WasInPump = InPump;
+    InPump = true;
+    if (Dirty) Reconcile();
+    PresentAll();
+    if (XPending(Dpy) == 0) {
+      pollfd P{ConnectionNumber(Dpy), POLLIN, 0};
+      int Ms = -1;
+      if (TimeoutNs >= 0) {
+        // Rounded up: waking before the timer is due would only spin.
+        const std::int64_t Up = (TimeoutNs + 999999) / 1000000;
+        Ms = static_cast<int>(std::min<std::int64_t>(Up, INT_MAX));
+      }
+      poll(&P, 1, Ms);
+    }
+    LastRead = RealNs();
+    ReadEvents();
+    if (Dirty) Reconcile();
+    InPump = WasInPump;
+  }
+
+  // ---- Windows -------------------------------------------------------------------------------
+
+  TXWindow* Find(TWindow* W) {
+    for (auto& X : Windows) {
+      if (X->W == W) return X.get();
+    }
+    return nullptr;
+  }
+
+  TXWindow* FindId(Window Id) {
+    for (auto& X : Windows) {
+      if (X->Id == Id && Id != 0) return X.get();
+    }
+    return nullptr;
+  }
+
+  static bool LayerEffect(const TWindow* T) {
+    if (!(T->ExStyle & WS_EX_LAYERED)) return false;
+    return T->HasLayerPixels || T->LayerAlpha != 255 || (T->LayerFlags & LWA_COLORKEY);
+  }
+
+  unsigned KindOf(const TWindow* T) const {
+    unsigned K = 0;
+    if ((T->Style & WS_CAPTION) == WS_CAPTION) {
+      K |= kDecorated;
+    } else if ((T->ExStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE)) ||
+               T->Owner != nullptr) {
+      K |= kOverride;
+    }
+    if (Compositor && ArgbVis != nullptr && (T->ExStyle & WS_EX_LAYERED) &&
+        (T->HasLayerPixels || (T->LayerFlags & LWA_COLORKEY))) {
+      K |= kArgb;
+    }
+    return K;
+  }
+
+  // The copy of what lies behind fits the window's picture (a resize by the manager makes it
+  // stale until the next capture).
+  static bool HasBehind(const TXWindow& X) {
+    return !X.Behind.empty() &&
+           X.Behind.size() == static_cast<std::size_t>(X.Img.Width) * X.Img.Height;
+  }
+
+  // Without a compositor, a layered window shows its pixels composed over what lay behind.
+  bool NeedsBehind(const TXWindow& X) const {
+    return !Compositor && LayerEffect(X.W);
+  }
+
+  void AddDamage(TXWindow& X, const TRect& R) {
+    if (R.IsEmpty()) return;
+    if (X.Damage.size() >= kMaxDamageRects) {
+      TRect Box = R;
+      for (const TRect& D : X.Damage) {
+        Box = {std::min(Box.Left, D.Left), std::min(Box.Top, D.Top),
+               std::max(Box.Right, D.Right), std::max(Box.Bottom, D.Bottom)};
+      }
+      X.Damage.assign(1, Box);
+      return;
+    }
+    X.Damage.push_back(R);
+  }
+
+  void DamageAll(TXWindow& X) {
+    X.Damage.assign(1, TRect{0, 0, X.Rect.Width(), X.Rect.Height()});
+  }
+
+  Cursor CursorFor(const char* Shape) {
+    const int F = FontCursorOfShape(Shape);
+    auto It = Cursors.find(F);
+    if (It != Cursors.end()) return It->second;
+    Cursor C = 0;
+    if (F >= 0) {
+      C = XCreateFontCursor(Dpy, static_cast<unsigned>(F));
+    } else {
+      // An empty 1x1 bitmap hides the pointer.
+      static const char Zero[1] = {0};
+      Pixmap P = XCreateBitmapFromData(Dpy, Root, Zero, 1, 1);
+      XColor Black{};
+      C = XCreatePixmapCursor(Dpy, P, P, &Black, &Black, 0, 0);
+      XFreePixmap(Dpy, P);
+    }
+    Cursors[F] = C;
+    return C;
+  }
+
+  void Ungrab() {
+    if (Grabbed == nullptr) return;
+    Grabbed = nullptr;
+    XUngrabPointer(Dpy, CurrentTime);
+    XFlush(Dpy);
+  }
+
+  void FreeImage(TImage& I) {
+    if (I.Image == nullptr) return;
+    if (I.Shared) {
+      XShmDetach(Dpy, &I.Shm);
+      XSync(Dpy, False);
+      I.Image->data = nullptr;
+      XDestroyImage(I.Image);
+      shmdt(I.Shm.shmaddr);
+    } else {
+      XDestroyImage(I.Image);  // frees the pixel memory too
+    }
+    I = TImage{};
+  }
+
+  bool MakeShared(TImage& I, Visual* V, int D, int W, int H) {
+    I.Image = XShmCreateImage(Dpy, V, static_cast<unsigned>(D), ZPixmap, nullptr, &I.Shm,
+                              static_cast<unsigned>(W), static_cast<unsigned>(H));
+    if (I.Image == nullptr) return false;
+    const std::size_t Bytes = static_cast<std::size_t>(I.Image->bytes_per_line) * H;
+    I.Shm.shmid = shmget(IPC_PRIVATE, Bytes, IPC_CREAT | 0600);
+    if (I.Shm.shmid < 0) {
+      XDestroyImage(I.Image);
+      I.Image = nullptr;
+      return false;
+    }
+    I.Shm.shmaddr = static_cast<char*>(shmat(I.Shm.shmid, nullptr, 0));
+    if (I.Shm.shmaddr == reinterpret_cast<char*>(-1)) {
+      shmctl(I.Shm.shmid, IPC_RMID, nullptr);
+      XDestroyImage(I.Image);
+      I.Image = nullptr;
+      return false;
+    }
+    I.Image->data = I.Shm.shmaddr;
+    I.Shm.readOnly = False;
+    gLastError = 0;
+    XShmAttach(Dpy, &I.Shm);
+    XSync(Dpy, False);
+    // Gone once both sides have detached.
+    shmctl(I.Shm.shmid, IPC_RMID, nullptr);
+    if (gLastError != 0) {
+      // A display on another machine cannot reach our memory.
+      I.Image->data = nullptr;
+      XDestroyImage(I.Image);
+      shmdt(I.Shm.shmaddr);
+      I = TImage{};
+      return false;
+    }
+    I.Shared = true;
+    I.Width = W;
+    I.Height = H;
+    return true;
+  }
+
+  void MakeImage(TXWindow& X) {
+    FreeImage(X.Img);
+    const int W = std::max(1, X.Rect.Width()), H = std::max(1, X.Rect.Height());
+    Visual* V = (X.Kind & kArgb) ? ArgbVis : Vis;
+    const int D = (X.Kind & kArgb) ? 32 : Depth;
+    if (Shm && !MakeShared(X.Img, V, D, W, H)) Shm = false;
+    if (X.Img.Image == nullptr) {
+      char* Data = static_cast<char*>(std::calloc(static_cast<std::size_t>(W) * H, 4));
+      X.Img.Image = XCreateImage(Dpy, V, static_cast<unsigned>(D), ZPixmap, 0, Data,
+                                 static_cast<unsigned>(W), static_cast<unsigned>(H), 32, W * 4);
+      if (X.Img.Image == nullptr) std::free(Data);
+    }
+    X.Img.Width = W;
+    X.Img.Height = H;
+  }
+
+  void SetText(TXWindow& X) {
+    X.Text = X.W->Text;
+    const auto* Bytes = reinterpret_cast<const unsigned char*>(X.Text.c_str());
+    const int N = static_cast<int>(X.Text.size());
+    XChangeProperty(Dpy, X.Id, NetWmName, Utf8String, 8, PropModeReplace, Bytes, N);
+    XChangeProperty(Dpy, X.Id, XA_WM_NAME, Utf8String, 8, PropModeReplace, Bytes, N);
+  }
+
+  void SetRegion(TXWindow& X) {
+    X.HasRegion = X.W->HasRegion;
+    X.Region = X.W->Region;
+    if (!Shape) return;
+    if (!X.HasRegion) {
+      XShapeCombineMask(Dpy, X.Id, ShapeBounding, 0, 0, 0, ShapeSet);
+      return;
+    }
+    std::vector<XRectangle> R;
+    R.reserve(X.Region.Rects().size());
+    for (const TRect& T : X.Region.Rects()) {
+      R.push_back(XRectangle{static_cast<short>(T.Left), static_cast<short>(T.Top),
+                             static_cast<unsigned short>(T.Width()),
+                             static_cast<unsigned short>(T.Height())});
+    }
+    XShapeCombineRectangles(Dpy, X.Id, ShapeBounding, 0, 0, R.data(), static_cast<int>(R.size()),
+                            ShapeSet, YXBanded);
+  }
+
+  void SetOwner(TXWindow& X) {
+    X.Owner = X.W->Owner;
+    TXWindow* O = X.Owner != nullptr ? Find(X.Owner) : nullptr;
+    if (O != nullptr && O->Id != 0) {
+      XSetTransientForHint(Dpy, X.Id, O->Id);
+    } else {
+      XDeleteProperty(Dpy, X.Id, XA_WM_TRANSIENT_FOR);
+    }
+  }
+
+  void SetLayer(TXWindow& X) {
+    const TWindow* T = X.W;
+    X.Layered = (T->ExStyle & WS_EX_LAYERED) != 0;
+    X.Alpha = T->LayerAlpha;
+    X.Flags = T->LayerFlags;
+    X.Key = T->LayerKey;
+    X.PerPixel = T->HasLayerPixels;
+    if (Compositor && X.Layered && X.Alpha != 255) {
+      const unsigned long Opacity = static_cast<unsigned long>(X.Alpha) * 0x01010101ul;
+      XChangeProperty(Dpy, X.Id, NetWmOpacity, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&Opacity), 1);
+    } else {
+      XDeleteProperty(Dpy, X.Id, NetWmOpacity);
+    }
+  }
+
+  // Managed windows stay on top through the manager: the property before mapping, a request
+  // to the manager after.
+  void SetAbove(TXWindow& X, bool OnTop) {
+    X.OnTop = OnTop;
+    if (!X.Mapped) {
+      if (OnTop) {
+        XChangeProperty(Dpy, X.Id, NetWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&StateAbove), 1);
+      } else {
+        XDeleteProperty(Dpy, X.Id, NetWmState);
+      }
+      return;
+    }
+    XEvent E{};
+    E.xclient.type = ClientMessage;
+    E.xclient.window = X.Id;
+    E.xclient.message_type = NetWmState;
+    E.xclient.format = 32;
+    E.xclient.data.l[0] = OnTop ? 1 : 0;  // add or remove
+    E.xclient.data.l[1] = static_cast<long>(StateAbove);
+    E.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(Dpy, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &E);
+  }
+
+  bool LayerChanged(const TXWindow& X) const {
+    const TWindow* T = X.W;
+    return X.Layered != ((T->ExStyle & WS_EX_LAYERED) != 0) || X.Alpha != T->LayerAlpha ||
+           X.Flags != T->LayerFlags || X.Key != T->LayerKey || X.PerPixel != T->HasLayerPixels;
+  }
+
+  void CreateX(TXWindow& X, unsigned Kind) {
+    TWindow* T = X.W;
+    X.Kind = Kind;
+    X.Rect = T->Rect;
+    XSetWindowAttributes A{};
+    unsigned long Mask = CWBackPixmap | CWBorderPixel | CWEventMask | CWOverrideRedirect;
+    A.background_pixmap = 0;  // no background: nothing is cleared before we paint
+    A.border_pixel = 0;
+    A.event_mask = kEventMask;
+    A.override_redirect = (Kind & kOverride) ? True : False;
+    Visual* V = Vis;
+    int D = Depth;
+    if (Kind & kArgb) {
+      V = ArgbVis;
+      D = 32;
+      A.colormap = ArgbMap;
+      Mask |= CWColormap;
+    }
+    X.Id = XCreateWindow(Dpy, Root, X.Rect.Left, X.Rect.Top,
+                         static_cast<unsigned>(std::max(1, X.Rect.Width())),
+                         static_cast<unsigned>(std::max(1, X.Rect.Height())), 0, D, InputOutput, V,
+                         Mask, &A);
+    X.Gc = XCreateGC(Dpy, X.Id, 0, nullptr);
+    XSetWMProtocols(Dpy, X.Id, &WmDeleteWindow, 1);
+
+    // The manager places the window where the window system has it.
+    XSizeHints* Hints = XAllocSizeHints();
+    Hints->flags = USPosition | USSize | PPosition | PSize;
+    Hints->x = X.Rect.Left;
+    Hints->y = X.Rect.Top;
+    Hints->width = X.Rect.Width();
+    Hints->height = X.Rect.Height();
+    XSetWMNormalHints(Dpy, X.Id, Hints);
+    XFree(Hints);
+    XWMHints* WmHints = XAllocWMHints();
+    WmHints->flags = InputHint;
+    WmHints->input = (T->ExStyle & WS_EX_NOACTIVATE) ? False : True;
+    XSetWMHints(Dpy, X.Id, WmHints);
+    XFree(WmHints);
+    XClassHint* Class = XAllocClassHint();
+    char ResName[] = "lumivex";
+    char ResClass[] = "Lumivex";
+    Class->res_name = ResName;
+    Class->res_class = ResClass;
+    XSetClassHint(Dpy, X.Id, Class);
+    XFree(Class);
+
+    if (!(Kind & (kDecorated | kOverride))) {
+      // Borderless: ask the manager (Motif hints) for no frame and no title bar.
+      const unsigned long Motif[5] = {2, 0, 0, 0, 0};
+      XChangeProperty(Dpy, X.Id, MotifHints, MotifHints, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(Motif), 5);
+    }
+    Atom Type = TypeNormal;
+    if (Kind & kOverride) {
+      Type = T->Owner != nullptr ? TypePopupMenu : TypeTooltip;
+    } else if (T->ExStyle & WS_EX_TOOLWINDOW) {
+      Type = TypeUtility;
+    }
+    XChangeProperty(Dpy, X.Id, NetWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&Type), 1);
+    X.OnTop = (T->ExStyle & WS_EX_TOPMOST) != 0 && !(Kind & kOverride);
+    if (X.OnTop) {
+      XChangeProperty(Dpy, X.Id, NetWmState, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&StateAbove), 1);
+    }
+    XDefineCursor(Dpy, X.Id, CursorFor(CursorName));
+    SetText(X);
+    SetOwner(X);
+    SetLayer(X);
+    SetRegion(X);
+    MakeImage(X);
+    X.Behind.clear();
+    X.Mapped = false;
+    X.Requested.assign(1, X.Rect);
+    DamageAll(X);
+  }
+
+  void DestroyX(TXWindow& X) {
+    if (X.Id == 0) return;
+    FreeImage(X.Img);
+    if (X.Gc != nullptr) XFreeGC(Dpy, X.Gc);
+    XDestroyWindow(Dpy, X.Id);
+    X.Id = 0;
+    X.Gc = nullptr;
+    X.Mapped = false;
+    X.Damage.clear();
+    X.Behind.clear();
+  }
+
+  // Reads screen pixels (0xFFRRGGBB) of the root window inside R into Out (Stride pixels a row,
+  // Out standing for R's top-left corner); parts outside the screen stay as they are.
+  void ReadRoot(const TRect& R, TPixel* Out, int Stride) {
+    const TSize S = ScreenSize();
+    const TRect C = Clip(R, S.cx, S.cy);
+    if (C.IsEmpty()) return;
+    XImage* I = XGetImage(Dpy, Root, C.Left, C.Top, static_cast<unsigned>(C.Width()),
+                          static_cast<unsigned>(C.Height()), AllPlanes, ZPixmap);
+    if (I == nullptr) return;
+    for (int Y = 0; Y < C.Height(); ++Y) {
+      TPixel* To = Out + static_cast<std::ptrdiff_t>(C.Top - R.Top + Y) * Stride + (C.Left - R.Left);
+      if (I->bits_per_pixel == 32 && I->byte_order == LSBFirst) {
+        const auto* From = reinterpret_cast<const TPixel*>(
+            I->data + static_cast<std::ptrdiff_t>(Y) * I->bytes_per_line);
+        for (int X = 0; X < C.Width(); ++X) To[X] = From[X] | 0xFF000000u;
+      } else {
+        for (int X = 0; X < C.Width(); ++X) {
+          To[X] = static_cast<TPixel>(XGetPixel(I, X, Y)) | 0xFF000000u;
+        }
+      }
+    }
+    XDestroyImage(I);
+  }
+
+  // Copies what lies under the window now. A shown window is taken away first, and our own
+  // windows that it uncovers repaint, so that the copy holds what will be behind it.
+  void CaptureBehind(TXWindow& X) {
+    if (X.Mapped) {
+      XUnmapWindow(Dpy, X.Id);
+      X.Mapped = false;
+      XSync(Dpy, False);
+      XEvent E;
+      while (XCheckTypedEvent(Dpy, Expose, &E)) {
+        if (TXWindow* O = FindId(E.xexpose.window)) {
+          AddDamage(*O, Bounds(E.xexpose.x, E.xexpose.y, E.xexpose.width, E.xexpose.height));
+        }
+      }
+      PresentAll();
+      XSync(Dpy, False);
+    }
+    X.Behind.assign(static_cast<std::size_t>(X.Img.Width) * X.Img.Height, 0xFF000000u);
+    ReadRoot(X.Rect, X.Behind.data(), X.Img.Width);
+  }
+
+  void Reconcile() {
+    Dirty = false;
+    const std::vector<TWindow*>& Tops = DesktopWindow()->Children;
+    Stacked.clear();
+    // Windows that are no longer top-level (made children) lose their X window.
+    for (std::size_t I = 0; I < Windows.size();) {
+      if (std::find(Tops.begin(), Tops.end(), Windows[I]->W) == Tops.end()) {
+        if (Grabbed == Windows[I]->W) Ungrab();
+        DestroyX(*Windows[I]);
+        Windows.erase(Windows.begin() + static_cast<std::ptrdiff_t>(I));
+      } else {
+        ++I;
+      }
+    }
+    // Bottom first, so that a layered window finds the windows under it already shown.
+    std::vector<Window> Stack;
+    for (auto TIt = Tops.rbegin(); TIt != Tops.rend(); ++TIt) {
+      TWindow* T = *TIt;
+      const bool Visible = (T->Style & WS_VISIBLE) && !T->Rect.IsEmpty();
+      TXWindow* X = Find(T);
+      if (!Visible) {
+        if (X != nullptr && X->Mapped) {
+          XUnmapWindow(Dpy, X->Id);
+          X->Mapped = false;
+          if (Grabbed == T) Ungrab();
+        }
+        continue;
+      }
+      if (X == nullptr) {
+        Windows.push_back(std::make_unique<TXWindow>());
+        X = Windows.back().get();
+        X->W = T;
+      }
+      const unsigned Kind = KindOf(T);
+      if (X->Id != 0 && X->Kind != Kind) DestroyX(*X);
+      if (X->Id == 0) CreateX(*X, Kind);
+      Sync(*X);
+      Stack.insert(Stack.begin(), X->Id);
+      Stacked.insert(Stacked.begin(), X);
+    }
+    if (Stack != Order) {
+      Order = Stack;
+      if (!Stack.empty()) {
+        XRaiseWindow(Dpy, Stack.front());
+        XRestackWindows(Dpy, Stack.data(), static_cast<int>(Stack.size()));
+      }
+      // What a window uncovers would come as Expose events later; show it now.
+      for (TXWindow* X : Stacked) DamageAll(*X);
+    }
+  }
+
+  // Brings one shown window's X window in step with the window system.
+  void Sync(TXWindow& X) {
+    TWindow* T = X.W;
+    bool Recapture = false;
+    if (T->Rect != X.Rect) {
+      const bool Sized = T->Rect.Width() != X.Rect.Width() || T->Rect.Height() != X.Rect.Height();
+      X.Rect = T->Rect;
+      XMoveResizeWindow(Dpy, X.Id, X.Rect.Left, X.Rect.Top,
+                        static_cast<unsigned>(X.Rect.Width()),
+                        static_cast<unsigned>(X.Rect.Height()));
+      if (!(X.Kind & kOverride)) {
+        if (X.Requested.size() >= 8) X.Requested.erase(X.Requested.begin());
+        X.Requested.push_back(X.Rect);
+      }
+      if (Sized) MakeImage(X);
+      DamageAll(X);
+      Recapture = NeedsBehind(X);
+    }
+    if (T->Text != X.Text) SetText(X);
+    if (T->HasRegion != X.HasRegion || T->Region != X.Region) SetRegion(X);
+    if (T->Owner != X.Owner) SetOwner(X);
+    const bool OnTop = (T->ExStyle & WS_EX_TOPMOST) != 0 && !(X.Kind & kOverride);
+    if (OnTop != X.OnTop) SetAbove(X, OnTop);
+    if (LayerChanged(X)) {
+      const bool Had = !X.Behind.empty();
+      SetLayer(X);
+      DamageAll(X);
+      if (NeedsBehind(X) && !Had) Recapture = true;
+      if (!NeedsBehind(X)) X.Behind.clear();
+    }
+    if (!X.Mapped && NeedsBehind(X)) Recapture = true;
+    if (Recapture) CaptureBehind(X);
+    if (!X.Mapped) {
+      XMapWindow(Dpy, X.Id);
+      X.Mapped = true;
+      DamageAll(X);
+    }
+  }
+
+  // ---- Presentation --------------------------------------------------------------------------
+
+  // One row of the window's picture as the X window shows it.
+  void ComposeRow(const TXWindow& X, int Y, int X0, int X1, TPixel* Out) const {
+    const TWindow* T = X.W;
+    const bool Layered = (T->ExStyle & WS_EX_LAYERED) != 0;
+    const bool PerPixel = Layered && T->HasLayerPixels &&
+                          T->LayerPixels.size() == T->Pixels.size();
+    const std::vector<TPixel>& Src = PerPixel ? T->LayerPixels : T->Pixels;
+    const TPixel* From = Src.data() + static_cast<std::ptrdiff_t>(Y) * T->SurfaceWidth;
+    const bool Keyed = Layered && !PerPixel && (T->LayerFlags & LWA_COLORKEY);
+    const TPixel Key = ColorRefToPixel(T->LayerKey) & 0xFFFFFFu;
+    if (X.Kind & kArgb) {
+      // The compositor blends: premultiplied pixels with their alpha, keyed ones clear.
+      for (int I = X0; I < X1; ++I) {
+        TPixel P = From[I];
+        if (!PerPixel) P = (Keyed && (P & 0xFFFFFFu) == Key) ? 0 : (P | 0xFF000000u);
+        Out[I] = P;
+      }
+      return;
+    }
+    const bool Compose = HasBehind(X) && LayerEffect(T);
+    if (!Compose) {
+      for (int I = X0; I < X1; ++I) Out[I] = From[I] | 0xFF000000u;
+      return;
+    }
+    const TPixel A = T->LayerAlpha;
+    const TPixel* Under = X.Behind.data() + static_cast<std::ptrdiff_t>(Y) * X.Img.Width;
+    for (int I = X0; I < X1; ++I) {
+      const TPixel P = From[I], D = Under[I];
+      TPixel R = 0xFF000000u;
+      if (PerPixel) {
+        const TPixel SA = Mul(Channel(P, 24), A);
+        for (int S = 0; S < 24; S += 8) {
+          R |= std::min<TPixel>(255, Mul(Channel(P, S), A) + Mul(Channel(D, S), 255 - SA)) << S;
+        }
+      } else if (Keyed && (P & 0xFFFFFFu) == Key) {
+        R = D;
+      } else {
+        for (int S = 0; S < 24; S += 8) {
+          R |= ((Channel(P, S) * A + Channel(D, S) * (255 - A) + 127) / 255) << S;
+        }
+      }
+      Out[I] = R;
+    }
+  }
+
+  // Sends the damaged parts of a window; answers whether shared memory was used.
+  bool Present(TXWindow& X) {
+    if (!X.Mapped || X.Damage.empty() || X.Img.Image == nullptr) return false;
+    const TWindow* T = X.W;
+    const int W = std::min({X.Img.Width, T->SurfaceWidth, X.Rect.Width()});
+    const int H = std::min({X.Img.Height, T->SurfaceHeight, X.Rect.Height()});
+    std::vector<TRect> Damage;
+    Damage.swap(X.Damage);
+    bool Shared = false;
+    for (const TRect& D : Damage) {
+      const TRect R = Clip(D, W, H);
+      if (R.IsEmpty()) continue;
+      for (int Y = R.Top; Y < R.Bottom; ++Y) ComposeRow(X, Y, R.Left, R.Right, X.Img.Row(Y));
+      PassUp(X, R);
+      const unsigned RW = static_cast<unsigned>(R.Width()), RH = static_cast<unsigned>(R.Height());
+      if (X.Img.Shared) {
+        XShmPutImage(Dpy, X.Id, X.Gc, X.Img.Image, R.Left, R.Top, R.Left, R.Top, RW, RH, False);
+        Shared = true;
+      } else {
+        XPutImage(Dpy, X.Id, X.Gc, X.Img.Image, R.Left, R.Top, R.Left, R.Top, RW, RH);
+      }
+    }
+    return Shared;
+  }
+
+  // The layered windows above X (shown without a compositor) have X's new pixels inside R
+  // (X's coordinates) behind them where no other window lies between.
+  void PassUp(TXWindow& X, const TRect& R) {
+    const auto It = std::find(Stacked.begin(), Stacked.end(), &X);
+    if (It == Stacked.end()) return;
+    const std::ptrdiff_t Index = It - Stacked.begin();
+    const TRect Screen = R.Offset(X.Rect.Left, X.Rect.Top);
+    for (std::ptrdiff_t J = Index - 1; J >= 0; --J) {
+      TXWindow& L = *Stacked[static_cast<std::size_t>(J)];
+      if (!HasBehind(L)) continue;
+      TRect S;
+      if (!IntersectRect(S, Screen, Bounds(L.Rect.Left, L.Rect.Top, L.Img.Width, L.Img.Height))) {
+        continue;
+      }
+      TRect Touched{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+      for (int Y = S.Top; Y < S.Bottom; ++Y) {
+        const TPixel* From = X.Img.Row(Y - X.Rect.Top);
+        TPixel* To = L.Behind.data() + static_cast<std::ptrdiff_t>(Y - L.Rect.Top) * L.Img.Width;
+        for (int XX = S.Left; XX < S.Right; ++XX) {
+          if (!Shows(X, XX, Y)) continue;
+          bool Covered = false;
+          for (std::ptrdiff_t K = J + 1; K < Index && !Covered; ++K) {
+            Covered = Shows(*Stacked[static_cast<std::size_t>(K)], XX, Y);
+          }
+          if (Covered) continue;
+          To[XX - L.Rect.Left] = From[XX - X.Rect.Left] | 0xFF000000u;
+          Touched = {std::min(Touched.Left, XX), std::min(Touched.Top, Y),
+                     std::max(Touched.Right, XX + 1), std::max(Touched.Bottom, Y + 1)};
+        }
+      }
+      if (!Touched.IsEmpty()) AddDamage(L, Touched.Offset(-L.Rect.Left, -L.Rect.Top));
+    }
+  }
+
+  // The window's X window shows at a screen point.
+  static bool Shows(const TXWindow& X, int SX, int SY) {
+    if (!X.Mapped || !X.Rect.Contains(SX, SY)) return false;
+    return !X.HasRegion || X.Region.Contains(SX - X.Rect.Left, SY - X.Rect.Top);
+  }
+
+  void PresentAll() {
+    bool Shared = false;
+    bool Any = false;
+    // Bottom first: what a window shows may be behind a layered window above it.
+    for (auto It = Stacked.rbegin(); It != Stacked.rend(); ++It) {
+      Any = Any || !(*It)->Damage.empty();
+      Shared = Present(**It) || Shared;
+    }
+    // The server reads shared pixels later; they must not change before it has.
+    if (Shared) {
+      XSync(Dpy, False);
+    } else if (Any) {
+      XFlush(Dpy);
+    }
+  }
+
+  // ---- Events --------------------------------------------------------------------------------
+
+  void ReadEvents() {
+    while (XPending(Dpy) > 0) {
+      XEvent E;
+      XNextEvent(Dpy, &E);
+      Handle(E);
+    }
+  }
+
+  void Handle(XEvent& E) {
+    switch (E.type) {
+      case Expose:
+        if (TXWindow* X = FindId(E.xexpose.window)) {
+          AddDamage(*X, Bounds(E.xexpose.x, E.xexpose.y, E.xexpose.width, E.xexpose.height));
+        }
+        break;
+      case ConfigureNotify: Configured(E.xconfigure); break;
+      case MotionNotify: {
+        // Of a run of motions only the last position matters.
+        XEvent Next;
+        while (XEventsQueued(Dpy, QueuedAlready) > 0 && XPeekEvent(Dpy, &Next) &&
+               Next.type == MotionNotify) {
+          XNextEvent(Dpy, &E);
+        }
+        InputMouseMove({E.xmotion.x_root, E.xmotion.y_root});
+        break;
+      }
+      case ButtonPress:
+      case ButtonRelease: {
+        const TPoint P{E.xbutton.x_root, E.xbutton.y_root};
+        const bool Down = E.type == ButtonPress;
+        switch (E.xbutton.button) {
+          case Button1: InputMouseButton(P, VK_LBUTTON, Down); break;
+          case Button2: InputMouseButton(P, VK_MBUTTON, Down); break;
+          case Button3: InputMouseButton(P, VK_RBUTTON, Down); break;
+          case Button4:
+            if (Down) InputMouseWheel(P, 120);
+            break;
+          case Button5:
+            if (Down) InputMouseWheel(P, -120);
+            break;
+          default: break;
+        }
+        break;
+      }
+      case KeyPress:
+      case KeyRelease: Key(E.xkey); break;
+      case EnterNotify:
+      case LeaveNotify:
+        if (E.xcrossing.mode == NotifyNormal) {
+          InputMouseMove({E.xcrossing.x_root, E.xcrossing.y_root});
+        }
+        break;
+      case FocusIn:
+        if (E.xfocus.mode == NotifyNormal && E.xfocus.detail != NotifyPointer) {
+          TXWindow* X = FindId(E.xfocus.window);
+          if (X != nullptr && GetActiveWindow() != X->W && !(X->W->ExStyle & WS_EX_NOACTIVATE)) {
+            SetActiveWindow(X->W);
+          }
+        }
+        break;
+      case ClientMessage:
+        if (E.xclient.message_type == WmProtocols &&
+            static_cast<Atom>(E.xclient.data.l[0]) == WmDeleteWindow) {
+          if (TXWindow* X = FindId(E.xclient.window)) PostMessage(X->W, WM_CLOSE, 0, 0);
+        }
+        break;
+      case MappingNotify:
+        if (E.xmapping.request == MappingKeyboard || E.xmapping.request == MappingModifier) {
+          XRefreshKeyboardMapping(&E.xmapping);
+        }
+        break;
+      default: break;
+    }
+  }
+
+  void Key(XKeyEvent& K) {
+    const UINT Vk = VirtualKeyOfKeySym(XLookupKeysym(&K, 0));
+    const bool Down = K.type == KeyPress;
+    char Text[16] = {};
+    KeySym Sym = 0;
+    const int N = Down ? XLookupString(&K, Text, sizeof(Text) - 1, &Sym, nullptr) : 0;
+    if (Vk != 0) InputKey(Vk, Down);
+    if (!Down) return;
+    const unsigned Ch = CharOfKeySym(Sym, N == 1 ? static_cast<unsigned char>(Text[0]) : -1);
+    if (Ch != 0) InputChar(Ch);
+  }
+
+  // The window manager (or our own request) moved or sized an X window. A manager tells a
+  // move of its frame with a synthetic event in root coordinates; real events carry the
+  // position inside the frame, so only their size is news. Echoes of our own requests, late
+  // ones included, change nothing.
+  void Configured(const XConfigureEvent& C) {
+    TXWindow* X = FindId(C.window);
+    // Nobody but us moves override-redirect windows.
+    if (X == nullptr || (X->Kind & kOverride)) return;
+    TRect R = Bounds(C.x, C.y, C.width, C.height);
+    if (!C.send_event) {
+      if (C.width == X->Rect.Width() && C.height == X->Rect.Height()) return;
+      for (const TRect& Q : X->Requested) {
+        if (Q.Width() == C.width && Q.Height() == C.height) return;
+      }
+      int RX = 0, RY = 0;
+      Window Child = 0;
+      XTranslateCoordinates(Dpy, X->Id, Root, 0, 0, &RX, &RY, &Child);
+      R = Bounds(RX, RY, C.width, C.height);
+    } else if (std::find(X->Requested.begin(), X->Requested.end(), R) != X->Requested.end()) {
+      return;
+    }
+    if (R == X->Rect) return;
+    const bool Sized = R.Width() != X->Rect.Width() || R.Height() != X->Rect.Height();
+    X->Rect = R;
+    if (Sized) {
+      MakeImage(*X);
+      DamageAll(*X);
+    }
+    TWindow* T = X->W;
+    SetWindowPos(T, nullptr, R.Left, R.Top, R.Width(), R.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+};
+
+TX11* gX11 = nullptr;
+
+void WaitForEvents(std::int64_t TimeoutNs) {
+  if (gX11 != nullptr) gX11->Wait(TimeoutNs);
+}
+
+bool Supported(Display* D, int Screen) {
+  Visual* V = DefaultVisual(D, Screen);
+  const int Depth = DefaultDepth(D, Screen);
+  return (Depth == 24 || Depth == 32) && V->c_class == TrueColor && V->red_mask == 0xFF0000 &&
+         V->green_mask == 0xFF00 && V->blue_mask == 0xFF && ImageByteOrder(D) == LSBFirst;
+}
+
+}  // namespace
+
+bool Start(const char* DisplayName) {
+  if (gX11 != nullptr) return true;
+  Display* D = XOpenDisplay(DisplayName);
+  if (D == nullptr) return false;
+  const int S = DefaultScreen(D);
+  if (!Supported(D, S)) {
+    XCloseDisplay(D);
+    return false;
+  }
+  auto* X = new TX11;
+  X->Dpy = D;
+  X->Name = DisplayString(D);
+  X->ScreenNo = S;
+  X->Root = RootWindow(D, S);
+  X->Vis = DefaultVisual(D, S);
+  X->Depth = DefaultDepth(D, S);
+  X->OldHandler = XSetErrorHandler(&OnXError);
+  // LX_X11_NO_SHM=1 sends every picture through XPutImage (as for a remote display).
+  const char* NoShm = std::getenv("LX_X11_NO_SHM");
+  X->Shm = XShmQueryExtension(D) == True && (NoShm == nullptr || *NoShm == '\0' || *NoShm == '0');
+  int EventBase = 0, ErrorBase = 0;
+  X->Shape = XShapeQueryExtension(D, &EventBase, &ErrorBase) == True;
+  XVisualInfo Info{};
+  if (XMatchVisualInfo(D, S, 32, TrueColor, &Info)) {
+    X->ArgbVis = Info.visual;
+    X->ArgbMap = XCreateColormap(D, X->Root, Info.visual, AllocNone);
+  }
+  char Selection[32];
+  std::snprintf(Selection, sizeof(Selection), "_NET_WM_CM_S%d", S);
+  X->Compositor = XGetSelectionOwner(D, XInternAtom(D, Selection, False)) != 0;
+  X->WmProtocols = XInternAtom(D, "WM_PROTOCOLS", False);
+  X->WmDeleteWindow = XInternAtom(D, "WM_DELETE_WINDOW", False);
+  X->NetWmName = XInternAtom(D, "_NET_WM_NAME", False);
+  X->Utf8String = XInternAtom(D, "UTF8_STRING", False);
+  X->MotifHints = XInternAtom(D, "_MOTIF_WM_HINTS", False);
+  X->NetWmWindowType = XInternAtom(D, "_NET_WM_WINDOW_TYPE", False);
+  X->TypeNormal = XInternAtom(D, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+  X->TypeUtility = XInternAtom(D, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+  X->TypePopupMenu = XInternAtom(D, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+  X->TypeTooltip = XInternAtom(D, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+  X->NetWmOpacity = XInternAtom(D, "_NET_WM_WINDOW_OPACITY", False);
+  X->NetWmState = XInternAtom(D, "_NET_WM_STATE", False);
+  X->StateAbove = XInternAtom(D, "_NET_WM_STATE_ABOVE", False);
+  // Held keys repeat as presses only, without a release before each.
+  XkbSetDetectableAutoRepeat(D, True, nullptr);
+  X->CursorName = GetCursor();
+  gX11 = X;
+
+  UseVirtualClock(false);
+  SetScreenSize(DisplayWidth(D, S), DisplayHeight(D, S));
+  InstallWindowSystem();
+  SetBackendHooks(X);
+  SetEventWaiter(&WaitForEvents);
+  ScreenChanged();
+  return true;
+}
+
+void Stop() {
+  TX11* X = gX11;
+  if (X == nullptr) return;
+  SetEventWaiter(nullptr);
+  SetBackendHooks(nullptr);
+  gX11 = nullptr;
+  X->Ungrab();
+  for (auto& W : X->Windows) X->DestroyX(*W);
+  X->Windows.clear();
+  X->FreeImage(X->RootImg);
+  for (auto& [Shape, C] : X->Cursors) XFreeCursor(X->Dpy, C);
+  if (X->ArgbMap != 0) XFreeColormap(X->Dpy, X->ArgbMap);
+  XCloseDisplay(X->Dpy);
+  XSetErrorHandler(X->OldHandler);
+  delete X;
+}
+
+bool Running() { return gX11 != nullptr; }
+
+std::string DisplayName() { return gX11 != nullptr ? gX11->Name : std::string(); }
+
+void Sync() {
+  if (gX11 == nullptr) return;
+  if (!gX11->InPump) {
+    gX11->InPump = true;
+    if (gX11->Dirty) gX11->Reconcile();
+    gX11->PresentAll();
+    gX11->InPump = false;
+  }
+  XSync(gX11->Dpy, False);
+}
+
+unsigned long XWindowOf(HWND Wnd) {
+  if (gX11 == nullptr) return 0;
+  TWindow* W = CheckWindow(Wnd);
+  if (W == nullptr) return 0;
+  if (gX11->Dirty && !gX11->InPump) {
+    gX11->InPump = true;
+    gX11->Reconcile();
+    gX11->InPump = false;
+  }
+  TXWindow* X = gX11->Find(W);
+  return X != nullptr && X->Mapped ? X->Id : 0;
+}
+
+bool HasCompositor() { return gX11 != nullptr && gX11->Compositor; }
+
+bool UsesSharedMemory() { return gX11 != nullptr && gX11->Shm; }
+
+}  // namespace lx::x11

@@ -1,0 +1,50 @@
+// What the window manager tells a back end with a real display, and what it asks of it. Without
+// a registered back end every call is a no-op (the headless case).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/types.h"
+
+namespace lx {
+
+class TWindow;
+
+class TBackendHooks {
+ public:
+  virtual ~TBackendHooks() = default;
+  // The top-level windows changed in some way: appeared, went, moved, sized, shown, hidden,
+  // reordered, region, layering, style or caption. Called often; keep it cheap.
+  virtual void WindowsChanged() {}
+  // W is being destroyed (any window; only top-level ones matter to a back end).
+  virtual void WindowDestroyed(TWindow* W) { (void)W; }
+  // Pixels of Top's picture changed inside Rect (surface coordinates).
+  virtual void SurfaceDamaged(TWindow* Top, const TRect& Rect) {
+    (void)Top;
+    (void)Rect;
+  }
+  // The mouse capture moved to W (null: released).
+  virtual void CaptureChanged(TWindow* W) { (void)W; }
+  // The cursor shape changed (a name such as "arrow" or "hand").
+  virtual void CursorChanged(const char* Shape) { (void)Shape; }
+  // The message queue is being asked for a message: take in what the display sent without
+  // waiting, and show what was painted since the last call.
+  virtual void PumpEvents() {}
+  // The screen as the display shows it (0xAARRGGBB rows of the screen's width), or null to use
+  // the composition of the windows.
+  virtual const std::uint32_t* ScreenPixels() { return nullptr; }
+};
+
+// The registered back end's hooks, or hooks that do nothing.
+inline TBackendHooks*& RegisteredBackendHooks() {
+  static TBackendHooks* Hooks = nullptr;
+  return Hooks;
+}
+inline void SetBackendHooks(TBackendHooks* Hooks) { RegisteredBackendHooks() = Hooks; }
+inline TBackendHooks& BackendHooks() {
+  static TBackendHooks* const None = new TBackendHooks;  // outlives the static destructors
+  TBackendHooks* H = RegisteredBackendHooks();
+  return H != nullptr ? *H : *None;
+}
+
+}  // namespace lx

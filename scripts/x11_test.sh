@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Tests of the X11 back end on a virtual display: starts Xvfb on a free display, runs the
+# back end's tests (with shared memory and with XPutImage), clicks the window sample's button
+# with xdotool, checks that an idle sample uses almost no processor time, and stops Xvfb.
+# Usage: scripts/x11_test.sh BUILD_DIR (default build/Release).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD="${1:-build/Release}"
+
+if ! command -v Xvfb > /dev/null; then
+  echo "x11 tests skipped: Xvfb is not installed (scripts/setup.sh installs it)"
+  exit 0
+fi
+TESTS="$BUILD/tests/lumivex_x11_tests"
+SAMPLE="$BUILD/windowsample"
+for f in "$TESTS" "$SAMPLE"; do
+  if [ ! -x "$f" ]; then
+    echo "x11 tests: $f is missing (build it first)" >&2
+    exit 1
+  fi
+done
+
+WORK="$(mktemp -d)"
+XVFB_PID=""
+SAMPLE_PID=""
+cleanup() {
+  if [ -n "$SAMPLE_PID" ]; then kill "$SAMPLE_PID" 2> /dev/null || true; fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2> /dev/null || true
+    wait "$XVFB_PID" 2> /dev/null || true
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A display number nobody uses; another run may take it at the same moment, then the next.
+NUM=99
+for _ in $(seq 20); do
+  while [ -e "/tmp/.X${NUM}-lock" ] || [ -e "/tmp/.X11-unix/X${NUM}" ]; do NUM=$((NUM + 1)); done
+  Xvfb ":${NUM}" -screen 0 1280x800x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X${NUM}" ] && break
+    kill -0 "$XVFB_PID" 2> /dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$XVFB_PID" 2> /dev/null && [ -e "/tmp/.X11-unix/X${NUM}" ]; then break; fi
+  wait "$XVFB_PID" 2> /dev/null || true
+  XVFB_PID=""
+  NUM=$((NUM + 1))
+done
+if [ -z "$XVFB_PID" ]; then
+  echo "x11 tests: Xvfb did not start" >&2
+  cat "$WORK/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":${NUM}"
+echo "=== X11 back end on Xvfb ${DISPLAY} ==="
+
+"$TESTS"
+LX_X11_NO_SHM=1 "$TESTS" --gtest_brief=1
+
+# Waits until FILE has a line matching PATTERN (at most 10 s).
+wait_for_line() {
+  for _ in $(seq 100); do
+    if grep -q "$2" "$1"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# A click sent by xdotool reaches the sample's button.
+"$SAMPLE" --seconds 20 > "$WORK/click.out" 2> "$WORK/click.err" &
+SAMPLE_PID=$!
+if ! wait_for_line "$WORK/click.out" "^button at "; then
+  echo "x11 tests: the sample did not start" >&2
+  cat "$WORK/click.out" "$WORK/click.err" >&2
+  exit 1
+fi
+grep -q "X11 back end" "$WORK/click.err" || { echo "x11 tests: the sample ran headless" >&2; exit 1; }
+read -r X Y < <(sed -n 's/^button at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$WORK/click.out")
+sleep 0.3
+xdotool mousemove "$X" "$Y" click 1
+if ! wait_for_line "$WORK/click.out" "^button clicked 1$"; then
+  echo "x11 tests: the click at $X,$Y did not reach the button" >&2
+  cat "$WORK/click.out" "$WORK/click.err" >&2
+  exit 1
+fi
+kill "$SAMPLE_PID"
+wait "$SAMPLE_PID" 2> /dev/null || true
+SAMPLE_PID=""
+echo "click: the button got it"
+
+# An idle program sleeps: processor time over 2.5 s of its message loop.
+"$SAMPLE" --seconds 5 > "$WORK/idle.out" 2>&1 &
+SAMPLE_PID=$!
+wait_for_line "$WORK/idle.out" "^button at " || { echo "x11 tests: the sample did not start" >&2; exit 1; }
+sleep 0.5
+ticks() { awk '{print $14 + $15}' "/proc/$SAMPLE_PID/stat"; }
+BEFORE=$(ticks)
+sleep 2.5
+AFTER=$(ticks)
+wait "$SAMPLE_PID"
+SAMPLE_PID=""
+MS=$(( (AFTER - BEFORE) * 1000 / $(getconf CLK_TCK) ))
+echo "idle: ${MS} ms of processor time in 2.5 s"
+if [ "$MS" -gt 30 ]; then
+  echo "x11 tests: an idle program used ${MS} ms of processor time in 2.5 s" >&2
+  exit 1
+fi
+echo "x11 tests passed"

@@ -1,0 +1,628 @@
+// The X11 back end on a real display (scripts/x11_test.sh runs these under Xvfb). A second
+// connection, the probe, reads the root window and sends events, as another client would.
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backends/x11/x11.h"
+#include "platform/backends/x11/x11_keys.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+
+namespace lx {
+namespace {
+
+constexpr unsigned long kRootColour = 0x304050;
+constexpr COLORREF kRed = RGB(200, 30, 40);
+constexpr COLORREF kBlue = RGB(20, 60, 220);
+constexpr COLORREF kGreen = RGB(40, 180, 70);
+
+unsigned long Rgb(COLORREF C) {
+  return (static_cast<unsigned long>(GetRValue(C)) << 16) |
+         (static_cast<unsigned long>(GetGValue(C)) << 8) | GetBValue(C);
+}
+
+unsigned long Channel(unsigned long P, int Shift) { return (P >> Shift) & 0xFF; }
+
+struct TRecorded {
+  HWND Wnd;
+  UINT Msg;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+std::vector<TRecorded> gRecorded;
+
+LRESULT RecordProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if ((Msg >= WM_KEYDOWN && Msg <= WM_CHAR) || (Msg >= WM_MOUSEMOVE && Msg <= WM_MOUSEWHEEL)) {
+    gRecorded.push_back({Wnd, Msg, wParam, lParam});
+  }
+  return DefWindowProc(Wnd, Msg, wParam, lParam);
+}
+
+const TRecorded* FindRecorded(HWND Wnd, UINT Msg) {
+  for (const TRecorded& R : gRecorded) {
+    if (R.Wnd == Wnd && R.Msg == Msg) return &R;
+  }
+  return nullptr;
+}
+
+class X11Test : public ::testing::Test {
+ protected:
+  static inline Display* Probe = nullptr;
+  static inline bool Started = false;
+
+  static void SetUpTestSuite() {
+    Started = x11::Start();
+    Probe = XOpenDisplay(nullptr);
+    if (Probe == nullptr) return;
+    // A plain root, so that what shows through is known.
+    XSetWindowBackground(Probe, DefaultRootWindow(Probe), kRootColour);
+    XClearWindow(Probe, DefaultRootWindow(Probe));
+    XSync(Probe, False);
+    std::printf("X11 back end on %s, pictures through %s\n", x11::DisplayName().c_str(),
+                x11::UsesSharedMemory() ? "MIT-SHM" : "XPutImage");
+    RegisterWindowClass("X11Red", true, kRed);
+    RegisterWindowClass("X11Blue", true, kBlue);
+    RegisterWindowClass("X11Green", true, kGreen);
+  }
+
+  static void TearDownTestSuite() {
+    x11::Stop();
+    if (Probe != nullptr) XCloseDisplay(Probe);
+    Probe = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(Started && Probe != nullptr)
+        << "needs an X display (scripts/x11_test.sh starts Xvfb)";
+    gRecorded.clear();
+  }
+
+  void TearDown() override {
+    for (HWND W : FWindows) {
+      if (IsWindow(W)) DestroyWindow(W);
+    }
+    Application->ProcessMessages();
+    x11::Sync();
+  }
+
+  HWND Make(const char* Class, DWORD Style, DWORD ExStyle, TRect R, HWND Parent = nullptr,
+            const char* Text = "") {
+    HWND W = CreateWindowEx(ExStyle, Class, Text, Style, R.Left, R.Top, R.Width(), R.Height(),
+                            Parent, MakeProcInstance(&RecordProc), nullptr);
+    FWindows.push_back(W);
+    return W;
+  }
+
+  // Runs messages and shows what was painted until Done holds or the time is up.
+  static bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 3000) {
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    const std::uintptr_t Tick = SetTimer(nullptr, 0, 10, nullptr);
+    bool Ok = false;
+    for (;;) {
+      Application->ProcessMessages();
+      x11::Sync();
+      if (Done()) {
+        Ok = true;
+        break;
+      }
+      if (std::chrono::steady_clock::now() > Until) break;
+      WaitMessage();
+    }
+    KillTimer(nullptr, Tick);
+    return Ok;
+  }
+
+  static void PumpFor(int Ms) { PumpUntil([] { return false; }, Ms); }
+
+  static void Settle() {
+    Application->ProcessMessages();
+    x11::Sync();
+  }
+
+  static unsigned long RootPixel(int X, int Y) {
+    XImage* I = XGetImage(Probe, DefaultRootWindow(Probe), X, Y, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long P = XGetPixel(I, 0, 0) & 0xFFFFFF;
+    XDestroyImage(I);
+    return P;
+  }
+
+  // The same pixel through the library: GetDC(0) and BitBlt into a bitmap.
+  static unsigned long CopiedPixel(int X, int Y) {
+    HDC Screen = GetDC(nullptr);
+    HDC Mem = CreateCompatibleDC(nullptr);
+    HBITMAP B = CreateCompatibleBitmap(nullptr, 1, 1);
+    HGDIOBJ Old = SelectObject(Mem, B);
+    BitBlt(Mem, 0, 0, 1, 1, Screen, X, Y, SRCCOPY);
+    const COLORREF C = GetPixel(Mem, 0, 0);
+    SelectObject(Mem, Old);
+    DeleteObject(B);
+    DeleteDC(Mem);
+    ReleaseDC(nullptr, Screen);
+    return Rgb(C);
+  }
+
+  static void SendButton(HWND Top, int ScreenX, int ScreenY, unsigned Button, bool Down) {
+    RECT R;
+    GetWindowRect(Top, &R);
+    XEvent E{};
+    E.xbutton.type = Down ? ButtonPress : ButtonRelease;
+    E.xbutton.display = Probe;
+    E.xbutton.window = x11::XWindowOf(Top);
+    E.xbutton.root = DefaultRootWindow(Probe);
+    E.xbutton.x = ScreenX - R.Left;
+    E.xbutton.y = ScreenY - R.Top;
+    E.xbutton.x_root = ScreenX;
+    E.xbutton.y_root = ScreenY;
+    E.xbutton.button = Button;
+    E.xbutton.same_screen = True;
+    XSendEvent(Probe, E.xbutton.window, False, Down ? ButtonPressMask : ButtonReleaseMask, &E);
+    XSync(Probe, False);
+  }
+
+  static void SendKey(HWND Top, KeySym Sym, bool Down) {
+    XEvent E{};
+    E.xkey.type = Down ? KeyPress : KeyRelease;
+    E.xkey.display = Probe;
+    E.xkey.window = x11::XWindowOf(Top);
+    E.xkey.root = DefaultRootWindow(Probe);
+    E.xkey.keycode = XKeysymToKeycode(Probe, Sym);
+    E.xkey.same_screen = True;
+    XSendEvent(Probe, E.xkey.window, False, Down ? KeyPressMask : KeyReleaseMask, &E);
+    XSync(Probe, False);
+  }
+
+  std::vector<HWND> FWindows;
+};
+
+TEST_F(X11Test, WindowShowsAtItsPlaceWithItsPixels) {
+  HWND Top = Make("X11Red", WS_POPUP | WS_VISIBLE, 0, Bounds(50, 60, 80, 40));
+  Make("X11Blue", WS_CHILD | WS_VISIBLE, 0, Bounds(10, 10, 20, 15), Top);
+  Settle();
+  ASSERT_NE(x11::XWindowOf(Top), 0u);
+  Window Root;
+  int X, Y;
+  unsigned W, H, Border, Depth;
+  XGetGeometry(Probe, x11::XWindowOf(Top), &Root, &X, &Y, &W, &H, &Border, &Depth);
+  EXPECT_EQ(X, 50);
+  EXPECT_EQ(Y, 60);
+  EXPECT_EQ(W, 80u);
+  EXPECT_EQ(H, 40u);
+  struct {
+    int X, Y;
+    unsigned long Expected;
+  } const Cases[] = {
+      {50, 60, Rgb(kRed)},  {129, 99, Rgb(kRed)},    {60, 70, Rgb(kBlue)},
+      {79, 84, Rgb(kBlue)}, {80, 85, Rgb(kRed)},     {49, 60, kRootColour},
+      {130, 60, kRootColour}, {50, 100, kRootColour},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(RootPixel(C.X, C.Y), C.Expected) << C.X << "," << C.Y;
+    EXPECT_EQ(CopiedPixel(C.X, C.Y), C.Expected) << C.X << "," << C.Y;
+  }
+}
+
+TEST_F(X11Test, MovesHidesAndRestacksFollowTheWindows) {
+  HWND Lower = Make("X11Red", WS_POPUP | WS_VISIBLE, 0, Bounds(200, 200, 60, 60));
+  HWND Upper = Make("X11Blue", WS_POPUP | WS_VISIBLE, 0, Bounds(230, 230, 60, 60));
+  Settle();
+  EXPECT_EQ(RootPixel(240, 240), Rgb(kBlue));
+  BringWindowToTop(Lower);
+  Settle();
+  EXPECT_EQ(RootPixel(240, 240), Rgb(kRed));
+
+  SetWindowPos(Upper, nullptr, 400, 210, 30, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle();
+  EXPECT_EQ(RootPixel(280, 280), kRootColour);
+  EXPECT_EQ(RootPixel(400, 210), Rgb(kBlue));
+  EXPECT_EQ(RootPixel(429, 229), Rgb(kBlue));
+  EXPECT_EQ(RootPixel(430, 229), kRootColour);
+
+  // Quick moves and restacks: late answers of the server do not pull the window back.
+  for (int I = 1; I <= 5; ++I) {
+    SetWindowPos(Upper, nullptr, 400 + 10 * I, 210, 30, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+    BringWindowToTop(I % 2 ? Lower : Upper);
+    Application->ProcessMessages();
+  }
+  PumpFor(100);
+  RECT R;
+  GetWindowRect(Upper, &R);
+  EXPECT_EQ(R, Bounds(450, 210, 30, 20));
+  EXPECT_EQ(RootPixel(450, 210), Rgb(kBlue));
+
+  // A window manager moving the frame says so with a synthetic event in root coordinates.
+  XEvent E{};
+  E.xconfigure.type = ConfigureNotify;
+  E.xconfigure.event = E.xconfigure.window = x11::XWindowOf(Upper);
+  E.xconfigure.x = 380;
+  E.xconfigure.y = 250;
+  E.xconfigure.width = 30;
+  E.xconfigure.height = 20;
+  XSendEvent(Probe, E.xconfigure.window, False, StructureNotifyMask, &E);
+  XSync(Probe, False);
+  EXPECT_TRUE(PumpUntil([&] {
+    RECT Now;
+    GetWindowRect(Upper, &Now);
+    return Now.Left == 380 && Now.Top == 250;
+  }));
+
+  ShowWindow(Lower, SW_HIDE);
+  Settle();
+  EXPECT_EQ(RootPixel(210, 210), kRootColour);
+  EXPECT_EQ(x11::XWindowOf(Lower), 0u);
+  ShowWindow(Lower, SW_SHOWNA);
+  Settle();
+  EXPECT_EQ(RootPixel(210, 210), Rgb(kRed));
+}
+
+TEST_F(X11Test, KindsOfWindowsFollowTheirStyles) {
+  HWND Owner = Make("X11Red", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0,
+                    Bounds(600, 40, 120, 80), nullptr, "Owner form");
+  const Atom Motif = XInternAtom(Probe, "_MOTIF_WM_HINTS", False);
+  const Atom NetName = XInternAtom(Probe, "_NET_WM_NAME", False);
+  const Atom State = XInternAtom(Probe, "_NET_WM_STATE", False);
+  const Atom AboveAtom = XInternAtom(Probe, "_NET_WM_STATE_ABOVE", False);
+  struct {
+    DWORD Style, ExStyle;
+    bool Owned;
+    bool Override, Borderless, KeptAbove;
+  } const Cases[] = {
+      {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, false, false, false, false},
+      {WS_OVERLAPPED | WS_CAPTION, WS_EX_TOPMOST, false, false, false, true},
+      {WS_POPUP, 0, false, false, true, false},
+      {WS_POPUP, WS_EX_TOOLWINDOW, false, true, false, false},
+      {WS_POPUP, WS_EX_TOPMOST, false, true, false, false},
+      {WS_POPUP, 0, true, true, false, false},
+  };
+  int Index = 0;
+  for (const auto& C : Cases) {
+    const std::string Caption = "Case " + std::to_string(Index++);
+    HWND W = Make("X11Blue", C.Style | WS_VISIBLE, C.ExStyle, Bounds(600, 200, 50, 50),
+                  C.Owned ? Owner : nullptr, Caption.c_str());
+    Settle();
+    const Window Id = x11::XWindowOf(W);
+    ASSERT_NE(Id, 0u) << Caption;
+    XWindowAttributes A;
+    XGetWindowAttributes(Probe, Id, &A);
+    EXPECT_EQ(A.override_redirect != 0, C.Override) << Caption;
+    Atom Type;
+    int Format;
+    unsigned long Count, After;
+    unsigned char* Data = nullptr;
+    XGetWindowProperty(Probe, Id, Motif, 0, 5, False, AnyPropertyType, &Type, &Format, &Count,
+                       &After, &Data);
+    const bool NoDecorations = Data != nullptr && Count == 5 &&
+                               reinterpret_cast<long*>(Data)[0] == 2 &&
+                               reinterpret_cast<long*>(Data)[2] == 0;
+    if (Data != nullptr) XFree(Data);
+    EXPECT_EQ(NoDecorations, C.Borderless) << Caption;
+    Data = nullptr;
+    XGetWindowProperty(Probe, Id, NetName, 0, 64, False, AnyPropertyType, &Type, &Format, &Count,
+                       &After, &Data);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(Data), Count), Caption);
+    if (Data != nullptr) XFree(Data);
+    Data = nullptr;
+    XGetWindowProperty(Probe, Id, State, 0, 8, False, XA_ATOM, &Type, &Format, &Count, &After,
+                       &Data);
+    const bool IsAbove = Data != nullptr && Count == 1 && reinterpret_cast<Atom*>(Data)[0] == AboveAtom;
+    if (Data != nullptr) XFree(Data);
+    EXPECT_EQ(IsAbove, C.KeptAbove) << Caption;
+    Window For = 0;
+    XGetTransientForHint(Probe, Id, &For);
+    EXPECT_EQ(For, C.Owned ? x11::XWindowOf(Owner) : 0u) << Caption;
+    DestroyWindow(W);
+  }
+  SetWindowText(Owner, "Renamed");
+  Settle();
+  XTextProperty Name;
+  ASSERT_TRUE(XGetWMName(Probe, x11::XWindowOf(Owner), &Name));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(Name.value), Name.nitems), "Renamed");
+  XFree(Name.value);
+}
+
+TEST_F(X11Test, ClicksKeysAndWheelReachTheControls) {
+  HWND Form = Make("X11Red", WS_POPUP | WS_VISIBLE, 0, Bounds(100, 300, 200, 100));
+  HWND Button = Make("X11Blue", WS_CHILD | WS_VISIBLE, 0, Bounds(20, 30, 60, 25), Form);
+  Settle();
+  SendButton(Form, 130, 340, Button1, true);
+  SendButton(Form, 130, 340, Button1, false);
+  ASSERT_TRUE(PumpUntil([&] { return FindRecorded(Button, WM_LBUTTONUP) != nullptr; }));
+  const TRecorded* Down = FindRecorded(Button, WM_LBUTTONDOWN);
+  ASSERT_NE(Down, nullptr);
+  EXPECT_EQ(GetXLParam(Down->lParam), 10);
+  EXPECT_EQ(GetYLParam(Down->lParam), 10);
+  EXPECT_EQ(Down->wParam, MK_LBUTTON);
+  EXPECT_EQ(FindRecorded(Form, WM_LBUTTONDOWN), nullptr);
+
+  // A click beside the control reaches the form.
+  SendButton(Form, 290, 390, Button3, true);
+  ASSERT_TRUE(PumpUntil([&] { return FindRecorded(Form, WM_RBUTTONDOWN) != nullptr; }));
+  EXPECT_EQ(GetXLParam(FindRecorded(Form, WM_RBUTTONDOWN)->lParam), 190);
+  SendButton(Form, 290, 390, Button3, false);
+  ASSERT_TRUE(PumpUntil([&] { return FindRecorded(Form, WM_RBUTTONUP) != nullptr; }));
+
+  SetFocus(Button);
+  gRecorded.clear();
+  SendKey(Form, XK_a, true);
+  SendKey(Form, XK_a, false);
+  SendKey(Form, XK_Return, true);
+  SendButton(Form, 130, 340, Button4, true);
+  ASSERT_TRUE(PumpUntil([&] { return FindRecorded(Button, WM_MOUSEWHEEL) != nullptr; }));
+  struct {
+    UINT Msg;
+    WPARAM wParam;
+  } const Expected[] = {
+      {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'},       {WM_KEYUP, 'A'},
+      {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'}, {WM_MOUSEWHEEL, WPARAM{120} << 16},
+  };
+  std::vector<TRecorded> Seen;
+  for (const TRecorded& R : gRecorded) {
+    if (R.Msg != WM_MOUSEMOVE) Seen.push_back(R);
+  }
+  ASSERT_EQ(Seen.size(), std::size(Expected));
+  for (std::size_t I = 0; I < Seen.size(); ++I) {
+    EXPECT_EQ(Seen[I].Wnd, Button) << I;
+    EXPECT_EQ(Seen[I].Msg, Expected[I].Msg) << I;
+    EXPECT_EQ(Seen[I].wParam, Expected[I].wParam) << I;
+  }
+}
+
+TEST_F(X11Test, CaptureGrabsThePointer) {
+  HWND Form = Make("X11Red", WS_POPUP | WS_VISIBLE, 0, Bounds(100, 450, 80, 80));
+  Settle();
+  const Window Root = DefaultRootWindow(Probe);
+  const auto ProbeGrab = [&] {
+    const int R = XGrabPointer(Probe, Root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                               0, 0, CurrentTime);
+    if (R == GrabSuccess) XUngrabPointer(Probe, CurrentTime);
+    XSync(Probe, False);
+    return R;
+  };
+  SetCapture(Form);
+  x11::Sync();
+  EXPECT_EQ(ProbeGrab(), AlreadyGrabbed);
+  ReleaseCapture();
+  x11::Sync();
+  EXPECT_EQ(ProbeGrab(), GrabSuccess);
+}
+
+TEST_F(X11Test, ShapedWindowLeavesTheRootOutsideItsRegion) {
+  HWND W = Make("X11Green", WS_POPUP | WS_VISIBLE, 0, Bounds(300, 300, 60, 60));
+  HRGN L = CreateRectRgn(0, 0, 60, 20);
+  HRGN Stem = CreateRectRgn(0, 0, 20, 60);
+  CombineRgn(L, L, Stem, RGN_OR);
+  DeleteObject(Stem);
+  SetWindowRgn(W, L, true);
+  Settle();
+  struct {
+    int X, Y;
+    unsigned long Expected;
+  } const Cases[] = {
+      {305, 305, Rgb(kGreen)}, {359, 319, Rgb(kGreen)}, {319, 359, Rgb(kGreen)},
+      {359, 320, kRootColour}, {320, 359, kRootColour}, {340, 340, kRootColour},
+      {359, 359, kRootColour},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(RootPixel(C.X, C.Y), C.Expected) << C.X << "," << C.Y;
+  SetWindowRgn(W, nullptr, true);
+  Settle();
+  EXPECT_EQ(RootPixel(340, 340), Rgb(kGreen));
+}
+
+TEST_F(X11Test, LayeredWindowsComposeOverWhatLiesBehindWithoutACompositor) {
+  ASSERT_FALSE(x11::HasCompositor());
+  Make("X11Green", WS_POPUP | WS_VISIBLE, 0, Bounds(500, 100, 100, 100));
+  // Per-pixel alpha: premultiplied red at alpha 128.
+  HWND PerPixel = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
+                       Bounds(520, 120, 20, 20));
+  void* Bits = nullptr;
+  BITMAPINFO Info;
+  Info.bmiHeader.biWidth = 20;
+  Info.bmiHeader.biHeight = -20;
+  Info.bmiHeader.biBitCount = 32;
+  HBITMAP B = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  for (int I = 0; I < 400; ++I) static_cast<std::uint32_t*>(Bits)[I] = 0x80800000u;
+  HDC Mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ Old = SelectObject(Mem, B);
+  BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  POINT Src{0, 0};
+  ASSERT_TRUE(UpdateLayeredWindow(PerPixel, nullptr, nullptr, nullptr, Mem, &Src, 0, &Blend,
+                                  ULW_ALPHA));
+  SelectObject(Mem, Old);
+  DeleteDC(Mem);
+  DeleteObject(B);
+  ShowWindow(PerPixel, SW_SHOWNA);
+  // Constant alpha 64 over the root, and a colour key over the green window.
+  HWND Faded = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
+                    Bounds(700, 120, 20, 20));
+  SetLayeredWindowAttributes(Faded, 0, 64, LWA_ALPHA);
+  ShowWindow(Faded, SW_SHOWNA);
+  HWND Keyed = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
+                    Bounds(560, 160, 20, 20));
+  SetLayeredWindowAttributes(Keyed, kBlue, 255, LWA_COLORKEY);
+  ShowWindow(Keyed, SW_SHOWNA);
+  Settle();
+
+  const auto OverPremultiplied = [](unsigned long Under) {
+    // s + d * (255 - 128) / 255 per channel, red 128, green and blue 0.
+    const auto M = [](unsigned long D) { return (D * 127 + 127) / 255; };
+    return ((128 + M(Channel(Under, 16))) << 16) | (M(Channel(Under, 8)) << 8) |
+           M(Channel(Under, 0));
+  };
+  const auto Faded64 = [](unsigned long Over, unsigned long Under) {
+    unsigned long R = 0;
+    for (int S = 0; S < 24; S += 8) {
+      R |= ((Channel(Over, S) * 64 + Channel(Under, S) * 191 + 127) / 255) << S;
+    }
+    return R;
+  };
+  EXPECT_EQ(RootPixel(530, 130), OverPremultiplied(Rgb(kGreen)));
+  EXPECT_EQ(RootPixel(710, 130), Faded64(Rgb(kBlue), kRootColour));
+  EXPECT_EQ(RootPixel(570, 170), Rgb(kGreen));  // every pixel of it is the key
+
+  // Moved over the bare root, it is composed over what lies there now.
+  SetWindowPos(PerPixel, nullptr, 800, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle();
+  EXPECT_EQ(RootPixel(810, 130), OverPremultiplied(kRootColour));
+  EXPECT_EQ(RootPixel(530, 130), Rgb(kGreen));
+}
+
+TEST_F(X11Test, WithACompositorLayeredWindowsGetAnAlphaVisualAndTheOpacityProperty) {
+  XVisualInfo Info;
+  if (!XMatchVisualInfo(Probe, DefaultScreen(Probe), 32, TrueColor, &Info)) {
+    GTEST_SKIP() << "the display has no 32-bit visual";
+  }
+  // The probe poses as a compositing manager; the back end looks for one when it starts.
+  const Window Owner = XCreateSimpleWindow(Probe, DefaultRootWindow(Probe), 0, 0, 1, 1, 0, 0, 0);
+  const Atom Selection = XInternAtom(Probe, "_NET_WM_CM_S0", False);
+  XSetSelectionOwner(Probe, Selection, Owner, CurrentTime);
+  XSync(Probe, False);
+  x11::Stop();
+  ASSERT_TRUE(x11::Start());
+  struct TRestart {
+    Display* D;
+    Window W;
+    ~TRestart() {
+      XDestroyWindow(D, W);  // gives up the selection
+      XSync(D, False);
+      x11::Stop();
+      x11::Start();
+    }
+  } Restart{Probe, Owner};
+  ASSERT_TRUE(x11::HasCompositor());
+
+  HWND PerPixel = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
+                       Bounds(1000, 100, 10, 10));
+  HBITMAP B = CreateCompatibleBitmap(nullptr, 10, 10);
+  HDC Mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ Old = SelectObject(Mem, B);
+  HBRUSH Half = CreateSolidBrush(RGB(128, 0, 0));
+  RECT All{0, 0, 10, 10};
+  FillRect(Mem, &All, Half);
+  DeleteObject(Half);
+  BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  POINT Src{0, 0};
+  UpdateLayeredWindow(PerPixel, nullptr, nullptr, nullptr, Mem, &Src, 0, &Blend, ULW_ALPHA);
+  SelectObject(Mem, Old);
+  DeleteDC(Mem);
+  DeleteObject(B);
+  ShowWindow(PerPixel, SW_SHOWNA);
+  HWND Faded = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
+                    Bounds(1000, 200, 10, 10));
+  SetLayeredWindowAttributes(Faded, 0, 64, LWA_ALPHA);
+  ShowWindow(Faded, SW_SHOWNA);
+  Settle();
+
+  XWindowAttributes A;
+  XGetWindowAttributes(Probe, x11::XWindowOf(PerPixel), &A);
+  EXPECT_EQ(A.depth, 32);
+  // The premultiplied pixels go as they are (Xvfb itself shows them without blending).
+  EXPECT_EQ(RootPixel(1005, 105), 0x800000u);
+  XGetWindowAttributes(Probe, x11::XWindowOf(Faded), &A);
+  EXPECT_EQ(A.depth, DefaultDepth(Probe, DefaultScreen(Probe)));
+  EXPECT_EQ(RootPixel(1005, 205), Rgb(kBlue));
+  Atom Type;
+  int Format;
+  unsigned long Count, After;
+  unsigned char* Data = nullptr;
+  XGetWindowProperty(Probe, x11::XWindowOf(Faded), XInternAtom(Probe, "_NET_WM_WINDOW_OPACITY", False),
+                     0, 1, False, XA_CARDINAL, &Type, &Format, &Count, &After, &Data);
+  ASSERT_NE(Data, nullptr);
+  EXPECT_EQ(Count, 1u);
+  EXPECT_EQ(*reinterpret_cast<unsigned long*>(Data), 64ul * 0x01010101ul);
+  XFree(Data);
+}
+
+TEST_F(X11Test, ExposedAreasRepaintFromTheBackingSurface) {
+  Make("X11Red", WS_POPUP | WS_VISIBLE, 0, Bounds(900, 400, 100, 100));
+  Settle();
+  // Another client's window covers ours and goes; nothing of ours is painted again, the
+  // surface is shown again.
+  XSetWindowAttributes A{};
+  A.override_redirect = True;
+  A.background_pixel = 0x00FF00;
+  const Window Cover = XCreateWindow(Probe, DefaultRootWindow(Probe), 920, 420, 40, 40, 0,
+                                     CopyFromParent, InputOutput, CopyFromParent,
+                                     CWOverrideRedirect | CWBackPixel, &A);
+  XMapRaised(Probe, Cover);
+  XSync(Probe, False);
+  EXPECT_EQ(RootPixel(930, 430), 0x00FF00u);
+  // The screen copy reads the display, other clients' windows included.
+  EXPECT_EQ(CopiedPixel(930, 430), 0x00FF00u);
+  XDestroyWindow(Probe, Cover);
+  XSync(Probe, False);
+  EXPECT_TRUE(PumpUntil([] { return RootPixel(930, 430) == Rgb(kRed); }));
+}
+
+TEST_F(X11Test, TheManagersCloseRequestClosesTheWindow) {
+  HWND W = Make("X11Red", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, Bounds(100, 600, 100, 80));
+  Settle();
+  XEvent E{};
+  E.xclient.type = ClientMessage;
+  E.xclient.window = x11::XWindowOf(W);
+  E.xclient.message_type = XInternAtom(Probe, "WM_PROTOCOLS", False);
+  E.xclient.format = 32;
+  E.xclient.data.l[0] = static_cast<long>(XInternAtom(Probe, "WM_DELETE_WINDOW", False));
+  XSendEvent(Probe, E.xclient.window, False, 0, &E);
+  XSync(Probe, False);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(W); }));
+  EXPECT_EQ(RootPixel(150, 640), kRootColour);
+}
+
+TEST_F(X11Test, AnIdleWaitSleepsInPoll) {
+  Application->ProcessMessages();
+  const std::uintptr_t Id = SetTimer(nullptr, 0, 300, nullptr);
+  timespec Cpu0, Cpu1;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Cpu0);
+  const auto Wall0 = std::chrono::steady_clock::now();
+  TMsg Msg;
+  do {
+    ASSERT_TRUE(GetMessage(&Msg, nullptr, 0, 0));
+  } while (Msg.message != WM_TIMER);
+  const auto Wall = std::chrono::steady_clock::now() - Wall0;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Cpu1);
+  KillTimer(nullptr, Id);
+  const double CpuMs =
+      (Cpu1.tv_sec - Cpu0.tv_sec) * 1e3 + (Cpu1.tv_nsec - Cpu0.tv_nsec) / 1e6;
+  EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(Wall).count(), 299);
+  EXPECT_LT(CpuMs, 15.0);
+}
+
+TEST(X11Keys, KeySymbolsMapToVirtualKeysAndCharacters) {
+  struct {
+    unsigned long Sym;
+    int Fallback;
+    UINT Key;
+    unsigned Char;
+  } const Cases[] = {
+      {XK_a, 'a', 'A', 'a'},           {XK_A, 'A', 'A', 'A'},
+      {XK_7, '7', '7', '7'},           {XK_F5, -1, 0x74, 0},
+      {XK_Return, '\r', VK_RETURN, '\r'}, {XK_BackSpace, 8, VK_BACK, 8},
+      {XK_Delete, 0x7F, VK_DELETE, 0}, {XK_Left, -1, VK_LEFT, 0},
+      {XK_Shift_L, -1, VK_SHIFT, 0},   {XK_Control_R, -1, VK_CONTROL, 0},
+      {XK_KP_3, '3', 0x63, '3'},       {XK_eacute, -1, 0, 0xE9},
+      {0x010020AC, -1, 0, 0x20AC},     {XK_comma, ',', 0xBC, ','},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(x11::VirtualKeyOfKeySym(C.Sym), C.Key) << std::hex << C.Sym;
+    EXPECT_EQ(x11::CharOfKeySym(C.Sym, C.Fallback), C.Char) << std::hex << C.Sym;
+  }
+  EXPECT_EQ(x11::FontCursorOfShape("hand"), XC_hand2);
+  EXPECT_EQ(x11::FontCursorOfShape("sizewe"), XC_sb_h_double_arrow);
+  EXPECT_EQ(x11::FontCursorOfShape("no such shape"), XC_left_ptr);
+  EXPECT_EQ(x11::FontCursorOfShape("none"), -1);
+}
+
+}  // namespace
+}  // namespace lx
