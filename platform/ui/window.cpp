@@ -118,8 +118,11 @@ int FrameWidth(DWORD Style) {
   return 0;
 }
 
+bool gManagedFrames = false;
+
 // The client rectangle for a window rectangle (same coordinates).
 TRect DefaultClient(const TWindow* W, TRect R) {
+  if (gManagedFrames && !W->IsChildWindow() && (W->Style & WS_CAPTION) == WS_CAPTION) return R;
   const int F = FrameWidth(W->Style);
   R = {R.Left + F, R.Top + F, R.Right - F, R.Bottom - F};
   if ((W->Style & WS_CAPTION) == WS_CAPTION) R.Top += GetSystemMetrics(SM_CYCAPTION);
@@ -266,6 +269,9 @@ LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (W == nullptr) return 0;
   return CallWindowProc(W->Proc, W, Msg, wParam, lParam);
 }
+
+void SetManagedFrames(bool Value) { gManagedFrames = Value; }
+bool ManagedFrames() { return gManagedFrames; }
 
 void RegisterWindowClass(const std::string& ClassName, bool HasBackground, COLORREF Background,
                          bool DoubleClicks) {

@@ -447,4 +447,10 @@ constexpr int SM_CXEDGE = 45;
 constexpr int SM_CYEDGE = 46;
 int GetSystemMetrics(int Index);
 
+// A back end whose window manager frames the windows (X11) sets this: top-level windows with a
+// caption then have no frame of their own, their whole rectangle is client area, and the
+// manager's frame and title bar stand around it.
+void SetManagedFrames(bool Value);
+bool ManagedFrames();
+
 }  // namespace lx

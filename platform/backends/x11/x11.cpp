@@ -17,6 +17,7 @@
 #include "platform/backends/x11/x11_keys.h"
 #include "platform/ui/backend_hooks.h"
 #include "platform/ui/clock.h"
+#include "platform/ui/composition.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window_internal.h"
 
@@ -1028,6 +1029,8 @@ bool Start(const char* DisplayName) {
   gX11 = X;
 
   UseVirtualClock(false);
+  SetManagedFrames(true);
+  SetDesktopComposition(X->Compositor);
   SetScreenSize(DisplayWidth(D, S), DisplayHeight(D, S));
   InstallWindowSystem();
   SetBackendHooks(X);
@@ -1041,6 +1044,8 @@ void Stop() {
   if (X == nullptr) return;
   SetEventWaiter(nullptr);
   SetBackendHooks(nullptr);
+  SetManagedFrames(false);
+  SetDesktopComposition(true);
   gX11 = nullptr;
   X->Ungrab();
   for (auto& W : X->Windows) X->DestroyX(*W);
