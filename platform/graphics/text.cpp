@@ -1,14 +1,15 @@
 // Font resolution (fontconfig), faces and glyphs (FreeType), metrics and the caches.
 #include "platform/graphics/text.h"
 
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
-
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
@@ -54,6 +55,13 @@ TTextSystem& System() {
     auto* T = new TTextSystem;
     if (FT_Init_FreeType(&T->Library) != 0) T->Library = nullptr;
     T->Fontconfig = FcInit() == FcTrue;
+    // fontconfig keeps parts of its configuration where leak checkers do not see them; the
+    // run ends by releasing it (resolutions already made stay in the cache).
+    if (T->Fontconfig)
+      std::atexit([] {
+        System().Fontconfig = false;
+        FcFini();
+      });
     return T;
   }();
   return *S;
@@ -316,8 +324,9 @@ std::shared_ptr<TTextFont> GetTextFont(const LOGFONT& Font) {
     }
   }
   if (S.Fonts.size() >= kMaxFonts) {
-    auto Oldest = std::min_element(S.Fonts.begin(), S.Fonts.end(),
-                                   [](const auto& A, const auto& B) { return A.LastUse < B.LastUse; });
+    auto Oldest =
+        std::min_element(S.Fonts.begin(), S.Fonts.end(),
+                         [](const auto& A, const auto& B) { return A.LastUse < B.LastUse; });
     S.Fonts.erase(Oldest);
   }
   auto F = std::make_shared<TTextFont>(Font);

@@ -176,9 +176,8 @@ TEST(Text, AlignmentsMoveTheTextBy) {
     for (int y = 0; y < S.H; ++y)
       for (int x = 0; x < S.W; ++x) {
         int sx = x - C.DX, sy = y - C.DY;
-        std::uint32_t Want = sx >= 0 && sy >= 0 && sx < S.W && sy < S.H
-                                 ? Reference[sy * S.W + sx]
-                                 : 0xFFFFFFFFu;
+        std::uint32_t Want =
+            sx >= 0 && sy >= 0 && sx < S.W && sy < S.H ? Reference[sy * S.W + sx] : 0xFFFFFFFFu;
         ASSERT_EQ(S.At(x, y), Want) << "format " << C.Format << " at " << x << "," << y;
       }
   }
@@ -307,8 +306,7 @@ TEST(Text, RedOnTransparentBlackLeavesCoverageInRed) {
   S.Fill(0xFF000000);
   SetTextColor(S.DC, RGB(255, 255, 255));
   TextOut(S.DC, 2, 2, "W&g");
-  for (int i = 0; i < S.W * S.H; ++i)
-    ASSERT_EQ(S.Px()[i] & 0xFF, (Red[i] >> 16) & 0xFF) << i;
+  for (int i = 0; i < S.W * S.H; ++i) ASSERT_EQ(S.Px()[i] & 0xFF, (Red[i] >> 16) & 0xFF) << i;
 }
 
 TEST(Text, StylesAndBackground) {
@@ -358,11 +356,12 @@ TEST(Text, CanvasTextFollowsFontAndBrush) {
   GetTextExtentPoint32(DC, "Canvas", &Size);
   EXPECT_EQ(C->TextWidth("Canvas"), Size.cx);
   EXPECT_EQ(C->TextHeight("Canvas"), Size.cy);
-  EXPECT_EQ(-C->Font()->Height(), Size.cy - [&] {
-    TEXTMETRIC M;
-    GetTextMetrics(DC, &M);
-    return static_cast<int>(M.tmInternalLeading);
-  }());
+  EXPECT_EQ(
+      -C->Font()->Height(), Size.cy - [&] {
+        TEXTMETRIC M;
+        GetTextMetrics(DC, &M);
+        return static_cast<int>(M.tmInternalLeading);
+      }());
   // A clear brush leaves the background, a solid one fills the text cell.
   C->Brush()->SetColor(clBlue);
   C->Brush()->SetStyle(bsClear);
