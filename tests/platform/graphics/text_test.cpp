@@ -209,6 +209,10 @@ TEST(Text, LineBreaksAndWordWrap) {
     EXPECT_EQ(R.Height(), C.Lines * LineH) << C.Text << " in " << C.Width;
     EXPECT_EQ(R.Width(), C.CalcWidth) << C.Text << " in " << C.Width;
   }
+  // An end ellipsis shortens a line to the rectangle.
+  TRect E = S.Calc("abcd abcd abcd", DT_SINGLELINE | DT_END_ELLIPSIS, {0, 0, Two, 10});
+  EXPECT_LE(E.Width(), Two);
+  EXPECT_GT(E.Width(), S.Width("..."));
 }
 
 TEST(Text, AmpersandUnderlinesTheMarkedLetterOnly) {
