@@ -196,14 +196,12 @@ TTextFont::TTextFont(const LOGFONT& Font) {
   if (Asc + Desc <= 0) Asc = Upem, Desc = 0;
 
   // Negative heights are the em height, positive ones the cell height.
+  double Size = kDefaultPixelSize;
   if (Font.lfHeight < 0)
-    FPixelSize = -Font.lfHeight;
+    Size = -static_cast<double>(Font.lfHeight);
   else if (Font.lfHeight > 0)
-    FPixelSize = static_cast<int>(
-        std::lround(static_cast<double>(Font.lfHeight) * Upem / static_cast<double>(Asc + Desc)));
-  else
-    FPixelSize = kDefaultPixelSize;
-  FPixelSize = std::clamp(FPixelSize, 1, kMaxPixelSize);
+    Size = std::round(static_cast<double>(Font.lfHeight) * Upem / static_cast<double>(Asc + Desc));
+  FPixelSize = static_cast<int>(std::clamp(Size, 1.0, static_cast<double>(kMaxPixelSize)));
 
   if (FFace && FT_Set_Pixel_Sizes(FFace, 0, static_cast<FT_UInt>(FPixelSize)) != 0) {
     if (FFace->num_fixed_sizes <= 0 || FT_Select_Size(FFace, 0) != 0) {

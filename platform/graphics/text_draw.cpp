@@ -233,9 +233,13 @@ void Render(TDeviceContext* D, TTextFont& F, const std::vector<TPlaced>& Lines, 
     TRect R;
     if (!IntersectRect(R, TRect{X, Y, X + GW, Y + GH}, Box)) return;
     for (int y = R.Top; y < R.Bottom; ++y) {
-      BYTE* Dst = Mask.data() + static_cast<std::size_t>(y - Box.Top) * W - Box.Left;
-      const BYTE* Row = Src ? Src + static_cast<std::ptrdiff_t>(y - Y) * GW - X : nullptr;
-      for (int x = R.Left; x < R.Right; ++x) Dst[x] = Row ? std::max(Dst[x], Row[x]) : 255;
+      BYTE* Dst = Mask.data() + static_cast<std::size_t>(y - Box.Top) * W + (R.Left - Box.Left);
+      if (!Src) {
+        std::fill_n(Dst, R.Width(), BYTE{255});
+        continue;
+      }
+      const BYTE* Row = Src + static_cast<std::size_t>(y - Y) * GW + (R.Left - X);
+      for (int k = 0; k < R.Width(); ++k) Dst[k] = std::max(Dst[k], Row[k]);
     }
   };
   for (const TPlaced& P : Lines)

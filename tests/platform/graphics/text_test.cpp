@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,35 @@ TEST(Text, StylesAndBackground) {
   EXPECT_TRUE(S.Ink().IsEmpty());
   EXPECT_EQ(S.Calc("", 0), (TRect{0, 0, 0, 0}));
   EXPECT_EQ(S.Width(""), 0);
+}
+
+TEST(Text, BadInputsDegradeQuietly) {
+  // Extreme heights are limited, invalid UTF-8 shows replacement characters.
+  for (LONG Height : {std::numeric_limits<LONG>::min(), LONG{-5000}, LONG{0}, LONG{1},
+                      std::numeric_limits<LONG>::max()}) {
+    LOGFONT LF;
+    LF.lfHeight = Height;
+    LF.lfWeight = 100000;
+    LF.lfFaceName = std::string("\xff\xfe bad name", 12);
+    TTextDC S(40, 20, &LF);
+    TEXTMETRIC M = S.Metrics();
+    EXPECT_GT(M.tmHeight, 0) << Height;
+    EXPECT_LT(M.tmHeight, 2000) << Height;
+    TRect R{0, 0, 40, 20};
+    EXPECT_EQ(DrawText(S.DC, "\xc3\x28 \xe2\x82 \xf0\x9f\x98", &R, DT_SINGLELINE), M.tmHeight)
+        << Height;
+  }
+  EXPECT_EQ(DecodeUtf8("a\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80\xc0\xaf\xed\xa0\x80"),
+            (std::u32string{U'a', U'\u00e4', U'\u20ac', U'\U0001F600', 0xFFFD, 0xFFFD, 0xFFFD,
+                            0xFFFD, 0xFFFD}));
+  // No device context, no rectangle: nothing happens.
+  TRect R{0, 0, 10, 10};
+  EXPECT_EQ(DrawText(nullptr, "x", &R, 0), 0);
+  TTextDC S(10, 10);
+  EXPECT_EQ(DrawText(S.DC, "x", nullptr, 0), 0);
+  EXPECT_FALSE(TextOut(nullptr, 0, 0, "x"));
+  EXPECT_FALSE(GetTextExtentPoint32(S.DC, "x", nullptr));
+  EXPECT_EQ(SetTextAlign(nullptr, TA_BASELINE), GDI_ERROR);
 }
 
 TEST(Text, CanvasTextFollowsFontAndBrush) {
