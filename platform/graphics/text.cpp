@@ -180,6 +180,9 @@ TTextFont::TTextFont(const LOGFONT& Font) {
     UnderPos = FFace->underline_position;
     UnderSize = FFace->underline_thickness;
     StrikePos = Upem * 3 / 10;
+    // The face's own style (fontconfig reports the styles it would make up as present).
+    FMatch.Weight = (FFace->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
+    FMatch.Italic = (FFace->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     if (auto* Os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_OS2));
         Os2 && Os2->version != 0xFFFF) {
       if (Os2->usWinAscent + Os2->usWinDescent > 0) {
@@ -187,6 +190,7 @@ TTextFont::TTextFont(const LOGFONT& Font) {
         Desc = Os2->usWinDescent;
       }
       AvgWidth = Os2->xAvgCharWidth;
+      if (Os2->usWeightClass > 0) FMatch.Weight = Os2->usWeightClass;
       if (Os2->yStrikeoutSize > 0) {
         StrikePos = Os2->yStrikeoutPosition;
         StrikeSize = Os2->yStrikeoutSize;

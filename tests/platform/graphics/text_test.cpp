@@ -315,14 +315,17 @@ TEST(Text, RedOnTransparentBlackLeavesCoverageInRed) {
 }
 
 TEST(Text, StylesAndBackground) {
-  LOGFONT LF;
-  LF.lfHeight = -13;
-  LF.lfFaceName = "Arial";
-  TTextDC Regular(200, 40, &LF);
-  LF.lfWeight = FW_BOLD;
-  TTextDC Bold(200, 40, &LF);
-  EXPECT_GT(Bold.Width("Hello world"), Regular.Width("Hello world"));
-  EXPECT_GE(Bold.Metrics().tmWeight, FW_SEMIBOLD);
+  // Bold is wider, from a bold face or (a family without one) made up.
+  for (const char* Name : {"Arial", "Tahoma", "DejaVu Math TeX Gyre"}) {
+    LOGFONT LF;
+    LF.lfHeight = -13;
+    LF.lfFaceName = Name;
+    TTextDC Regular(200, 40, &LF);
+    LF.lfWeight = FW_BOLD;
+    TTextDC Bold(200, 40, &LF);
+    EXPECT_GT(Bold.Width("Hello world"), Regular.Width("Hello world")) << Name;
+    EXPECT_GE(Bold.Metrics().tmWeight, FW_SEMIBOLD) << Name;
+  }
   // Opaque mode fills exactly the text's cell.
   TTextDC S;
   SetBkMode(S.DC, OPAQUE);
