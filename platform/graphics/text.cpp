@@ -1,14 +1,15 @@
 // Font resolution (fontconfig), faces and glyphs (FreeType), metrics and the caches.
 #include "platform/graphics/text.h"
 
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
-
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
@@ -54,6 +55,13 @@ TTextSystem& System() {
     auto* T = new TTextSystem;
     if (FT_Init_FreeType(&T->Library) != 0) T->Library = nullptr;
     T->Fontconfig = FcInit() == FcTrue;
+    // fontconfig keeps parts of its configuration where leak checkers do not see them; the
+    // run ends by releasing it (resolutions already made stay in the cache).
+    if (T->Fontconfig)
+      std::atexit([] {
+        System().Fontconfig = false;
+        FcFini();
+      });
     return T;
   }();
   return *S;
@@ -172,6 +180,9 @@ TTextFont::TTextFont(const LOGFONT& Font) {
     UnderPos = FFace->underline_position;
     UnderSize = FFace->underline_thickness;
     StrikePos = Upem * 3 / 10;
+    // The face's own style (fontconfig reports the styles it would make up as present).
+    FMatch.Weight = (FFace->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
+    FMatch.Italic = (FFace->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     if (auto* Os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_OS2));
         Os2 && Os2->version != 0xFFFF) {
       if (Os2->usWinAscent + Os2->usWinDescent > 0) {
@@ -179,6 +190,7 @@ TTextFont::TTextFont(const LOGFONT& Font) {
         Desc = Os2->usWinDescent;
       }
       AvgWidth = Os2->xAvgCharWidth;
+      if (Os2->usWeightClass > 0) FMatch.Weight = Os2->usWeightClass;
       if (Os2->yStrikeoutSize > 0) {
         StrikePos = Os2->yStrikeoutPosition;
         StrikeSize = Os2->yStrikeoutSize;
@@ -188,14 +200,12 @@ TTextFont::TTextFont(const LOGFONT& Font) {
   if (Asc + Desc <= 0) Asc = Upem, Desc = 0;
 
   // Negative heights are the em height, positive ones the cell height.
+  double Size = kDefaultPixelSize;
   if (Font.lfHeight < 0)
-    FPixelSize = -Font.lfHeight;
+    Size = -static_cast<double>(Font.lfHeight);
   else if (Font.lfHeight > 0)
-    FPixelSize = static_cast<int>(
-        std::lround(static_cast<double>(Font.lfHeight) * Upem / static_cast<double>(Asc + Desc)));
-  else
-    FPixelSize = kDefaultPixelSize;
-  FPixelSize = std::clamp(FPixelSize, 1, kMaxPixelSize);
+    Size = std::round(static_cast<double>(Font.lfHeight) * Upem / static_cast<double>(Asc + Desc));
+  FPixelSize = static_cast<int>(std::clamp(Size, 1.0, static_cast<double>(kMaxPixelSize)));
 
   if (FFace && FT_Set_Pixel_Sizes(FFace, 0, static_cast<FT_UInt>(FPixelSize)) != 0) {
     if (FFace->num_fixed_sizes <= 0 || FT_Select_Size(FFace, 0) != 0) {
@@ -316,8 +326,9 @@ std::shared_ptr<TTextFont> GetTextFont(const LOGFONT& Font) {
     }
   }
   if (S.Fonts.size() >= kMaxFonts) {
-    auto Oldest = std::min_element(S.Fonts.begin(), S.Fonts.end(),
-                                   [](const auto& A, const auto& B) { return A.LastUse < B.LastUse; });
+    auto Oldest =
+        std::min_element(S.Fonts.begin(), S.Fonts.end(),
+                         [](const auto& A, const auto& B) { return A.LastUse < B.LastUse; });
     S.Fonts.erase(Oldest);
   }
   auto F = std::make_shared<TTextFont>(Font);

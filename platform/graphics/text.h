@@ -18,10 +18,12 @@ namespace lx {
 struct TFaceMatch {
   std::string Family;  // empty when no face could be found at all
   std::string File;
-  int Index = 0;             // face index inside the file
-  int Weight = FW_NORMAL;    // the face's own weight
-  bool Italic = false;       // the face itself is italic or oblique
-  bool Fallback = false;     // the face name is not installed; a default face stands in
+  int Index = 0;  // face index inside the file
+  // Weight and slant: as fontconfig answers (which counts styles it would make up); in
+  // TTextFont::Face those of the face file itself.
+  int Weight = FW_NORMAL;
+  bool Italic = false;
+  bool Fallback = false;  // the face name is not installed; a default face stands in
 };
 
 // Resolves a face name (any case; empty: the default sans face) with a weight and slant.
@@ -35,7 +37,7 @@ struct TGlyph {
   int Top = 0;
   int Width = 0;
   int Height = 0;
-  int Advance = 0;  // whole pixels
+  int Advance = 0;             // whole pixels
   std::vector<BYTE> Coverage;  // Width x Height bytes, rows top-down
 };
 

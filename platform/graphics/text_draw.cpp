@@ -196,8 +196,9 @@ void Render(TDeviceContext* D, TTextFont& F, const std::vector<TPlaced>& Lines, 
   };
   if (Opaque)
     for (const TPlaced& P : Lines)
-      FillColor(D, Clipped({P.X, P.Baseline - M.tmAscent, P.X + P.Line->Width,
-                            P.Baseline - M.tmAscent + LineHeight}),
+      FillColor(D,
+                Clipped({P.X, P.Baseline - M.tmAscent, P.X + P.Line->Width,
+                         P.Baseline - M.tmAscent + LineHeight}),
                 D->State.BkColor);
 
   // Bars: underlined and struck-out lines, and the marked characters.
@@ -217,14 +218,13 @@ void Render(TDeviceContext* D, TTextFont& F, const std::vector<TPlaced>& Lines, 
     for (const TCell& C : P.Line->Cells) {
       const TGlyph& G = F.Glyph(C.C);
       if (G.Width > 0)
-        Box = Union(Box, TRect{P.X + C.X + G.Left, P.Baseline - G.Top,
-                               P.X + C.X + G.Left + G.Width, P.Baseline - G.Top + G.Height});
+        Box = Union(Box, TRect{P.X + C.X + G.Left, P.Baseline - G.Top, P.X + C.X + G.Left + G.Width,
+                               P.Baseline - G.Top + G.Height});
     }
   for (const TRect& B : Bars) Box = Union(Box, B);
   Box = Clipped(Box);
   RECT Visible;
-  if (Box.IsEmpty() || GetClipBox(D, &Visible) == NULLREGION ||
-      !IntersectRect(Box, Box, Visible))
+  if (Box.IsEmpty() || GetClipBox(D, &Visible) == NULLREGION || !IntersectRect(Box, Box, Visible))
     return;
 
   const int W = Box.Width(), H = Box.Height();
@@ -233,9 +233,13 @@ void Render(TDeviceContext* D, TTextFont& F, const std::vector<TPlaced>& Lines, 
     TRect R;
     if (!IntersectRect(R, TRect{X, Y, X + GW, Y + GH}, Box)) return;
     for (int y = R.Top; y < R.Bottom; ++y) {
-      BYTE* Dst = Mask.data() + static_cast<std::size_t>(y - Box.Top) * W - Box.Left;
-      const BYTE* Row = Src ? Src + static_cast<std::ptrdiff_t>(y - Y) * GW - X : nullptr;
-      for (int x = R.Left; x < R.Right; ++x) Dst[x] = Row ? std::max(Dst[x], Row[x]) : 255;
+      BYTE* Dst = Mask.data() + static_cast<std::size_t>(y - Box.Top) * W + (R.Left - Box.Left);
+      if (!Src) {
+        std::fill_n(Dst, R.Width(), BYTE{255});
+        continue;
+      }
+      const BYTE* Row = Src + static_cast<std::size_t>(y - Y) * GW + (R.Left - X);
+      for (int k = 0; k < R.Width(); ++k) Dst[k] = std::max(Dst[k], Row[k]);
     }
   };
   for (const TPlaced& P : Lines)
@@ -322,8 +326,7 @@ int DrawText(HDC DC, const std::string& Text, RECT* Rect, UINT Format) {
       X = R.Right - Lines[i].Width;
     Placed.push_back({&Lines[i], X, Top + static_cast<int>(i) * LineHeight + M.tmAscent});
   }
-  Render(D, *F, Placed, LineHeight, (Format & DT_NOCLIP) ? nullptr : &R,
-         D->State.BkMode == OPAQUE);
+  Render(D, *F, Placed, LineHeight, (Format & DT_NOCLIP) ? nullptr : &R, D->State.BkMode == OPAQUE);
   return Height;
 }
 

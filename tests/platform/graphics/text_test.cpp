@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -176,9 +177,8 @@ TEST(Text, AlignmentsMoveTheTextBy) {
     for (int y = 0; y < S.H; ++y)
       for (int x = 0; x < S.W; ++x) {
         int sx = x - C.DX, sy = y - C.DY;
-        std::uint32_t Want = sx >= 0 && sy >= 0 && sx < S.W && sy < S.H
-                                 ? Reference[sy * S.W + sx]
-                                 : 0xFFFFFFFFu;
+        std::uint32_t Want =
+            sx >= 0 && sy >= 0 && sx < S.W && sy < S.H ? Reference[sy * S.W + sx] : 0xFFFFFFFFu;
         ASSERT_EQ(S.At(x, y), Want) << "format " << C.Format << " at " << x << "," << y;
       }
   }
@@ -210,6 +210,10 @@ TEST(Text, LineBreaksAndWordWrap) {
     EXPECT_EQ(R.Height(), C.Lines * LineH) << C.Text << " in " << C.Width;
     EXPECT_EQ(R.Width(), C.CalcWidth) << C.Text << " in " << C.Width;
   }
+  // An end ellipsis shortens a line to the rectangle.
+  TRect E = S.Calc("abcd abcd abcd", DT_SINGLELINE | DT_END_ELLIPSIS, {0, 0, Two, 10});
+  EXPECT_LE(E.Width(), Two);
+  EXPECT_GT(E.Width(), S.Width("..."));
 }
 
 TEST(Text, AmpersandUnderlinesTheMarkedLetterOnly) {
@@ -307,19 +311,21 @@ TEST(Text, RedOnTransparentBlackLeavesCoverageInRed) {
   S.Fill(0xFF000000);
   SetTextColor(S.DC, RGB(255, 255, 255));
   TextOut(S.DC, 2, 2, "W&g");
-  for (int i = 0; i < S.W * S.H; ++i)
-    ASSERT_EQ(S.Px()[i] & 0xFF, (Red[i] >> 16) & 0xFF) << i;
+  for (int i = 0; i < S.W * S.H; ++i) ASSERT_EQ(S.Px()[i] & 0xFF, (Red[i] >> 16) & 0xFF) << i;
 }
 
 TEST(Text, StylesAndBackground) {
-  LOGFONT LF;
-  LF.lfHeight = -13;
-  LF.lfFaceName = "Arial";
-  TTextDC Regular(200, 40, &LF);
-  LF.lfWeight = FW_BOLD;
-  TTextDC Bold(200, 40, &LF);
-  EXPECT_GT(Bold.Width("Hello world"), Regular.Width("Hello world"));
-  EXPECT_GE(Bold.Metrics().tmWeight, FW_SEMIBOLD);
+  // Bold is wider, from a bold face or (a family without one) made up.
+  for (const char* Name : {"Arial", "Tahoma", "DejaVu Math TeX Gyre"}) {
+    LOGFONT LF;
+    LF.lfHeight = -13;
+    LF.lfFaceName = Name;
+    TTextDC Regular(200, 40, &LF);
+    LF.lfWeight = FW_BOLD;
+    TTextDC Bold(200, 40, &LF);
+    EXPECT_GT(Bold.Width("Hello world"), Regular.Width("Hello world")) << Name;
+    EXPECT_GE(Bold.Metrics().tmWeight, FW_SEMIBOLD) << Name;
+  }
   // Opaque mode fills exactly the text's cell.
   TTextDC S;
   SetBkMode(S.DC, OPAQUE);
@@ -344,6 +350,35 @@ TEST(Text, StylesAndBackground) {
   EXPECT_EQ(S.Width(""), 0);
 }
 
+TEST(Text, BadInputsDegradeQuietly) {
+  // Extreme heights are limited, invalid UTF-8 shows replacement characters.
+  for (LONG Height : {std::numeric_limits<LONG>::min(), LONG{-5000}, LONG{0}, LONG{1},
+                      std::numeric_limits<LONG>::max()}) {
+    LOGFONT LF;
+    LF.lfHeight = Height;
+    LF.lfWeight = 100000;
+    LF.lfFaceName = std::string("\xff\xfe bad name", 12);
+    TTextDC S(40, 20, &LF);
+    TEXTMETRIC M = S.Metrics();
+    EXPECT_GT(M.tmHeight, 0) << Height;
+    EXPECT_LT(M.tmHeight, 2000) << Height;
+    TRect R{0, 0, 40, 20};
+    EXPECT_EQ(DrawText(S.DC, "\xc3\x28 \xe2\x82 \xf0\x9f\x98", &R, DT_SINGLELINE), M.tmHeight)
+        << Height;
+  }
+  EXPECT_EQ(DecodeUtf8("a\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80\xc0\xaf\xed\xa0\x80"),
+            (std::u32string{U'a', U'\u00e4', U'\u20ac', U'\U0001F600', 0xFFFD, 0xFFFD, 0xFFFD,
+                            0xFFFD, 0xFFFD}));
+  // No device context, no rectangle: nothing happens.
+  TRect R{0, 0, 10, 10};
+  EXPECT_EQ(DrawText(nullptr, "x", &R, 0), 0);
+  TTextDC S(10, 10);
+  EXPECT_EQ(DrawText(S.DC, "x", nullptr, 0), 0);
+  EXPECT_FALSE(TextOut(nullptr, 0, 0, "x"));
+  EXPECT_FALSE(GetTextExtentPoint32(S.DC, "x", nullptr));
+  EXPECT_EQ(SetTextAlign(nullptr, TA_BASELINE), GDI_ERROR);
+}
+
 TEST(Text, CanvasTextFollowsFontAndBrush) {
   TBitmap B(120, 30);
   TCanvas* C = B.Canvas();
@@ -358,11 +393,12 @@ TEST(Text, CanvasTextFollowsFontAndBrush) {
   GetTextExtentPoint32(DC, "Canvas", &Size);
   EXPECT_EQ(C->TextWidth("Canvas"), Size.cx);
   EXPECT_EQ(C->TextHeight("Canvas"), Size.cy);
-  EXPECT_EQ(-C->Font()->Height(), Size.cy - [&] {
-    TEXTMETRIC M;
-    GetTextMetrics(DC, &M);
-    return static_cast<int>(M.tmInternalLeading);
-  }());
+  EXPECT_EQ(
+      -C->Font()->Height(), Size.cy - [&] {
+        TEXTMETRIC M;
+        GetTextMetrics(DC, &M);
+        return static_cast<int>(M.tmInternalLeading);
+      }());
   // A clear brush leaves the background, a solid one fills the text cell.
   C->Brush()->SetColor(clBlue);
   C->Brush()->SetStyle(bsClear);
