@@ -3,5 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh Release >/dev/null
-OUT="${1:-out/fade}"
-exec build/Release/fadedemo "$OUT"
+exec build/Release/fadedemo "$@"

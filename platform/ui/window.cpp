@@ -805,6 +805,11 @@ void Frame(HDC DC, const TRect& R, COLORREF C) {
 }
 
 // The frame in window coordinates of DC: outer line, frame band, caption bar, client edge.
+// The frame is painted again with the next paint messages (a new title, a new activation).
+void MarkFrameDirty(TWindow* W) {
+  if (W->Client != TRect{0, 0, W->Rect.Width(), W->Rect.Height()}) W->FrameDirty = true;
+}
+
 // The title in the caption bar: bold, white when active, left-aligned with a margin, cut with
 // an ellipsis when it does not fit.
 void PaintCaptionText(HDC DC, const TRect& Bar, const std::string& Text, bool Active) {
@@ -938,7 +943,7 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       W->Text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
       BackendHooks().WindowsChanged();
-      if ((W->Style & WS_CAPTION) == WS_CAPTION) RedrawWindow(W, nullptr, nullptr, RDW_FRAME);
+      if ((W->Style & WS_CAPTION) == WS_CAPTION) MarkFrameDirty(W);
       return 1;
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(W->Text.size());
     case WM_SETREDRAW:
@@ -960,7 +965,7 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEACTIVATE:
       return (W->ExStyle & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
     case WM_NCACTIVATE:
-      RedrawWindow(W, nullptr, nullptr, RDW_FRAME);
+      MarkFrameDirty(W);
       return 1;
     case WM_CLOSE:
       DestroyWindow(W);

@@ -22,6 +22,7 @@
 #include "platform/ui/messages.h"
 #include "raster/lx_apng.h"
 #include "raster/lx_bitmap.h"
+#include "raster/lx_sample_pictures.h"
 #include "raster/lx_pngimage.h"
 
 using namespace lx;
@@ -173,36 +174,12 @@ class Sheet {
   TlxBitmap FSurface;
 };
 
-TlxColor Rgb(double r, double g, double b) {
-  auto c = [](double v) { return static_cast<TlxColor>(std::lround(std::fmin(255, std::fmax(0, v)))); };
-  return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
-}
-
 // Two pleasant pictures for the gallery when none are given: a sunset and a sea.
 void PaintGalleryPictures(TlxBitmap& A, TlxBitmap& B, TBitmap& Map) {
   const int w = 192, h = 120;
-  A.SetSize(w, h);
-  B.SetSize(w, h);
-  for (int y = 0; y < h; ++y) {
-    double t = static_cast<double>(y) / h;
-    for (int x = 0; x < w; ++x) {
-      double dx = x - w * 0.5, dy = y - h * 0.62;
-      double sun = std::exp(-(dx * dx + dy * dy) / 300.0);
-      A.SetPixel(x, y, Rgb(250 - 60 * t + 5 * sun, 120 + 60 * t + 120 * sun, 70 + 90 * t + 60 * sun));
-      double wave = 0.5 + 0.5 * std::sin(x * 0.12 + std::sin(y * 0.15) * 3.0 + y * 0.05);
-      B.SetPixel(x, y, Rgb(20 + 40 * t + 30 * wave, 90 + 70 * t + 40 * wave, 160 + 60 * t + 30 * wave));
-    }
-  }
-  Map.SetPixelFormat(pf32bit);
-  Map.SetSize(w, h);
-  for (int y = 0; y < h; ++y) {
-    auto* row = static_cast<std::uint32_t*>(Map.ScanLine(y));
-    for (int x = 0; x < w; ++x) {
-      double dx = x - w * 0.5, dy = y - h * 0.5;
-      int v = static_cast<int>(std::lround(255 * std::exp(-(dx * dx + dy * dy) / 2500.0)));
-      row[x] = 0xFF000000u | (static_cast<std::uint32_t>(v) * 0x010101u);
-    }
-  }
+  PaintSunset(A, w, h);
+  PaintSea(B, w, h);
+  PaintRoundMap(Map, w, h);
 }
 
 struct Options {
