@@ -255,8 +255,39 @@ def make_surface():
     write(out, "zero.bin", surface("z", 0, 5, stored_h=5))
 
 
+# ---- Form data with pictures and a font ------------------------------------------------------
+
+def hex_block(data, indent):
+    lines = [data[i:i + 32].hex().upper() for i in range(0, len(data), 32)]
+    return "{\n" + "\n".join(" " * indent + line for line in lines) + "}"
+
+
+def picture_data(class_name, file_bytes, counted):
+    head = bytes((len(class_name),)) + class_name.encode()
+    return head + (struct.pack("<I", len(file_bytes)) if counted else b"") + file_bytes
+
+
+def make_formdata_pictures():
+    out = os.path.join(CORPUS, "formdata")
+    read = lambda *p: open(os.path.join(CORPUS, *p), "rb").read()
+    pictures = [("TlxPngImage", read("png", "ct3_2_adam7_trns.png"), False),
+                ("TBitmap", read("bmp", "pal4.bmp"), True),
+                ("TJPEGImage", read("jpeg", "grey.jpg"), True)]
+    text = "object Form1: TFzForm\n"
+    for i, (name, data, counted) in enumerate(pictures):
+        text += f"  object P{i}: TFzThing\n"
+        if i == 0:
+            text += ("    Font.Color = clNavy\n    Font.Height = -15\n"
+                     "    Font.Name = 'Arial'\n    Font.Style = [fsBold, fsItalic]\n")
+        text += "    Picture.Data = " + hex_block(picture_data(name, data, counted), 6) + "\n"
+        text += "  end\n"
+    text += "end\n"
+    write(out, "pictures.txt", text.encode())
+
+
 if __name__ == "__main__":
     make_bmp()
     make_png()
     make_jpeg()
     make_surface()
+    make_formdata_pictures()
