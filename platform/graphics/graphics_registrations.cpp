@@ -27,8 +27,7 @@ namespace lx {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 0x50, 0x4E, 0x47,
-                                                    0x0D, 0x0A, 0x1A, 0x0A};
+constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
 [[noreturn]] void Bad(const std::string& Why) {
   throw EInvalidGraphic("Picture data is not valid: " + Why);
@@ -60,8 +59,8 @@ void ReadCounted(TGraphic& G, TStream& S) {
   std::uint8_t Head[4];
   if (Remaining(S) < 4) Bad("it ends before the byte count");
   S.ReadBuffer(Head, 4);
-  const std::int64_t Count = static_cast<std::int64_t>(Head[0]) | (Head[1] << 8) |
-                             (Head[2] << 16) | (static_cast<std::int64_t>(Head[3]) << 24);
+  const std::int64_t Count = static_cast<std::int64_t>(Head[0]) | (Head[1] << 8) | (Head[2] << 16) |
+                             (static_cast<std::int64_t>(Head[3]) << 24);
   const std::int64_t Left = Remaining(S);
   if (Count > Left) {
     Bad("the byte count " + std::to_string(Count) + " exceeds the " + std::to_string(Left) +
@@ -77,10 +76,9 @@ void WriteCounted(TGraphic& G, TStream& S) {
   G.SaveToStream(&File);
   const std::uint64_t Count = static_cast<std::uint64_t>(File.Size());
   if (Count > 0xFFFFFFFFu) throw EInvalidGraphic("Picture too large for picture data");
-  const std::uint8_t Head[4] = {static_cast<std::uint8_t>(Count),
-                                static_cast<std::uint8_t>(Count >> 8),
-                                static_cast<std::uint8_t>(Count >> 16),
-                                static_cast<std::uint8_t>(Count >> 24)};
+  const std::uint8_t Head[4] = {
+      static_cast<std::uint8_t>(Count), static_cast<std::uint8_t>(Count >> 8),
+      static_cast<std::uint8_t>(Count >> 16), static_cast<std::uint8_t>(Count >> 24)};
   S.WriteBuffer(Head, 4);
   if (Count > 0) S.WriteBuffer(File.Memory(), static_cast<std::int64_t>(Count));
 }
@@ -170,13 +168,12 @@ void RegisterGraphicsProperties() {
                                                         {"fsItalic", fsItalic},
                                                         {"fsUnderline", fsUnderline},
                                                         {"fsStrikeOut", fsStrikeOut}});
-  const TEnumInfo& PenStyles = EnumType(
-      "TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
-                    "psInsideFrame"});
+  const TEnumInfo& PenStyles = EnumType("TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot",
+                                                      "psDashDotDot", "psClear", "psInsideFrame"});
   const TEnumInfo& PenModes = EnumType("TPenMode", {"pmCopy", "pmNot", "pmXor"});
   const TEnumInfo& BrushStyles =
-      EnumType("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical",
-                               "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"});
+      EnumType("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
+                               "bsBDiagonal", "bsCross", "bsDiagCross"});
 
   // A font is stored whole: Color, Height, Name and Style have no default, so each is written
   // (Style as [] when empty). Size is Height in points and is never written.
@@ -209,13 +206,13 @@ void RegisterGraphicsProperties() {
           [](TJPEGImage& J, TStream& S) { WriteCounted(J, S); }, &HasPicture);
 
   Published<TlxPngImage>("TlxPngImage")
-      .Binary("Data", &ReadPngData, [](TlxPngImage& P, TStream& S) { P.SaveToStream(&S); },
-              &HasPicture);
+      .Binary(
+          "Data", &ReadPngData, [](TlxPngImage& P, TStream& S) { P.SaveToStream(&S); },
+          &HasPicture);
 
   Published<TPicture>("TPicture")
-      .Binary("Data", &ReadPictureData, &WritePictureData, [](TPicture& P) {
-        return P.Graphic() != nullptr && !P.Graphic()->Empty();
-      });
+      .Binary("Data", &ReadPictureData, &WritePictureData,
+              [](TPicture& P) { return P.Graphic() != nullptr && !P.Graphic()->Empty(); });
 }
 
 }  // namespace lx

@@ -366,10 +366,10 @@ TEST_F(PictureFormDataTest, FormWithPicturesAndFontsLoads) {
   ExpectSamePng(*LogoPng, S.Grey);
 
   // Bitmap.Data and a bitmap in a picture: the BMP's exact pixels.
-  for (TBitmap* Bmp : {Panel1->Glyph(), dynamic_cast<TBitmap*>(
-                                            dynamic_cast<TPfItem*>(Panel1->Items()->Items(0))
-                                                ->Picture()
-                                                ->Graphic())}) {
+  for (TBitmap* Bmp :
+       {Panel1->Glyph(),
+        dynamic_cast<TBitmap*>(
+            dynamic_cast<TPfItem*>(Panel1->Items()->Items(0))->Picture()->Graphic())}) {
     ASSERT_NE(Bmp, nullptr);
     ASSERT_EQ(Bmp->Width(), 2);
     ASSERT_EQ(Bmp->PixelFormat(), pf24bit);
@@ -440,8 +440,7 @@ TEST_F(PictureFormDataTest, BadPictureDataRaisesAndKeepsThePicture) {
       {"name cut", Concat({{7}, Bytes("TBit")}), "inside the class name"},
       {"unknown class", Concat({{5}, Bytes("TIcon"), Count32(0)}), "unknown picture class TIcon"},
       {"no count", Concat({{7}, Bytes("TBitmap"), {1, 0}}), "before the byte count"},
-      {"count too big", Concat({{7}, Bytes("TBitmap"), Count32(Bmp.size() + 1), Bmp}),
-       "exceeds"},
+      {"count too big", Concat({{7}, Bytes("TBitmap"), Count32(Bmp.size() + 1), Bmp}), "exceeds"},
       {"bytes after", Concat({{7}, Bytes("TBitmap"), Count32(Bmp.size() - 1), Bmp}),
        "1 bytes follow"},
       {"bmp cut", Concat({{7}, Bytes("TBitmap"), Count32(Bmp.size() - 4), Cut(Bmp, 4)}),
@@ -475,8 +474,9 @@ TEST_F(PictureFormDataTest, BadPictureDataRaisesAndKeepsThePicture) {
 
   // In a form the error names the line and the property, and nothing read stays.
   try {
-    Read("object F: TPfForm\n  object P: TPfPanel\n    Picture.Data = {\n      0154}\n"
-         "  end\nend\n");
+    Read(
+        "object F: TPfForm\n  object P: TPfPanel\n    Picture.Data = {\n      0154}\n"
+        "  end\nend\n");
     ADD_FAILURE() << "no error";
   } catch (const EFormDataError& E) {
     EXPECT_EQ(E.Line(), 3);
@@ -505,7 +505,8 @@ TEST_F(PictureFormDataTest, PensAndBrushesStoreWhatDiffersFromTheirDefaults) {
   ASSERT_TRUE(Pen && Brush);
   TPen P;
   TBrush B;
-  for (const TPropInfo* Info : Pen->Properties()) EXPECT_TRUE(Info->IsDefaultValue(P)) << Info->Name;
+  for (const TPropInfo* Info : Pen->Properties())
+    EXPECT_TRUE(Info->IsDefaultValue(P)) << Info->Name;
   for (const TPropInfo* Info : Brush->Properties())
     EXPECT_TRUE(Info->IsDefaultValue(B)) << Info->Name;
   P.SetStyle(psDot);
