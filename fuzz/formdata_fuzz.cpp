@@ -15,6 +15,7 @@
 #include "platform/core/streams.h"
 #include "platform/core/typinfo.h"
 #include "platform/graphics/colors.h"
+#include "platform/graphics/graphics.h"
 
 namespace lx {
 namespace {
@@ -80,6 +81,8 @@ class TFzThing : public TComponent {
   bool Active = false;
   TFzThing* Buddy = nullptr;
   TFzStyle Style;
+  TFont Font;
+  TPicture Picture;
   TCollection Items;
   std::vector<std::uint8_t> Blob;
   std::vector<std::string> Lines;
@@ -173,6 +176,8 @@ bool Register() {
       .Boolean("Active", Field(&TFzThing::Active), Store(&TFzThing::Active), false)
       .Component("Buddy", Field(&TFzThing::Buddy), &TFzThing::SetBuddy)
       .Object("Style", [](TFzThing& T) { return &T.Style; })
+      .Object("Font", [](TFzThing& T) { return &T.Font; })
+      .Object("Picture", [](TFzThing& T) { return &T.Picture; })
       .Collection("Items", [](TFzThing& T) { return &T.Items; })
       .Binary(
           "Blob", [](TFzThing& T, TStream& In) { T.Blob = AllBytes(In); },

@@ -208,6 +208,15 @@ void TlxPngImage::Decode(TStream* Stream, TState& State) {
   if (!ValidTypeAndDepth(Type, Depth))
     throw EInvalidGraphic("Invalid PNG image: unsupported colour type " + std::to_string(Type) +
                           " at " + std::to_string(Depth) + " bits");
+  // Deflate expands data at most 1032-fold: a picture whose rows cannot fit in what is left of
+  // the stream is refused before memory for it is taken.
+  static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+  const std::uint64_t FileRowBytes =
+      (std::uint64_t{W} * static_cast<std::uint64_t>(kChannels[Type] * Depth) + 7) / 8 + 1;
+  const std::int64_t Left = std::max<std::int64_t>(Stream->Size() - Stream->Position(), 0);
+  if (FileRowBytes * Ht > static_cast<std::uint64_t>(Left) * 1032)
+    throw EInvalidGraphic("Invalid PNG image: " + std::to_string(W) + " x " + std::to_string(Ht) +
+                          " pixels are more than its data can hold");
 
   if (!PngSetReadTransforms(H.Png, H.Info, Depth)) RaisePngError(Io);
 

@@ -207,8 +207,9 @@ const TClassProps* FindClassProps(std::string_view ClassName);
 // The descriptor of an object's class (by ClassName()), or null.
 const TClassProps* ClassPropsOf(const TPersistent& Obj);
 
-// Published properties of the platform's classes that exist so far: TComponent (Name, Tag) and
-// TTimer (Enabled, Interval, OnTimer). Runs once; later calls do nothing.
+// Published properties of the platform's classes that exist so far: TComponent (Name, Tag),
+// TTimer (Enabled, Interval, OnTimer), and fonts, pens, brushes and picture data
+// (RegisterGraphicsProperties). Runs once; later calls do nothing.
 void RegisterPlatformProperties();
 
 namespace typinfo_detail {

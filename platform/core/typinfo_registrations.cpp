@@ -1,6 +1,7 @@
 // Published properties of the platform classes that exist so far.
 #include "platform/core/classes.h"
 #include "platform/core/typinfo.h"
+#include "platform/graphics/graphics_registrations.h"
 #include "platform/ui/timer.h"
 
 namespace lx {
@@ -23,6 +24,9 @@ void RegisterPlatformProperties() {
       .Event("OnTimer", &TTimer::OnTimer, &TTimer::SetOnTimer);
   // Form data creates timers by class name; registering twice is harmless.
   RegisterClass<TTimer>("TTimer");
+
+  // Fonts, pens, brushes and picture data.
+  RegisterGraphicsProperties();
 }
 
 }  // namespace lx

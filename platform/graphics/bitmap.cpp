@@ -4,6 +4,7 @@
 
 #include "platform/graphics/gdi_internal.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_registrations.h"
 
 namespace lx {
 
@@ -356,5 +357,11 @@ void TBitmap::LoadFromResourceName(HINSTANCE Instance, const std::string& ResNam
   TakeImage(Img.Bitmap.release(), Img.Width, Img.Height, F);
   Changed();
 }
+
+namespace {
+// TPicture's built-in BMP format makes every program that holds pictures link this file; from
+// here the other formats join before main, so LoadFromFile knows them without further calls.
+const bool GraphicFormatsRegistered = (RegisterGraphicFileFormats(), true);
+}  // namespace
 
 }  // namespace lx

@@ -82,13 +82,20 @@ bool JpegReadHeader(j_decompress_ptr Info, TJpegError* Err, const unsigned char*
   return true;
 }
 
-bool JpegDecompress(j_decompress_ptr Info, TJpegError* Err, JSAMPLE* Pixels, std::size_t Stride) {
+bool JpegStart(j_decompress_ptr Info, TJpegError* Err) {
   if (setjmp(Err->Jump)) return false;
   jpeg_start_decompress(Info);
-  while (Info->output_scanline < Info->output_height) {
-    JSAMPROW Row = Pixels + static_cast<std::size_t>(Info->output_scanline) * Stride;
-    jpeg_read_scanlines(Info, &Row, 1);
-  }
+  return true;
+}
+
+bool JpegReadRow(j_decompress_ptr Info, TJpegError* Err, JSAMPLE* Row) {
+  if (setjmp(Err->Jump)) return false;
+  jpeg_read_scanlines(Info, &Row, 1);
+  return true;
+}
+
+bool JpegFinish(j_decompress_ptr Info, TJpegError* Err) {
+  if (setjmp(Err->Jump)) return false;
   jpeg_finish_decompress(Info);
   return true;
 }
@@ -171,8 +178,22 @@ struct TCompressor {
 };
 
 [[noreturn]] void RaiseJpegError(const TJpegError& Err) {
+  // libjpeg asks for backing store when the coefficient budget set below runs out.
+  if (Err.Pub.msg_code == JERR_NO_BACKING_STORE)
+    throw EInvalidGraphic("Invalid JPEG image: the image is too large for its data");
   throw EInvalidGraphic(std::string("Invalid JPEG image: ") +
                         (Err.Message[0] ? Err.Message : "unknown error"));
+}
+
+// Progressive (and other multi-scan) files are decoded through a buffer of every coefficient
+// of the image, allocated before the first scan is read. Each scan codes an 8x8 block in at
+// least one bit, so a real file holds at most some 4 KB of coefficients per byte of data;
+// twice that, and at least 64 MB, is granted, so a tiny file cannot claim gigabytes.
+long CoefficientBudget(std::size_t DataSize) {
+  constexpr long Floor = 64L << 20;
+  constexpr long Ceiling = 3L << 30;
+  if (DataSize > static_cast<std::size_t>(Ceiling / 8192)) return Ceiling;
+  return std::max(Floor, static_cast<long>(DataSize) * 8192);
 }
 
 }  // namespace
@@ -351,8 +372,18 @@ void TJPEGImage::LoadFromStream(TStream* Stream) {
   }
   const std::size_t Width = static_cast<std::size_t>(W), Height = static_cast<std::size_t>(H);
   const std::size_t Stride = Width * static_cast<std::size_t>(Components);
-  std::vector<std::uint8_t> Pixels(Stride * Height);
-  if (!JpegDecompress(&D.Info, &D.Err, Pixels.data(), Stride)) RaiseJpegError(D.Err);
+  D.Info.mem->max_memory_to_use = CoefficientBudget(Data.size());
+  if (!JpegStart(&D.Info, &D.Err)) RaiseJpegError(D.Err);
+  // The rows grow with what is decoded: data that ends early is refused before a picture of
+  // the declared size is allocated.
+  std::vector<std::uint8_t> Pixels;
+  while (D.Info.output_scanline < D.Info.output_height) {
+    const std::size_t Row = D.Info.output_scanline;
+    if (Pixels.size() < (Row + 1) * Stride)
+      Pixels.resize(std::min(std::max(Pixels.size() * 2, (Row + 1) * Stride), Stride * Height));
+    if (!JpegReadRow(&D.Info, &D.Err, Pixels.data() + Row * Stride)) RaiseJpegError(D.Err);
+  }
+  if (!JpegFinish(&D.Info, &D.Err)) RaiseJpegError(D.Err);
 
   if (Components == 4) {
     // Adobe writes CMYK inverted; others store plain ink amounts.

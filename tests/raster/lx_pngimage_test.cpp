@@ -739,6 +739,22 @@ TEST(TlxPngImage, BadInputRaisesAndLeavesTheImageUnchanged) {
   }
 }
 
+// A header declaring far more pixels than the data can hold is refused before the rows are
+// allocated.
+TEST(TlxPngImage, SizeBeyondWhatTheDataCanHoldIsRefused) {
+  Bytes Data = EncodeByHand(PatternPng(6, 8, 16, 16));
+  RewriteChunk(Data, 8, IhdrData(16000, 16000, 8, 6, 0));
+  TlxPngImage Image;
+  try {
+    LoadBytes(Image, Data);
+    ADD_FAILURE() << "no error";
+  } catch (const EInvalidGraphic& E) {
+    EXPECT_NE(std::string(E.what()).find("more than its data can hold"), std::string::npos)
+        << E.what();
+  }
+  EXPECT_TRUE(Image.Empty());
+}
+
 // ---- Assign -----------------------------------------------------------------------------------
 
 TEST(TlxPngImage, AssignFromPngIsAnIndependentFullCopy) {

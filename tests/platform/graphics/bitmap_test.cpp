@@ -259,15 +259,17 @@ TEST(BmpFiles, RoundTripsOfEightTwentyFourAndThirtyTwoBits) {
   }
 }
 
-TEST(BmpFiles, ReadsHandMadeLowDepthFiles) {
-  struct Case {
-    const char* Name;
-    TBmpFile File;
-    std::vector<std::vector<std::uint32_t>> Want;  // rows top-down, 0x00RRGGBB
-  };
+// Files of every depth and compression put together by hand, with their pixels.
+struct TDepthCase {
+  const char* Name;
+  TBmpFile File;
+  std::vector<std::vector<std::uint32_t>> Want;  // rows top-down, 0x00RRGGBB
+};
+
+std::vector<TDepthCase> DepthCases() {
   std::vector<RGBQUAD> Grey16;
   for (int i = 0; i < 16; ++i) Grey16.push_back(Rgb(i * 17, i * 17, i * 17));
-  std::vector<Case> Cases{
+  return {
       {"1 bit",
        {3,
         2,
@@ -307,8 +309,23 @@ TEST(BmpFiles, ReadsHandMadeLowDepthFiles) {
       {"RLE4",
        {5, 1, 4, BI_RLE4, {}, Grey16, {5, 0x12, 0, 1}},
        {{0x111111, 0x222222, 0x111111, 0x222222, 0x111111}}},
+      {"32 bits with alpha",
+       {2, 1, 32, BI_RGB, {}, {}, {0x03, 0x02, 0x01, 0x80, 0x06, 0x05, 0x04, 0xFF}},
+       {{0x010203, 0x040506}}},
+      {"32 bits bit fields",
+       {2,
+        1,
+        32,
+        BI_BITFIELDS,
+        {0xFF000000, 0x00FF0000, 0x0000FF00},
+        {},
+        {0x00, 0x03, 0x02, 0x01, 0x00, 0x06, 0x05, 0x04}},
+       {{0x010203, 0x040506}}},
   };
-  for (const Case& C : Cases) {
+}
+
+TEST(BmpFiles, ReadsHandMadeFilesOfEveryDepth) {
+  for (const TDepthCase& C : DepthCases()) {
     TBitmap B;
     ASSERT_NO_THROW(LoadBytes(B, C.File.File())) << C.Name;
     ASSERT_EQ(B.Height(), static_cast<int>(C.Want.size())) << C.Name;
@@ -316,6 +333,33 @@ TEST(BmpFiles, ReadsHandMadeLowDepthFiles) {
     for (int y = 0; y < B.Height(); ++y)
       for (int x = 0; x < B.Width(); ++x)
         EXPECT_EQ(ColorAt(B, x, y), C.Want[y][x]) << C.Name << " pixel " << x << "," << y;
+  }
+}
+
+// What was read from any depth is written at 8, 24 or 32 bits and reads back the same.
+TEST(BmpFiles, EveryDepthReadIsWrittenBackWithTheSamePixels) {
+  for (const TDepthCase& C : DepthCases()) {
+    SCOPED_TRACE(C.Name);
+    TBitmap A;
+    LoadBytes(A, C.File.File());
+    const Bytes File = SaveBytes(A);
+    ASSERT_GE(File.size(), 30u);
+    const int Bits = C.File.Bits <= 8 ? 8 : C.File.Bits <= 24 ? 24 : 32;
+    EXPECT_EQ(File[28], Bits);
+    TBitmap B;
+    LoadBytes(B, File);
+    EXPECT_EQ(B.PixelFormat(), A.PixelFormat());
+    ASSERT_EQ(B.Width(), A.Width());
+    ASSERT_EQ(B.Height(), A.Height());
+    for (int y = 0; y < B.Height(); ++y) {
+      for (int x = 0; x < B.Width(); ++x)
+        EXPECT_EQ(ColorAt(B, x, y), C.Want[y][x]) << x << "," << y;
+      // Alpha included.
+      EXPECT_EQ(
+          std::memcmp(A.ScanLine(y), B.ScanLine(y), static_cast<std::size_t>(B.Width() * Bits / 8)),
+          0)
+          << "row " << y;
+    }
   }
 }
 

@@ -236,6 +236,41 @@ TEST(TJPEGImage, ProgressiveScansAreLimited) {
   }
 }
 
+// A size far beyond what the data can hold is refused before memory for it is taken: a
+// progressive file through the coefficient budget, a baseline one when its rows run out.
+TEST(TJPEGImage, DeclaredSizeBeyondTheDataIsRefused) {
+  const std::vector<std::uint8_t> Grey = {90};
+  const auto Script = SpectralScript(1);
+  const struct {
+    const char* Name;
+    Bytes Data;
+    std::uint8_t Sof;
+    const char* Detail;
+  } Cases[] = {
+      {"progressive", LibjpegFile(16, 16, 1, Grey, &Script), 0xC2, "too large for its data"},
+      {"baseline", LibjpegFile(16, 16, 1, Grey), 0xC0, "Invalid JPEG image"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Bytes Data = C.Data;
+    const std::size_t Sof = FindMarker(Data, C.Sof);
+    ASSERT_NE(Sof, std::string::npos);
+    // 9000 x 20000: within the pixel limit, some 180 MB of coefficients.
+    Data[Sof + 5] = 20000 >> 8;
+    Data[Sof + 6] = 20000 & 0xFF;
+    Data[Sof + 7] = 9000 >> 8;
+    Data[Sof + 8] = 9000 & 0xFF;
+    TJPEGImage Image;
+    try {
+      LoadBytes(Image, Data);
+      ADD_FAILURE() << "no error";
+    } catch (const EInvalidGraphic& E) {
+      EXPECT_NE(std::string(E.what()).find(C.Detail), std::string::npos) << E.what();
+    }
+    EXPECT_TRUE(Image.Empty());
+  }
+}
+
 // ---- streams and bad input ----------------------------------------------------------------------
 
 TEST(TJPEGImage, LoadLeavesTheStreamAfterTheImage) {

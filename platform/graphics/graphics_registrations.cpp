@@ -1,0 +1,218 @@
+// Published properties of the painting classes and the picture formats that TPicture knows.
+//
+// Binary picture data, as form data stores it:
+// - TBitmap.Data and TJPEGImage.Data: a 32-bit little-endian byte count, then the whole file.
+// - TlxPngImage.Data: the whole PNG file (what SaveToStream writes), nothing before it.
+// - TPicture.Data: a length byte and the graphic's class name, then that graphic's Data.
+// Reading is strict: a count that disagrees with the bytes present, or bytes left after the
+// picture, raise EInvalidGraphic, and the object keeps what it held.
+#include "platform/graphics/graphics_registrations.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/core/streams.h"
+#include "platform/core/typinfo.h"
+#include "platform/graphics/colors.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/jpeg.h"
+#include "raster/lx_pngimage.h"
+
+namespace lx {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+[[noreturn]] void Bad(const std::string& Why) {
+  throw EInvalidGraphic("Picture data is not valid: " + Why);
+}
+
+std::int64_t Remaining(TStream& S) {
+  return S.Size() - S.Position();
+}
+
+void CheckNothingLeft(TStream& S) {
+  const std::int64_t Left = Remaining(S);
+  if (Left > 0) Bad(std::to_string(Left) + " bytes follow the picture");
+}
+
+// The next Count bytes of S in a stream of their own, so that a reader cannot run past them.
+std::unique_ptr<TMemoryStream> Take(TStream& S, std::int64_t Count) {
+  auto Part = std::make_unique<TMemoryStream>();
+  if (Count > 0) Part->CopyFrom(&S, Count);
+  Part->SetPosition(0);
+  return Part;
+}
+
+void LoadWhole(TGraphic& G, TStream& S) {
+  G.LoadFromStream(&S);
+  CheckNothingLeft(S);
+}
+
+void ReadCounted(TGraphic& G, TStream& S) {
+  std::uint8_t Head[4];
+  if (Remaining(S) < 4) Bad("it ends before the byte count");
+  S.ReadBuffer(Head, 4);
+  const std::int64_t Count = static_cast<std::int64_t>(Head[0]) | (Head[1] << 8) | (Head[2] << 16) |
+                             (static_cast<std::int64_t>(Head[3]) << 24);
+  const std::int64_t Left = Remaining(S);
+  if (Count > Left) {
+    Bad("the byte count " + std::to_string(Count) + " exceeds the " + std::to_string(Left) +
+        " bytes that follow");
+  }
+  if (Count < Left) Bad(std::to_string(Left - Count) + " bytes follow the picture");
+  std::unique_ptr<TMemoryStream> File = Take(S, Count);
+  G.LoadFromStream(File.get());
+}
+
+void WriteCounted(TGraphic& G, TStream& S) {
+  TMemoryStream File;
+  G.SaveToStream(&File);
+  const std::uint64_t Count = static_cast<std::uint64_t>(File.Size());
+  if (Count > 0xFFFFFFFFu) throw EInvalidGraphic("Picture too large for picture data");
+  const std::uint8_t Head[4] = {
+      static_cast<std::uint8_t>(Count), static_cast<std::uint8_t>(Count >> 8),
+      static_cast<std::uint8_t>(Count >> 16), static_cast<std::uint8_t>(Count >> 24)};
+  S.WriteBuffer(Head, 4);
+  if (Count > 0) S.WriteBuffer(File.Memory(), static_cast<std::int64_t>(Count));
+}
+
+// PNG data is the file itself; a byte count in front of the signature, as the counted
+// formats carry, is accepted too.
+void ReadPngData(TlxPngImage& Image, TStream& S) {
+  std::uint8_t Head[12] = {};
+  const std::int64_t Avail = Remaining(S);
+  const std::int64_t Start = S.Position();
+  S.ReadBuffer(Head, std::min<std::int64_t>(Avail, 12));
+  S.SetPosition(Start);
+  const bool Counted = Avail >= 12 && std::memcmp(Head, kPngSignature.data(), 4) != 0 &&
+                       std::memcmp(Head + 4, kPngSignature.data(), 8) == 0;
+  if (Counted) {
+    ReadCounted(Image, S);
+    return;
+  }
+  // Load into a copy so that bytes left after the image leave this one unchanged.
+  TlxPngImage Loaded;
+  LoadWhole(Loaded, S);
+  Image.Assign(&Loaded);
+}
+
+// A graphic's own Data, through its class's published property; a class without one stores
+// its file as it is.
+const TPropInfo* GraphicDataProperty(const TGraphic& G) {
+  const TClassProps* Props = ClassPropsOf(G);
+  const TPropInfo* Data = Props != nullptr ? Props->FindProperty("Data") : nullptr;
+  return Data != nullptr && Data->Kind == tkBinary ? Data : nullptr;
+}
+
+void ReadPictureData(TPicture& Picture, TStream& S) {
+  std::uint8_t Length = 0;
+  if (Remaining(S) < 1) Bad("it holds no class name");
+  S.ReadBuffer(&Length, 1);
+  if (Length == 0) Bad("the class name is empty");
+  if (Remaining(S) < Length) Bad("it ends inside the class name");
+  std::string ClassName(Length, '\0');
+  S.ReadBuffer(ClassName.data(), Length);
+  TGraphicFactory Factory = TPicture::FindGraphicClass(ClassName);
+  if (!Factory) Bad("unknown picture class " + ClassName);
+  std::unique_ptr<TGraphic> Graphic(Factory());
+  if (!Graphic) Bad("picture class " + ClassName + " made no picture");
+  if (const TPropInfo* Data = GraphicDataProperty(*Graphic))
+    Data->ReadData(*Graphic, S);
+  else
+    LoadWhole(*Graphic, S);
+  // Only a picture read in full replaces what the holder had.
+  Picture.SetGraphic(Graphic.get());
+}
+
+void WritePictureData(TPicture& Picture, TStream& S) {
+  TGraphic* Graphic = Picture.Graphic();
+  const std::string ClassName = Graphic->ClassName();
+  if (ClassName.empty() || ClassName.size() > 255) {
+    throw EInvalidGraphic("Picture class name cannot be stored: " + ClassName);
+  }
+  const auto Length = static_cast<std::uint8_t>(ClassName.size());
+  S.WriteBuffer(&Length, 1);
+  S.WriteBuffer(ClassName.data(), Length);
+  if (const TPropInfo* Data = GraphicDataProperty(*Graphic))
+    Data->WriteData(*Graphic, S);
+  else
+    Graphic->SaveToStream(&S);
+}
+
+bool HasPicture(const TGraphic& G) {
+  return !G.Empty();
+}
+
+}  // namespace
+
+void RegisterGraphicFileFormats() {
+  RegisterPngImageFileFormat();
+  RegisterJPEGImageFileFormat();
+}
+
+void RegisterGraphicsProperties() {
+  static bool Done = false;
+  if (Done) return;
+  Done = true;
+  RegisterGraphicFileFormats();
+
+  const TEnumInfo& Pitches = EnumType("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"});
+  const TEnumInfo& FontStyles = SetType("TFontStyles", {{"fsBold", fsBold},
+                                                        {"fsItalic", fsItalic},
+                                                        {"fsUnderline", fsUnderline},
+                                                        {"fsStrikeOut", fsStrikeOut}});
+  const TEnumInfo& PenStyles = EnumType("TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot",
+                                                      "psDashDotDot", "psClear", "psInsideFrame"});
+  const TEnumInfo& PenModes = EnumType("TPenMode", {"pmCopy", "pmNot", "pmXor"});
+  const TEnumInfo& BrushStyles =
+      EnumType("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
+                               "bsBDiagonal", "bsCross", "bsDiagCross"});
+
+  // A font is stored whole: Color, Height, Name and Style have no default, so each is written
+  // (Style as [] when empty). Size is Height in points and is never written.
+  Published<TFont>("TFont")
+      .Color("Color", &TFont::Color, &TFont::SetColor)
+      .Integer("Height", &TFont::Height, &TFont::SetHeight)
+      .String("Name", &TFont::Name, &TFont::SetName)
+      .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, Pitches, fpDefault)
+      .Integer("Size", &TFont::Size, &TFont::SetSize)
+      .Stored(false)
+      .Set("Style", &TFont::Style, &TFont::SetStyle, FontStyles, std::nullopt);
+
+  Published<TPen>("TPen")
+      .Color("Color", &TPen::Color, &TPen::SetColor, clBlack)
+      .Enum("Mode", &TPen::Mode, &TPen::SetMode, PenModes, pmCopy)
+      .Enum("Style", &TPen::Style, &TPen::SetStyle, PenStyles, psSolid)
+      .Integer("Width", &TPen::Width, &TPen::SetWidth, 1);
+
+  Published<TBrush>("TBrush")
+      .Color("Color", &TBrush::Color, &TBrush::SetColor, clWhite)
+      .Enum("Style", &TBrush::Style, &TBrush::SetStyle, BrushStyles, bsSolid);
+
+  Published<TBitmap>("TBitmap").Binary(
+      "Data", [](TBitmap& B, TStream& S) { ReadCounted(B, S); },
+      [](TBitmap& B, TStream& S) { WriteCounted(B, S); }, &HasPicture);
+
+  Published<TJPEGImage>("TJPEGImage")
+      .Binary(
+          "Data", [](TJPEGImage& J, TStream& S) { ReadCounted(J, S); },
+          [](TJPEGImage& J, TStream& S) { WriteCounted(J, S); }, &HasPicture);
+
+  Published<TlxPngImage>("TlxPngImage")
+      .Binary(
+          "Data", &ReadPngData, [](TlxPngImage& P, TStream& S) { P.SaveToStream(&S); },
+          &HasPicture);
+
+  Published<TPicture>("TPicture")
+      .Binary("Data", &ReadPictureData, &WritePictureData,
+              [](TPicture& P) { return P.Graphic() != nullptr && !P.Graphic()->Empty(); });
+}
+
+}  // namespace lx
