@@ -821,12 +821,12 @@ void TlxPngImage::Draw(TCanvas* ACanvas, const TRect& Rect) {
 // ---- registration -----------------------------------------------------------------------------
 
 void RegisterPngImageFileFormat() {
-  static const bool Registered = [] {
-    TPicture::RegisterFileFormat("png", "Portable Network Graphics", "TlxPngImage",
-                                 [] { return static_cast<TGraphic*>(new TlxPngImage); });
-    return true;
-  }();
-  (void)Registered;
+  // A plain flag, set first: registering reaches the format list, which may call back here.
+  static bool Registered = false;
+  if (Registered) return;
+  Registered = true;
+  TPicture::RegisterFileFormat("png", "Portable Network Graphics", "TlxPngImage",
+                               [] { return static_cast<TGraphic*>(new TlxPngImage); });
 }
 
 namespace {

@@ -358,10 +358,5 @@ void TBitmap::LoadFromResourceName(HINSTANCE Instance, const std::string& ResNam
   Changed();
 }
 
-namespace {
-// TPicture's built-in BMP format makes every program that holds pictures link this file; from
-// here the other formats join before main, so LoadFromFile knows them without further calls.
-const bool GraphicFormatsRegistered = (RegisterGraphicFileFormats(), true);
-}  // namespace
 
 }  // namespace lx

@@ -1,6 +1,8 @@
 // Drawing tools, the canvas, pictures in general and the picture holder.
 #include "platform/graphics/graphics.h"
 
+#include "platform/graphics/graphics_registrations.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -496,6 +498,13 @@ std::vector<TFileFormat>& FileFormats() {
   // Bitmaps are built in; other picture classes register themselves.
   static std::vector<TFileFormat> Formats{
       {"bmp", "Bitmaps", "TBitmap", []() -> TGraphic* { return new TBitmap; }}};
+  // The library's other picture classes join on first use (they register through this list,
+  // hence the flag set before).
+  static bool Joined = false;
+  if (!Joined) {
+    Joined = true;
+    RegisterGraphicFileFormats();
+  }
   return Formats;
 }
 
