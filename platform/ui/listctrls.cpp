@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ui/clock.h"
 #include "platform/ui/widgets2.h"
 #include "platform/ui/widgets2_paint.h"
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int kScrollBarWidth = 8;
 constexpr int kButtonWidth = 17;
 constexpr WORD kF4 = 0x73;
+constexpr std::uint64_t kDoubleClickMs = 500;
 
 void ApplyBorderStyle(TWinControl* Control, bool Border) {
   if (!Control->HandleAllocated()) return;
@@ -161,10 +163,19 @@ void TCustomListBox::KeyDown(WORD& Key, TShiftState Shift) {
 void TCustomListBox::WndProc(TMessage& M) {
   switch (M.Msg) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
       if (CanFocus() && !Focused()) SetFocus();
-      UserSelect(ItemAtPos({GetXLParam(M.LParam), GetYLParam(M.LParam)}, true));
-      break;
+      const int Item = ItemAtPos({GetXLParam(M.LParam), GetYLParam(M.LParam)}, true);
+      UserSelect(Item);
+      const std::uint64_t Now = GetTickCount64();
+      const bool Double = M.Msg == WM_LBUTTONDOWN && Item >= 0 && Item == FLastDownItem &&
+                          Now - FLastDownTick <= kDoubleClickMs;
+      FLastDownItem = Double ? -1 : Item;
+      FLastDownTick = Now;
+      TCustomControl::WndProc(M);
+      if (Double) DblClick();
+      return;
+    }
     case WM_MOUSEMOVE:
       // Dragging with the button down moves the selection along.
       if (FControlState & csLButtonDown) {

@@ -2,6 +2,7 @@
 // that shows one of its items and drops its list down in a popup window.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,9 @@ class TCustomListBox : public TCustomControl {
   int FTopIndex = 0;
   int FItemHeight = 16;
   TBorderStyle FBorderStyle = bsSingle;
+  // The last press, to tell a double click (a second press on the same item soon after).
+  int FLastDownItem = -1;
+  std::uint64_t FLastDownTick = 0;
 };
 
 class TListBox : public TCustomListBox {

@@ -87,6 +87,22 @@ TEST_F(OpenDialogs, ListsFoldersThenMatchingFilesAndAnswersTheChosenOne) {
   Dialog.SetFileName("");
   EXPECT_TRUE(Run({VK_DOWN, VK_DOWN, VK_RETURN, VK_DOWN, VK_RETURN}));
   EXPECT_EQ(Dialog.FileName(), (Dir / "sub" / "d.png").string());
+
+  // With the mouse: a double click opens the folder, a click and "Open" take the file.
+  Dialog.SetFileName("");
+  Dialog.OnShow = [](TObject*) {
+    const TWinControl* List = Screen->ActiveControl();
+    auto At = [List](int Row) { return List->ClientToScreen({30, Row * 16 + 8}); };
+    headless::Click(At(1).X, At(1).Y);
+    headless::Click(At(1).X, At(1).Y);
+    headless::Click(At(1).X, At(1).Y);
+    // "Open" sits right of the name field, below the list (the list's client area starts at
+    // (9, 31) of the form's, the button at (350, 234)).
+    const TPoint Open = List->ClientToScreen({350 - 9 + 40, 234 - 31 + 12});
+    headless::Click(Open.X, Open.Y);
+  };
+  EXPECT_TRUE(Dialog.Execute());
+  EXPECT_EQ(Dialog.FileName(), (Dir / "sub" / "d.png").string());
 }
 
 TEST_F(OpenDialogs, TheFileTypeListChangesTheFilesAndDefaultExtCompletesNames) {

@@ -65,6 +65,17 @@ TEST_F(ListBoxes, MouseKeysAndWheelMoveTheSelectionAndTheView) {
   EXPECT_EQ(L->ItemAtPos({20, 5}, true), 7);
   EXPECT_EQ(L->ItemAtPos({20, 200}, true), -1);
   EXPECT_EQ(L->ItemAtPos({20, 200}, false), 12);
+
+  // Two presses on one item in quick succession are a double click.
+  int Doubles = 0;
+  L->OnDblClick = [&](TObject*) { ++Doubles; };
+  ClickAt(L, 20, 5);
+  AdvanceVirtualClockMs(600);
+  ClickAt(L, 20, 5);  // too late: a new first press
+  ClickAt(L, 20, 21);  // another item
+  ClickAt(L, 20, 21);
+  EXPECT_EQ(Doubles, 1);
+  EXPECT_EQ(L->ItemIndex(), 8);
 }
 
 TEST_F(ListBoxes, BorderStyleAndItemChangesKeepTheStateConsistent) {
