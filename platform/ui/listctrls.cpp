@@ -360,6 +360,7 @@ void TCustomComboBox::ItemsChanged() {
   if (FItemIndex >= FItems->Count() ||
       (FItemIndex >= 0 && (*FItems)[FItemIndex] != FText)) {
     FItemIndex = FItems->IndexOf(FText);
+    if (FItemIndex < 0 && FStyle == csDropDownList && !HasState(csLoading)) FText.clear();
   }
   if (DroppedDown()) FDropList->SetItems(FItems.get());
   Invalidate();

@@ -177,6 +177,14 @@ TEST_F(ComboBoxes, TextSelectsTheMatchingItemOrNone) {
     EXPECT_EQ(C->ItemIndex(), T.Index) << T.Text;
     EXPECT_EQ(C->Text(), T.Shown) << T.Text;
   }
+  // The selection follows its item when the list changes, and goes with it.
+  C->SetStyle(csDropDownList);
+  C->SetItemIndex(2);
+  C->Items()->Insert(0, "100");
+  EXPECT_EQ(C->ItemIndex(), 3);
+  C->Items()->Delete(3);
+  EXPECT_EQ(C->ItemIndex(), -1);
+  EXPECT_EQ(C->Text(), "");
   EXPECT_EQ(Changes, 0);  // code changes raise no event
 
   // Typing into the editable kind changes the text and follows the items.
