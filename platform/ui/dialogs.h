@@ -1,0 +1,57 @@
+// The open dialog: a modal form of the platform's own that browses folders and lists the files
+// that match a filter.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace lx {
+
+class TOpenDialog : public TComponent {
+ public:
+  LX_CLASS(TOpenDialog)
+  explicit TOpenDialog(TComponent* AOwner = nullptr);
+
+  // Pairs of description and masks: "Pictures|*.png;*.jpg|All files|*.*".
+  const std::string& Filter() const { return FFilter; }
+  void SetFilter(const std::string& Value) { FFilter = Value; }
+  // The filter chosen, counting from 1.
+  int FilterIndex() const { return FFilterIndex; }
+  void SetFilterIndex(int Value) { FFilterIndex = Value; }
+  // Added (without the dot) to a chosen name that has no extension.
+  const std::string& DefaultExt() const { return FDefaultExt; }
+  void SetDefaultExt(const std::string& Value);
+  // The chosen file (full path) after Execute; before it, the file to start with.
+  const std::string& FileName() const { return FFileName; }
+  void SetFileName(const std::string& Value) { FFileName = Value; }
+  const std::string& InitialDir() const { return FInitialDir; }
+  void SetInitialDir(const std::string& Value) { FInitialDir = Value; }
+  // The dialog's caption; "Open" when empty.
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& Value) { FTitle = Value; }
+
+  // Shows the dialog modally; true when the user chose a file (FileName holds it).
+  bool Execute();
+
+  // The (description, masks) pairs of Filter.
+  std::vector<std::pair<std::string, std::vector<std::string>>> Filters() const;
+  // Whether a file name matches one of the masks ("*" and "?"; case ignored; "*.*" is all).
+  static bool MatchesMask(const std::string& Name, const std::vector<std::string>& Masks);
+
+  // Raised once the dialog's form is shown and active, and when it has closed.
+  TNotifyEvent OnShow;
+  TNotifyEvent OnClose;
+
+ private:
+  std::string FFilter;
+  int FFilterIndex = 1;
+  std::string FDefaultExt;
+  std::string FFileName;
+  std::string FInitialDir;
+  std::string FTitle;
+};
+
+}  // namespace lx

@@ -1,0 +1,204 @@
+// Published properties and class registrations of the list and combo boxes, page controls,
+// shapes, images, paint boxes and open dialogs, and of the sub-objects they publish (string
+// lists, pens, brushes, pictures).
+#include <memory>
+#include <vector>
+
+#include "platform/core/classes.h"
+#include "platform/core/typinfo.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/listctrls.h"
+#include "platform/ui/widgets2.h"
+
+namespace lx {
+
+namespace {
+
+template <auto Member>
+constexpr auto SetMember = [](auto& Object, auto Value) { Object.*Member = std::move(Value); };
+
+// Picture data: the graphic's class name (a length byte and the name), the data's size as a
+// 32-bit number, then the graphic's own file data. Data without the size is read as well.
+void ReadPictureData(TPicture& P, TStream& S) {
+  std::uint8_t Len = 0;
+  S.ReadBuffer(&Len, 1);
+  std::string Name(Len, '\0');
+  if (Len > 0) S.ReadBuffer(Name.data(), Len);
+  TGraphicFactory Factory = TPicture::FindGraphicClass(Name);
+  if (!Factory) throw EInvalidGraphic("Unknown picture class " + Name);
+  const std::int64_t Rest = S.Size() - S.Position();
+  if (Rest >= 4) {
+    const std::int64_t At = S.Position();
+    const std::int32_t Size = S.ReadInt32();
+    if (Size != Rest - 4) S.SetPosition(At);
+  }
+  TMemoryStream Data;
+  std::vector<char> Buffer(static_cast<std::size_t>(S.Size() - S.Position()));
+  if (!Buffer.empty()) S.ReadBuffer(Buffer.data(), static_cast<std::int64_t>(Buffer.size()));
+  Data.WriteBuffer(Buffer.data(), static_cast<std::int64_t>(Buffer.size()));
+  Data.SetPosition(0);
+  std::unique_ptr<TGraphic> G(Factory());
+  G->LoadFromStream(&Data);
+  P.SetGraphic(G.get());
+}
+
+void WritePictureData(TPicture& P, TStream& S) {
+  TGraphic* G = P.Graphic();
+  const std::string Name = G->ClassName();
+  const auto Len = static_cast<std::uint8_t>(Name.size());
+  S.WriteBuffer(&Len, 1);
+  S.WriteBuffer(Name.data(), Len);
+  TMemoryStream Data;
+  G->SaveToStream(&Data);
+  const std::int64_t Size = Data.Size();
+  S.WriteInt32(static_cast<std::int32_t>(Size));
+  std::vector<char> Buffer(static_cast<std::size_t>(Size));
+  Data.SetPosition(0);
+  if (Size > 0) {
+    Data.ReadBuffer(Buffer.data(), Size);
+    S.WriteBuffer(Buffer.data(), Size);
+  }
+}
+
+}  // namespace
+
+void RegisterWidgets2Classes() {
+  static bool Done = false;
+  if (Done) return;
+  Done = true;
+  RegisterControlClasses();
+
+  // Sub-objects.
+  Published<TStringList>("TStringList")
+      .Strings("Strings", &TStringList::Items, &TStringList::SetItems);
+  const TEnumInfo& BrushStyles =
+      EnumType("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical",
+                               "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"});
+  Published<TBrush>("TBrush")
+      .Color("Color", &TBrush::Color, &TBrush::SetColor, clWhite)
+      .Enum("Style", &TBrush::Style, &TBrush::SetStyle, BrushStyles, bsSolid);
+  const TEnumInfo& PenStyles = EnumType(
+      "TPenStyle",
+      {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
+  const TEnumInfo& PenModes = EnumType("TPenMode", {"pmCopy", "pmNot", "pmXor"});
+  Published<TPen>("TPen")
+      .Color("Color", &TPen::Color, &TPen::SetColor, clBlack)
+      .Enum("Mode", &TPen::Mode, &TPen::SetMode, PenModes, pmCopy)
+      .Enum("Style", &TPen::Style, &TPen::SetStyle, PenStyles, psSolid)
+      .Integer("Width", &TPen::Width, &TPen::SetWidth, 1);
+  Published<TPicture>("TPicture")
+      .Binary("Data", ReadPictureData, WritePictureData,
+              [](TPicture& P) { return P.Graphic() != nullptr; });
+
+  // List and combo boxes.
+  const TEnumInfo& BorderStyles = EnumType("TBorderStyle", {"bsNone", "bsSingle"});
+  Published<TCustomListBox>("TCustomListBox")
+      .Parent("TWinControl")
+      .Enum("BorderStyle", &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle,
+            BorderStyles, bsSingle)
+      .Integer("ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight, 16)
+      .Object("Items", &TCustomListBox::Items, &TCustomListBox::SetItems)
+      .Integer("ItemIndex", &TCustomListBox::ItemIndex, &TCustomListBox::SetItemIndex, -1)
+      .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
+      .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
+  Published<TListBox>("TListBox").Parent("TCustomListBox");
+
+  const TEnumInfo& ComboStyles =
+      EnumType("TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList",
+                                  "csOwnerDrawFixed", "csOwnerDrawVariable"});
+  Published<TCustomComboBox>("TCustomComboBox")
+      .Parent("TWinControl")
+      .String("Caption", &TControl::Caption, &TControl::SetCaption)
+      .Stored(false)
+      .Enum("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle, ComboStyles,
+            csDropDown)
+      .Integer("DropDownCount", &TCustomComboBox::DropDownCount,
+               &TCustomComboBox::SetDropDownCount, 8)
+      .Integer("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight, 16)
+      .Integer("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex, -1)
+      .String("Text", &TControl::Text, &TControl::SetText)
+      .Object("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems)
+      .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
+      .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true)
+      .Event("OnChange", &TCustomComboBox::OnChange, SetMember<&TCustomComboBox::OnChange>)
+      .Event("OnSelect", &TCustomComboBox::OnSelect, SetMember<&TCustomComboBox::OnSelect>)
+      .Event("OnDropDown", &TCustomComboBox::OnDropDown,
+             SetMember<&TCustomComboBox::OnDropDown>)
+      .Event("OnCloseUp", &TCustomComboBox::OnCloseUp, SetMember<&TCustomComboBox::OnCloseUp>);
+  Published<TComboBox>("TComboBox").Parent("TCustomComboBox");
+
+  // Page controls: the pages are written inside the page control and join it as its
+  // children; the page shown is a reference.
+  Published<TTabSheet>("TTabSheet")
+      .Parent("TWinControl")
+      .Integer("Left", &TControl::Left, &TControl::SetLeft, std::nullopt)
+      .Stored(false)
+      .Integer("Top", &TControl::Top, &TControl::SetTop, std::nullopt)
+      .Stored(false)
+      .Integer("Width", &TControl::Width, &TControl::SetWidth, std::nullopt)
+      .Stored(false)
+      .Integer("Height", &TControl::Height, &TControl::SetHeight, std::nullopt)
+      .Stored(false)
+      .Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, std::nullopt)
+      .Stored(false)
+      .Component("PageControl", &TTabSheet::PageControl, &TTabSheet::SetPageControl)
+      .Stored(false)
+      .Integer("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex, std::nullopt)
+      .Stored(false)
+      .Boolean("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible, true)
+      .Boolean("Visible", &TControl::Visible, &TControl::SetVisible, true)
+      .Stored(false);
+  Published<TPageControl>("TPageControl")
+      .Parent("TWinControl")
+      .Component("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage)
+      .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true)
+      .Event("OnChange", &TPageControl::OnChange, SetMember<&TPageControl::OnChange>)
+      .Event("OnChanging", &TPageControl::OnChanging, SetMember<&TPageControl::OnChanging>);
+
+  // Shapes, images, paint boxes.
+  const TEnumInfo& Shapes = EnumType(
+      "TShapeType",
+      {"stRectangle", "stSquare", "stRoundRect", "stRoundSquare", "stEllipse", "stCircle"});
+  Published<TShape>("TShape")
+      .Parent("TGraphicControl")
+      .Object("Brush", &TShape::Brush, &TShape::SetBrush)
+      .Object("Pen", &TShape::Pen, &TShape::SetPen)
+      .Enum("Shape", &TShape::Shape, &TShape::SetShape, Shapes, stRectangle);
+  Published<TImage>("TImage")
+      .Parent("TGraphicControl")
+      .Boolean("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize, false)
+      .Boolean("Center", &TImage::Center, &TImage::SetCenter, false)
+      .Boolean("IncrementalDisplay", &TImage::IncrementalDisplay,
+               &TImage::SetIncrementalDisplay, false)
+      .Object("Picture", &TImage::Picture, &TImage::SetPicture)
+      .Boolean("Proportional", &TImage::Proportional, &TImage::SetProportional, false)
+      .Boolean("Stretch", &TImage::Stretch, &TImage::SetStretch, false)
+      .Boolean("Transparent", &TImage::Transparent, &TImage::SetTransparent, false);
+  Published<TPaintBox>("TPaintBox")
+      .Parent("TGraphicControl")
+      .Event("OnPaint", &TPaintBox::OnPaint, SetMember<&TPaintBox::OnPaint>);
+
+  Published<TOpenDialog>("TOpenDialog")
+      .Parent("TComponent")
+      .String("DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt)
+      .String("FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName)
+      .String("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter)
+      .Integer("FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex, 1)
+      .String("InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir)
+      .String("Title", &TOpenDialog::Title, &TOpenDialog::SetTitle)
+      .Event("OnShow", &TOpenDialog::OnShow, SetMember<&TOpenDialog::OnShow>)
+      .Event("OnClose", &TOpenDialog::OnClose, SetMember<&TOpenDialog::OnClose>);
+
+  RegisterClass<TListBox>("TListBox");
+  RegisterClass<TComboBox>("TComboBox");
+  RegisterClass<TTabSheet>("TTabSheet");
+  RegisterClass<TPageControl>("TPageControl");
+  RegisterClass<TShape>("TShape");
+  RegisterClass<TImage>("TImage");
+  RegisterClass<TPaintBox>("TPaintBox");
+  RegisterClass<TOpenDialog>("TOpenDialog");
+}
+
+}  // namespace lx
