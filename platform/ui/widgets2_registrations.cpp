@@ -1,6 +1,5 @@
 // Published properties and class registrations of the list and combo boxes, page controls,
-// shapes, images, paint boxes and open dialogs, and of the sub-objects they publish (string
-// lists, pens, brushes, pictures).
+// shapes, images, paint boxes and open dialogs, and of the string lists they publish.
 #include <memory>
 #include <vector>
 
@@ -19,49 +18,6 @@ namespace {
 template <auto Member>
 constexpr auto SetMember = [](auto& Object, auto Value) { Object.*Member = std::move(Value); };
 
-// Picture data: the graphic's class name (a length byte and the name), the data's size as a
-// 32-bit number, then the graphic's own file data. Data without the size is read as well.
-void ReadPictureData(TPicture& P, TStream& S) {
-  std::uint8_t Len = 0;
-  S.ReadBuffer(&Len, 1);
-  std::string Name(Len, '\0');
-  if (Len > 0) S.ReadBuffer(Name.data(), Len);
-  TGraphicFactory Factory = TPicture::FindGraphicClass(Name);
-  if (!Factory) throw EInvalidGraphic("Unknown picture class " + Name);
-  const std::int64_t Rest = S.Size() - S.Position();
-  if (Rest >= 4) {
-    const std::int64_t At = S.Position();
-    const std::int32_t Size = S.ReadInt32();
-    if (Size != Rest - 4) S.SetPosition(At);
-  }
-  TMemoryStream Data;
-  std::vector<char> Buffer(static_cast<std::size_t>(S.Size() - S.Position()));
-  if (!Buffer.empty()) S.ReadBuffer(Buffer.data(), static_cast<std::int64_t>(Buffer.size()));
-  Data.WriteBuffer(Buffer.data(), static_cast<std::int64_t>(Buffer.size()));
-  Data.SetPosition(0);
-  std::unique_ptr<TGraphic> G(Factory());
-  G->LoadFromStream(&Data);
-  P.SetGraphic(G.get());
-}
-
-void WritePictureData(TPicture& P, TStream& S) {
-  TGraphic* G = P.Graphic();
-  const std::string Name = G->ClassName();
-  const auto Len = static_cast<std::uint8_t>(Name.size());
-  S.WriteBuffer(&Len, 1);
-  S.WriteBuffer(Name.data(), Len);
-  TMemoryStream Data;
-  G->SaveToStream(&Data);
-  const std::int64_t Size = Data.Size();
-  S.WriteInt32(static_cast<std::int32_t>(Size));
-  std::vector<char> Buffer(static_cast<std::size_t>(Size));
-  Data.SetPosition(0);
-  if (Size > 0) {
-    Data.ReadBuffer(Buffer.data(), Size);
-    S.WriteBuffer(Buffer.data(), Size);
-  }
-}
-
 }  // namespace
 
 void RegisterWidgets2Classes() {
@@ -73,24 +29,7 @@ void RegisterWidgets2Classes() {
   // Sub-objects.
   Published<TStringList>("TStringList")
       .Strings("Strings", &TStringList::Items, &TStringList::SetItems);
-  const TEnumInfo& BrushStyles =
-      EnumType("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical",
-                               "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"});
-  Published<TBrush>("TBrush")
-      .Color("Color", &TBrush::Color, &TBrush::SetColor, clWhite)
-      .Enum("Style", &TBrush::Style, &TBrush::SetStyle, BrushStyles, bsSolid);
-  const TEnumInfo& PenStyles = EnumType(
-      "TPenStyle",
-      {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
-  const TEnumInfo& PenModes = EnumType("TPenMode", {"pmCopy", "pmNot", "pmXor"});
-  Published<TPen>("TPen")
-      .Color("Color", &TPen::Color, &TPen::SetColor, clBlack)
-      .Enum("Mode", &TPen::Mode, &TPen::SetMode, PenModes, pmCopy)
-      .Enum("Style", &TPen::Style, &TPen::SetStyle, PenStyles, psSolid)
-      .Integer("Width", &TPen::Width, &TPen::SetWidth, 1);
-  Published<TPicture>("TPicture")
-      .Binary("Data", ReadPictureData, WritePictureData,
-              [](TPicture& P) { return P.Graphic() != nullptr; });
+  // Pens, brushes and pictures are published with the graphics.
 
   // List and combo boxes.
   const TEnumInfo& BorderStyles = EnumType("TBorderStyle", {"bsNone", "bsSingle"});
