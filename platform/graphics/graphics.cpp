@@ -231,7 +231,8 @@ HBRUSH TBrush::Handle() {
 namespace {
 
 std::vector<TCanvas::TDestroyHandler>& DestroyHandlers() {
-  static std::vector<TCanvas::TDestroyHandler> Handlers;
+  // Never freed: canvases of objects destroyed at exit (the application's windows) still ask.
+  static auto& Handlers = *new std::vector<TCanvas::TDestroyHandler>();
   return Handlers;
 }
 

@@ -508,7 +508,7 @@ void TControl::DefaultHandler(TMessage& M) {
 namespace {
 // Canvases holding a device context of a window, so that a window going away can take them.
 std::vector<TControlCanvas*>& CanvasList() {
-  static std::vector<TControlCanvas*> List;
+  static auto& List = *new std::vector<TControlCanvas*>();  // outlives controls freed at exit
   return List;
 }
 }  // namespace

@@ -11,7 +11,8 @@ namespace lx {
 namespace {
 
 std::unordered_map<HWND, TWinControl*>& ControlOfWindow() {
-  static std::unordered_map<HWND, TWinControl*> Map;
+  // Never freed: forms destroyed at exit still leave it.
+  static auto& Map = *new std::unordered_map<HWND, TWinControl*>();
   return Map;
 }
 
