@@ -184,6 +184,8 @@ class TCustomMemo : public TCustomEdit {
   void PaintBar(HDC DC);
   void RedrawBar();
   void BarMouseDown(TPoint ClientPoint);
+  // One step of a pressed arrow or page, again while the press lasts.
+  void BarStep(int Part);
   void LinesChanged(TObject* Sender);
   void SyncLines();
 
@@ -380,6 +382,8 @@ class TScrollBar : public TCustomControl {
  private:
   // Moves by Code's step (or to Pos for scTrack/scPosition), with OnScroll in between.
   void DoScroll(TScrollCode Code, int Pos = 0);
+  // One step of the pressed part, when the mouse is still on it.
+  void RepeatStep();
   int MaxPosition() const;
   TScrollBarKind FKind = sbHorizontal;
   int FMin = 0;

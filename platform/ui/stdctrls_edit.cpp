@@ -16,6 +16,17 @@ constexpr UINT VK_INSERT = 0x2D;
 constexpr int kMemoMargin = 2;
 constexpr int kWheelLines = 3;
 
+constexpr std::uintptr_t kRepeatTimer = 1;
+constexpr UINT kRepeatDelay = 400;
+constexpr UINT kRepeatInterval = 50;
+
+// The memo's bar in client coordinates: right of the client area, its full height.
+TScrollGeometry MemoBar(const TRect& Client, int Lines, int Top, int Page) {
+  const TRect Bar{Client.Width(), 0, Client.Width() + GetSystemMetrics(SM_CXVSCROLL),
+                  Client.Height()};
+  return ScrollGeometry(Bar, true, 0, std::max(0, Lines - 1), Top, Page);
+}
+
 bool IsContinuation(unsigned char C) { return (C & 0xC0) == 0x80; }
 
 std::string EncodeUtf8(unsigned Code) {
@@ -66,7 +77,6 @@ TCustomEdit::~TCustomEdit() = default;
 
 void TCustomEdit::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
-  Params.Style |= WS_TABSTOP;
   if (FBorderStyle != bsNone) Params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -574,6 +584,7 @@ void TCustomMemo::TextLayoutChanged() {
     LineStart = LineEnd + 1;
   }
   FTopLine = std::clamp(FTopLine, 0, MaxTopLine());
+  if (FWordWrap) FScrollX = 0;
   RedrawBar();
 }
 
@@ -609,7 +620,7 @@ TPoint TCustomMemo::PosToPoint(int Pos) {
   EnsureLayout();
   const int L = VisualLineOf(Pos);
   const int Start = FVisual[static_cast<std::size_t>(L)].first;
-  return {kMemoMargin + TextWidthOf(Start, Pos - Start),
+  return {kMemoMargin + TextWidthOf(Start, Pos - Start) - FScrollX,
           kMemoMargin + (L - FTopLine) * LineHeight()};
 }
 
@@ -619,7 +630,7 @@ int TCustomMemo::PosInLine(int Line, int X) {
   // A wrapped line's end is the next line's start: the caret stops before it.
   if (Line + 1 < VisualLineCount() && FVisual[static_cast<std::size_t>(Line + 1)].first == End)
     End = PrevChar(FText, End);
-  const int Want = X - kMemoMargin;
+  const int Want = X - kMemoMargin + FScrollX;
   int Best = Start, BestDist = std::abs(Want);
   for (int P = NextChar(FText, Start); P <= End && P > Start; P = NextChar(FText, P)) {
     const int D = std::abs(Want - TextWidthOf(Start, P - Start));
@@ -662,12 +673,21 @@ void TCustomMemo::ScrollCaretIntoView() {
   const int Visible = VisibleLineCount();
   if (L < FTopLine) SetTopLine(L);
   else if (L >= FTopLine + Visible) SetTopLine(L - Visible + 1);
+  if (FWordWrap) return;
+  // Unwrapped lines scroll sideways to keep the caret in view.
+  const int Start = FVisual[static_cast<std::size_t>(L)].first;
+  const int X = TextWidthOf(Start, FCaret - Start);
+  const int Room = std::max(1, ClientWidth() - 2 * kMemoMargin - 1);
+  const int Old = FScrollX;
+  if (X < FScrollX) FScrollX = X;
+  if (X - FScrollX > Room) FScrollX = X - Room;
+  if (FScrollX != Old) Invalidate();
 }
 
 void TCustomMemo::Paint() {
   EnsureLayout();
   const int LineH = LineHeight();
-  PaintLines(FVisual, FTopLine, kMemoMargin, LineH, kMemoMargin);
+  PaintLines(FVisual, FTopLine, kMemoMargin, LineH, kMemoMargin - FScrollX);
   if (Focused()) {
     const TPoint Caret = PosToPoint(FCaret);
     if (Caret.Y >= 0 && Caret.Y < ClientHeight())
@@ -721,24 +741,30 @@ void TCustomMemo::RedrawBar() {
   RedrawWindow(FHandle, &None, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
 }
 
-void TCustomMemo::BarMouseDown(TPoint P) {
-  EnsureLayout();
-  const TRect C = ClientRect();
-  const TRect Bar{C.Width(), 0, C.Width() + GetSystemMetrics(SM_CXVSCROLL), C.Height()};
+void TCustomMemo::BarStep(int Part) {
   const int Page = VisibleLineCount();
-  const TScrollGeometry G =
-      ScrollGeometry(Bar, true, 0, std::max(0, VisualLineCount() - 1), FTopLine, Page);
-  const TScrollPart Part = ScrollPartAt(G, P, true);
-  if (Part == spNone) return;
   switch (Part) {
     case spLess: SetTopLine(FTopLine - 1); break;
     case spMore: SetTopLine(FTopLine + 1); break;
     case spPageLess: SetTopLine(FTopLine - Page); break;
     case spPageMore: SetTopLine(FTopLine + Page); break;
-    case spThumb: FDragOffset = P.Y - G.Thumb.Top; break;
     default: break;
   }
+}
+
+void TCustomMemo::BarMouseDown(TPoint P) {
+  EnsureLayout();
+  const TScrollGeometry G =
+      MemoBar(ClientRect(), VisualLineCount(), FTopLine, VisibleLineCount());
+  const TScrollPart Part = ScrollPartAt(G, P, true);
+  if (Part == spNone) return;
   FBarPart = Part;
+  if (Part == spThumb) {
+    FDragOffset = P.Y - G.Thumb.Top;
+  } else {
+    BarStep(Part);
+    SetTimer(FHandle, kRepeatTimer, kRepeatDelay, nullptr);
+  }
   SetCapture(FHandle);
   RedrawBar();
 }
@@ -784,11 +810,24 @@ void TCustomMemo::WndProc(TMessage& M) {
     case WM_MOUSEMOVE:
       if (FBarPart == spNone) break;
       if (FBarPart == spThumb) {
-        const TRect C = ClientRect();
-        const TRect Bar{C.Width(), 0, C.Width() + GetSystemMetrics(SM_CXVSCROLL), C.Height()};
-        const int Max = std::max(0, VisualLineCount() - 1), Page = VisibleLineCount();
-        const TScrollGeometry G = ScrollGeometry(Bar, true, 0, Max, FTopLine, Page);
-        SetTopLine(ScrollPosFromThumb(G, true, 0, Max, Page, GetYLParam(M.LParam) - FDragOffset));
+        const int Lines = VisualLineCount(), Page = VisibleLineCount();
+        const TScrollGeometry G = MemoBar(ClientRect(), Lines, FTopLine, Page);
+        SetTopLine(ScrollPosFromThumb(G, true, 0, std::max(0, Lines - 1), Page,
+                                      GetYLParam(M.LParam) - FDragOffset));
+      }
+      return;
+    case WM_TIMER:
+      if (M.WParam != kRepeatTimer) break;
+      if (FBarPart == spNone || FBarPart == spThumb) {
+        KillTimer(FHandle, kRepeatTimer);
+      } else {
+        // Held down: step again while the mouse stays on the pressed part.
+        SetTimer(FHandle, kRepeatTimer, kRepeatInterval, nullptr);
+        POINT Cur;
+        GetCursorPos(&Cur);
+        const TScrollGeometry G =
+            MemoBar(ClientRect(), VisualLineCount(), FTopLine, VisibleLineCount());
+        if (ScrollPartAt(G, ScreenToClient(Cur), true) == FBarPart) BarStep(FBarPart);
       }
       return;
     case WM_LBUTTONUP:
@@ -797,12 +836,14 @@ void TCustomMemo::WndProc(TMessage& M) {
       // took the capture.
       if (FBarPart == spNone) break;
       FBarPart = spNone;
+      KillTimer(FHandle, kRepeatTimer);
       if (GetCapture() == FHandle) ReleaseCapture();
       RedrawBar();
       return;
     case WM_CAPTURECHANGED:
       if (FBarPart != spNone) {
         FBarPart = spNone;
+        KillTimer(FHandle, kRepeatTimer);
         RedrawBar();
       }
       break;

@@ -11,7 +11,7 @@ namespace lx::stdctrls {
 constexpr TColor kBorder = 0xA0A0A0;
 constexpr TColor kBorderHot = 0x707070;
 constexpr TColor kPressedFace = 0xCFCFCF;
-constexpr TColor kTrack = 0xF0F0F0;
+constexpr TColor kTrack = 0xE6E6E6;
 constexpr TColor kThumb = 0xC2C2C2;
 constexpr TColor kThumbPressed = 0x9C9C9C;
 constexpr TColor kArrow = 0x606060;

@@ -133,6 +133,24 @@ void PaintScrollBar(TCanvas* C, const TScrollGeometry& G, bool Vertical, TScroll
 
 using namespace stdctrls;
 
+namespace {
+
+constexpr DWORD kSbsVert = 0x0001;
+constexpr std::uintptr_t kRepeatTimer = 1;
+constexpr UINT kRepeatDelay = 400;
+constexpr UINT kRepeatInterval = 50;
+
+TScrollCode StepCode(int Part) {
+  switch (Part) {
+    case spLess: return scLineUp;
+    case spMore: return scLineDown;
+    case spPageLess: return scPageUp;
+    default: return scPageDown;
+  }
+}
+
+}  // namespace
+
 // ---- TScrollBar --------------------------------------------------------------------------
 
 TScrollBar::TScrollBar(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -146,12 +164,18 @@ TScrollBar::~TScrollBar() = default;
 
 void TScrollBar::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
-  Params.Style |= WS_TABSTOP;
+  // What a capture asks of a scroll bar: which way it lies.
+  if (FKind == sbVertical) Params.Style |= kSbsVert;
 }
 
 void TScrollBar::SetKind(TScrollBarKind Value) {
   if (FKind == Value) return;
   FKind = Value;
+  if (HandleAllocated()) {
+    const LONG_PTR Style = GetWindowLongPtr(FHandle, GWL_STYLE);
+    SetWindowLongPtr(FHandle, GWL_STYLE,
+                     Value == sbVertical ? (Style | kSbsVert) : (Style & ~LONG_PTR{kSbsVert}));
+  }
   if (!HasState(csLoading)) SetBounds(FLeft, FTop, FHeight, FWidth);
   Invalidate();
 }
@@ -225,13 +249,11 @@ void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   const TScrollPart Part = ScrollPartAt(G, {X, Y}, Vertical);
   if (Part == spNone || (G.Thumb.IsEmpty())) return;
   FPart = Part;
-  switch (Part) {
-    case spLess: DoScroll(scLineUp); break;
-    case spMore: DoScroll(scLineDown); break;
-    case spPageLess: DoScroll(scPageUp); break;
-    case spPageMore: DoScroll(scPageDown); break;
-    case spThumb: FDragOffset = Vertical ? Y - G.Thumb.Top : X - G.Thumb.Left; break;
-    default: break;
+  if (Part == spThumb) {
+    FDragOffset = Vertical ? Y - G.Thumb.Top : X - G.Thumb.Left;
+  } else {
+    DoScroll(StepCode(Part));
+    SetTimer(Handle(), kRepeatTimer, kRepeatDelay, nullptr);
   }
   Invalidate();
 }
@@ -247,6 +269,20 @@ void TScrollBar::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TScrollBar::RepeatStep() {
+  if (FPart == spNone || FPart == spThumb) {
+    KillTimer(Handle(), kRepeatTimer);
+    return;
+  }
+  SetTimer(Handle(), kRepeatTimer, kRepeatInterval, nullptr);
+  // Only while the mouse is on the pressed part: a page step stops under the mouse.
+  POINT Cur;
+  GetCursorPos(&Cur);
+  const bool Vertical = FKind == sbVertical;
+  const TScrollGeometry G = ScrollGeometry(ClientRect(), Vertical, FMin, FMax, FPosition, FPageSize);
+  if (ScrollPartAt(G, ScreenToClient(Cur), Vertical) == FPart) DoScroll(StepCode(FPart));
 }
 
 bool TScrollBar::WantsKey(WORD Key) const {
@@ -280,12 +316,20 @@ void TScrollBar::WndProc(TMessage& M) {
       if (FPart != spNone) {
         if (FPart == spThumb) DoScroll(scPosition, FPosition);
         FPart = spNone;
+        KillTimer(Handle(), kRepeatTimer);
         DoScroll(scEndScroll);
         Invalidate();
       }
       break;
+    case WM_TIMER:
+      if (M.WParam == kRepeatTimer) {
+        RepeatStep();
+        return;
+      }
+      break;
     case WM_CAPTURECHANGED:
       if (FPart != spNone) {
+        KillTimer(Handle(), kRepeatTimer);
         FPart = spNone;
         Invalidate();
       }

@@ -155,6 +155,10 @@ TEST_F(StdCtrls, PrintingAndPaintingGiveTheScreenPixels) {
   Memo->SetScrollBars(ssVertical);
   for (int I = 0; I < 12; ++I) Memo->Lines()->Add("Line " + std::to_string(I) + " of the memo");
   Memo->SetTopLine(3);
+  auto* Unwrapped = Make<TMemo>(Form.get(), 8, 230, 120, 40);
+  Unwrapped->SetWordWrap(false);
+  Unwrapped->SetText("a line too long for the memo's width\nand another");
+  Unwrapped->SetSelStart(30);  // scrolled sideways to the caret
   auto* Button = Make<TButton>(Form.get(), 8, 150, 75, 25);
   Button->SetCaption("&Button");
   Button->SetDefault(true);
@@ -183,7 +187,7 @@ TEST_F(StdCtrls, PrintingAndPaintingGiveTheScreenPixels) {
   Edit->SetSelLength(4);
   Run();
 
-  const std::vector<TWinControl*> All{Edit, Flat, Memo, Button, Check, Panel, Inner, Group, HBar,
+  const std::vector<TWinControl*> All{Edit, Flat, Memo, Unwrapped, Button, Check, Panel, Inner, Group, HBar,
                                       VBar};
   for (TWinControl* C : All) {
     const std::vector<TColor> Screen = ScreenPixels(C);
@@ -329,6 +333,9 @@ TEST_F(StdCtrls, MemoKeepsLinesWrapsAndScrolls) {
   Memo->Lines()->SetText(std::string(40, 'x') + " " + std::string(40, 'y'));
   EXPECT_EQ(Memo->Lines()->Count(), 1);
   EXPECT_GE(Memo->VisualLineCount(), 2);
+  Memo->SetWordWrap(false);
+  EXPECT_EQ(Memo->VisualLineCount(), 1);
+  Memo->SetWordWrap(true);
 
   std::vector<std::string> Many;
   for (int I = 0; I < 40; ++I) Many.push_back("line " + std::to_string(I));
@@ -489,6 +496,37 @@ TEST_F(StdCtrls, ScrollBarArrowsTrackThumbAndKeys) {
   EXPECT_GT(Bar->Position(), 0);
   EXPECT_LT(Bar->Position(), 91);
   EXPECT_EQ(Codes.back(), scEndScroll);
+  // Held down, an arrow repeats after a delay; a page press stops when the thumb reaches
+  // the mouse.
+  Bar->SetPosition(0);
+  const TPoint Right = Bar->ClientToScreen({190, 8});
+  headless::MouseDown(Right.X, Right.Y);
+  Run();
+  EXPECT_EQ(Bar->Position(), 1);
+  AdvanceVirtualClockMs(400);
+  Run();
+  EXPECT_EQ(Bar->Position(), 2);
+  for (int I = 0; I < 3; ++I) {
+    AdvanceVirtualClockMs(50);
+    Run();
+  }
+  EXPECT_EQ(Bar->Position(), 5);
+  headless::MouseUp(Right.X, Right.Y);
+  Run();
+  AdvanceVirtualClockMs(1000);
+  Run();
+  EXPECT_EQ(Bar->Position(), 5);
+  Bar->SetPosition(0);
+  const TPoint Track = Bar->ClientToScreen({150, 8});
+  headless::MouseDown(Track.X, Track.Y);
+  Run();
+  for (int I = 0; I < 20; ++I) {
+    AdvanceVirtualClockMs(100);
+    Run();
+  }
+  headless::MouseUp(Track.X, Track.Y);
+  Run();
+  EXPECT_EQ(Bar->Position(), 80);  // 0, 20, ... 80: the thumb (at 148..164) is under x = 150
   Key(VK_END);
   EXPECT_EQ(Bar->Position(), 91);
   Key(VK_LEFT);
