@@ -131,6 +131,10 @@ void TButtonControl::WndProc(TMessage& M) {
       break;
     }
     case CM_TEXTCHANGED: Invalidate(); break;
+    case CM_PARENTCOLORCHANGED:
+      // What shows through changed even when the colour is not taken over.
+      if (ParentBackground()) Invalidate();
+      break;
     default: break;
   }
   TCustomControl::WndProc(M);
@@ -325,7 +329,8 @@ void TCustomPanel::Paint() {
 }
 
 void TCustomPanel::WndProc(TMessage& M) {
-  if (M.Msg == CM_TEXTCHANGED) Invalidate();
+  if (M.Msg == CM_TEXTCHANGED || (M.Msg == CM_PARENTCOLORCHANGED && ParentBackground()))
+    Invalidate();
   TCustomControl::WndProc(M);
 }
 
@@ -373,6 +378,7 @@ void TCustomGroupBox::WndProc(TMessage& M) {
     Invalidate();
     Realign();
   }
+  if (M.Msg == CM_PARENTCOLORCHANGED && ParentBackground()) Invalidate();
   TCustomControl::WndProc(M);
 }
 

@@ -552,6 +552,8 @@ TEST_F(StdCtrls, PanelAndGroupBoxPlaceChildrenInsideTheirFrames) {
   Panel->SetBevelInner(bvLowered);
   EXPECT_EQ(Filler->BoundsRect(), (TRect{7, 7, 193, 113}));
   Filler->SetVisible(false);
+  auto* Check = Make<TCheckBox>(Panel, 20, 80, 100, 20);
+  Check->SetColor(clYellow);  // its own colour, yet the panel's background shows through
   auto* Group = Make<TGroupBox>(Form.get(), 220, 10, 150, 100);
   Group->SetCaption("GroupBox1");
   auto* Top = Make<TPanel>(Group, 0, 0, 10, 20);
@@ -570,6 +572,11 @@ TEST_F(StdCtrls, PanelAndGroupBoxPlaceChildrenInsideTheirFrames) {
   EXPECT_EQ(At(PX, PY), ColorToRGB(clBtnHighlight));
   EXPECT_EQ(At(PX + 199, PY + 119), ColorToRGB(clBtnShadow));
   EXPECT_EQ(At(PX + 20, PY + 20), clTeal);
+  EXPECT_EQ(At(PX + 20 + 90, PY + 80 + 2), clTeal);  // the check box's empty right end
+  Panel->SetColor(clMaroon);
+  Run();
+  headless::ScreenShot(Shot);
+  EXPECT_EQ(At(PX + 20 + 90, PY + 80 + 2), clMaroon);
   // With the parent's background the panel shows the form instead of its colour.
   Panel->SetParentBackground(true);
   Run();
