@@ -39,6 +39,12 @@ void RegisterStdControlClasses() {
   const TEnumInfo& Kinds = EnumType("TScrollBarKind", {"sbHorizontal", "sbVertical"});
   const TEnumInfo& Bevels = EnumType("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
 
+  // String lists are written as their items (Lines.Strings = (...)). Publishing the same
+  // property again elsewhere only replaces it.
+  Published<TStringList>("TStringList")
+      .Parent("TPersistent")
+      .Strings("Strings", &TStringList::Items, &TStringList::SetItems);
+
   Published<TCustomEdit>("TCustomEdit")
       .Parent("TWinControl")
       .String("Caption", &TCustomEdit::Caption, &TCustomEdit::SetCaption)
@@ -63,9 +69,7 @@ void RegisterStdControlClasses() {
       .String("Text", &TCustomMemo::Text, &TCustomMemo::SetText)
       .Stored(false)
       .Boolean("AutoSelect", &TCustomMemo::AutoSelect, &TCustomMemo::SetAutoSelect, false)
-      .Strings(
-          "Lines", [](TCustomMemo& M) { return M.Lines()->Items(); },
-          [](TCustomMemo& M, const std::vector<std::string>& V) { M.Lines()->SetItems(V); })
+      .Object("Lines", &TCustomMemo::Lines, &TCustomMemo::SetLines)
       .Enum("ScrollBars", &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars, ScrollStyles,
             ssNone)
       .Boolean("WordWrap", &TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap, true)

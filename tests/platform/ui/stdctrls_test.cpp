@@ -642,7 +642,7 @@ TEST_F(StdCtrls, FormDataReadsAndWritesTheControls) {
       "    Height = 80\n"
       "    TabOrder = 2\n"
       "    ReadOnly = True\n"
-      "    Lines = (\n"
+      "    Lines.Strings = (\n"
       "      'With Lumivex you can apply animation for any controls:'\n"
       "      '')\n"
       "    ScrollBars = ssVertical\n"
