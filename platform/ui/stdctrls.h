@@ -69,6 +69,11 @@ class TCustomEdit : public TCustomControl {
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
+  // One step back: the text before the last change (a run of typing counts as one); undoing
+  // again redoes it. Setting Text forgets it.
+  bool CanUndo() const { return FCanUndo; }
+  void Undo();
+  void ClearUndo() { FCanUndo = false; }
 
   TNotifyEvent OnChange;
 
@@ -120,6 +125,12 @@ class TCustomEdit : public TCustomControl {
   int FScrollX = 0;
   unsigned FTypedChar = 0;
   bool FSettingText = false;
+  std::string FUndoText;
+  int FUndoCaret = 0;
+  bool FCanUndo = false;
+  bool FTyping = false;      // the change being made is a typed character
+  bool FLastTyped = false;   // the last change was one, ending at FLastTypedEnd
+  int FLastTypedEnd = 0;
   int FLayoutWidth = -1;  // the client width the layout was made for
   std::unique_ptr<TBitmap> FMeasure;
 };

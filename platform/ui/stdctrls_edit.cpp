@@ -172,6 +172,17 @@ void TCustomEdit::MoveCaret(int Pos, bool Extend) {
 void TCustomEdit::ReplaceRange(int Start, int Length, const std::string& S) {
   std::string NewText = FText.substr(0, static_cast<std::size_t>(Start)) + S +
                         FText.substr(static_cast<std::size_t>(Start + Length));
+  if (NewText != FText) {
+    // Typing on from where the last typed character went extends the same undo step.
+    const bool Continues = FTyping && FLastTyped && Length == 0 && Start == FLastTypedEnd;
+    if (!Continues) {
+      FUndoText = FText;
+      FUndoCaret = FCaret;
+      FCanUndo = true;
+    }
+    FLastTyped = FTyping;
+    FLastTypedEnd = Start + static_cast<int>(S.size());
+  }
   FCaret = FAnchor = Start + static_cast<int>(S.size());
   FModified = true;
   if (NewText == FText) {
@@ -235,6 +246,25 @@ void TCustomEdit::PasteFromClipboard() {
     S += C;
   }
   InsertTyped(S);
+}
+
+void TCustomEdit::Undo() {
+  if (!FCanUndo) return;
+  std::string Previous = FText;
+  const int PreviousCaret = FCaret;
+  FCaret = FAnchor = std::min(FUndoCaret, static_cast<int>(FUndoText.size()));
+  FSettingText = true;
+  try {
+    TControl::SetText(FUndoText);
+  } catch (...) {
+    FSettingText = false;
+    throw;
+  }
+  FSettingText = false;
+  FUndoText = std::move(Previous);
+  FUndoCaret = PreviousCaret;
+  FLastTyped = false;
+  FModified = true;
 }
 
 void TCustomEdit::Change() {
@@ -379,7 +409,9 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
     case 'C':
     case 'X':
     case 'V':
+    case 'Z':
       if (!Ctrl) return;
+      if (Key == 'Z' && !FReadOnly) Undo();
       if (Key == 'A') SelectAll();
       if (Key == 'C') CopyToClipboard();
       if (Key == 'X') CutToClipboard();
@@ -397,7 +429,14 @@ void TCustomEdit::KeyPress(char& Key) {
   const std::string S = FTypedChar >= 0x80 && static_cast<char>(FTypedChar) == Key
                             ? EncodeUtf8(FTypedChar)
                             : std::string(1, Key);
-  InsertTyped(S);
+  FTyping = true;
+  try {
+    InsertTyped(S);
+  } catch (...) {
+    FTyping = false;
+    throw;
+  }
+  FTyping = false;
 }
 
 void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -452,9 +491,10 @@ void TCustomEdit::WndProc(TMessage& M) {
     case CM_TEXTCHANGED:
       TCustomControl::WndProc(M);
       if (!FSettingText) {
-        // Text set from outside: the caret goes to the start.
+        // Text set from outside: the caret goes to the start, and there is nothing to undo.
         FCaret = FAnchor = 0;
         FScrollX = 0;
+        FCanUndo = FLastTyped = false;
       }
       FCaret = std::min(FCaret, static_cast<int>(FText.size()));
       FAnchor = std::min(FAnchor, static_cast<int>(FText.size()));

@@ -242,6 +242,8 @@ TEST_F(StdCtrls, EditTakesTypingSelectionAndTheClipboard) {
       {VK_RIGHT, kShift, "worlhello worl", 4, 1},
       {'X', kCtrl, "worlello worl", 4, 0},
       {VK_DELETE, 0, "worlllo worl", 4, 0},
+      {'Z', kCtrl, "worlello worl", 4, 0},  // undo the delete; again: redo it
+      {'Z', kCtrl, "worlllo worl", 4, 0},
       {'A', kCtrl, "worlllo worl", 0, 12},
       {VK_LEFT, 0, "worlllo worl", 0, 0},
   };
@@ -252,6 +254,11 @@ TEST_F(StdCtrls, EditTakesTypingSelectionAndTheClipboard) {
     EXPECT_EQ(Edit->SelLength(), S.SelLength) << S.Key;
   }
   EXPECT_EQ(Clipboard()->AsText(), "h");
+  // A run of typing is undone at once.
+  Key(VK_END);
+  Type("xyz");
+  Key('Z', kCtrl);
+  EXPECT_EQ(Edit->Text(), "worlllo worl");
   // The clipboard is the program's: another edit pastes what this one cut.
   ClickAt(Other, 5, 5);
   Key('V', kCtrl);
