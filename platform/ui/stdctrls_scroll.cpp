@@ -267,10 +267,6 @@ void TScrollBar::MouseMove(TShiftState Shift, int X, int Y) {
                                        (Vertical ? Y : X) - FDragOffset));
 }
 
-void TScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseUp(Button, Shift, X, Y);
-}
-
 void TScrollBar::RepeatStep() {
   if (FPart == spNone || FPart == spThumb) {
     KillTimer(Handle(), kRepeatTimer);
