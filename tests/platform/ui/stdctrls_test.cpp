@@ -462,8 +462,7 @@ TEST_F(StdCtrls, CheckBoxTogglesByMouseSpaceAccelAndCode) {
   EXPECT_TRUE(Check->Checked());
   Key(VK_SPACE);
   EXPECT_FALSE(Check->Checked());
-  auto* Edit = Make<TEdit>(Form.get(), 10, 40, 100, 21);
-  (void)Edit;
+  // Alt with the underlined letter.
   headless::KeyDown(VK_MENU);
   headless::Char('p');
   Run();
