@@ -2,6 +2,8 @@
 #include "platform/core/classes.h"
 #include "platform/core/typinfo.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/stdctrls.h"
+#include "platform/ui/widgets2.h"
 
 namespace lx {
 
@@ -141,6 +143,10 @@ void RegisterControlClasses() {
 
   RegisterClass<TForm>("TForm");
   RegisterClass<TFrame>("TFrame");
+
+  // Form data may name any standard widget before one has been made.
+  RegisterStdControlClasses();
+  RegisterWidgets2Classes();
 }
 
 }  // namespace lx

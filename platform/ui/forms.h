@@ -11,6 +11,8 @@
 namespace lx {
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+// The frame of an edit, memo or list: none or a single line (the first two form borders).
+using TBorderStyle = TFormBorderStyle;
 enum TPosition {
   poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
   poMainFormCenter, poOwnerFormCenter

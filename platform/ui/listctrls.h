@@ -13,9 +13,6 @@
 
 namespace lx {
 
-// The border of list-like controls: none, or a single line (bsNone / bsSingle).
-using TBorderStyle = TFormBorderStyle;
-
 class TCustomListBox : public TCustomControl {
  public:
   LX_CLASS(TCustomListBox)

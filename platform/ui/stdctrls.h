@@ -20,8 +20,6 @@ namespace lx {
 void RegisterStdControlClasses();
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-// The frame of an edit, memo or list: none or a single frame (the first two form borders).
-using TBorderStyle = TFormBorderStyle;
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TScrollBarKind { sbHorizontal, sbVertical };
 enum TScrollCode {

@@ -284,7 +284,8 @@ void TWinControl::SetParentBackground(bool Value) {
   } else {
     FControlStyle &= ~csParentBackground;
   }
-  Invalidate();
+  // Children that show this background change with it.
+  if (FHandle != nullptr) RedrawWindow(FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 int TWinControl::TabOrder() const {
