@@ -301,7 +301,8 @@ void TPageControl::KeyDown(WORD& Key, TShiftState Shift) {
 
 void TPageControl::WndProc(TMessage& M) {
   switch (M.Msg) {
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {  // a quick second press is a press too
       const int I = IndexOfTabAt(GetXLParam(M.LParam), GetYLParam(M.LParam));
       if (I >= 0) {
         UserSelect(VisibleTabs()[static_cast<std::size_t>(I)]);

@@ -90,6 +90,7 @@ class TDialogButton : public TCustomControl {
     const TPoint P{GetXLParam(M.LParam), GetYLParam(M.LParam)};
     switch (M.Msg) {
       case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:  // a quick second press is a press too
         if (CanFocus() && !Focused()) SetFocus();
         FDown = FInside = true;
         Invalidate();

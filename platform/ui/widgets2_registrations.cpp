@@ -26,9 +26,7 @@ void RegisterWidgets2Classes() {
   Done = true;
   RegisterControlClasses();
 
-  // Sub-objects.
-  Published<TStringList>("TStringList")
-      .Strings("Strings", &TStringList::Items, &TStringList::SetItems);
+  // String lists are published with the standard controls.
   // Pens, brushes and pictures are published with the graphics.
 
   // List and combo boxes.
