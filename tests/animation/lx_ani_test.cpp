@@ -10,6 +10,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/stdctrls.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
 
@@ -225,6 +226,69 @@ TEST(AnimationList, HoldsItsAnimationsInFormData) {
   EXPECT_EQ(L->Items(1)->Resolution(), 3);
   EXPECT_EQ(L->Items(2)->Rotation(), krRotate90);
   EXPECT_EQ(WriteComponentText(L), Text);
+}
+
+// The cycle on standard widgets: a panel holding an edit and a button, frozen over its client
+// area, changed underneath, played with a fade and restored.
+TEST(AnimationOnWidgets, PanelWithEditAndButton) {
+  const bool WasVirtual = IsVirtualClock();
+  headless::Start(640, 480);
+  {
+    TForm Form;
+    Form.SetBorderStyle(bsSingle);
+    Form.SetBounds(60, 40, 360, 260);
+    auto* Panel = new TPanel(&Form);
+    Panel->SetParent(&Form);
+    Panel->SetBounds(10, 10, 320, 180);
+    Panel->SetParentBackground(false);  // its own colour, not the form's background
+    Panel->SetColor(clWhite);
+    Panel->SetCaption("");
+    auto* Edit = new TEdit(&Form);
+    Edit->SetParent(Panel);
+    Edit->SetBounds(10, 10, 150, 21);
+    auto* Button = new TButton(&Form);
+    Button->SetParent(Panel);
+    Button->SetBounds(10, 50, 75, 25);
+    Button->SetCaption("Go");
+    Form.Show();
+    Application->ProcessMessages();
+    const TPoint Where = Panel->ClientToScreen({200, 120});  // plain panel before and after
+
+    TlxAnimation Ani;
+    Ani.SetEffect("[ FADE ] - Fade");
+    Ani.SetTime(400);
+    Ani.SetForceControlUpdate(true);
+    Ani.FreezeControlClient(Panel, Panel->ClientRect());
+    Button->SetLeft(180);
+    Panel->SetColor(clNavy);
+    Application->ProcessMessages();
+    EXPECT_EQ(ScreenAt(Where.X, Where.Y), 0xFFFFFFu);  // 0 percent: the old look
+
+    TlxColor Middle = 0;
+    TTimer Probe(nullptr);
+    Probe.SetEnabled(false);
+    Probe.SetInterval(200);
+    Probe.SetOnTimer([&](TObject*) {
+      Middle = ScreenAt(Where.X, Where.Y);
+      Probe.SetEnabled(false);
+    });
+    Ani.OnStart = [&](TObject*) { Probe.SetEnabled(true); };
+    Ani.Execute();
+    // Halfway from white to navy (0x000080): every channel near the middle of its way.
+    const int Red = (Middle >> 16) & 0xFF, Blue = Middle & 0xFF;
+    EXPECT_GT(Red, 90) << std::hex << Middle;
+    EXPECT_LT(Red, 166) << std::hex << Middle;
+    EXPECT_GT(Blue, 170) << std::hex << Middle;
+    EXPECT_EQ(ScreenAt(Where.X, Where.Y), 0x000080u);  // 100 percent: the new look
+    Ani.Restore();
+    Application->ProcessMessages();
+    EXPECT_EQ(ScreenAt(Where.X, Where.Y), 0x000080u);
+    const TPoint B = Button->ClientToScreen({3, 3});
+    EXPECT_NE(ScreenAt(B.X, B.Y), 0x000080u);  // the button at its new place
+  }
+  Application->ProcessMessages();
+  SetScreenSize(1280, 800);
+  UseVirtualClock(WasVirtual);
 }
 
 }  // namespace
