@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "capture/lx_freeze.h"
+#include "engine/lx_effect_props.h"
 #include "capture/lx_grab.h"
 #include "platform/core/classes.h"
 #include "platform/core/typinfo.h"
@@ -31,6 +32,7 @@ void RegisterAnimationClasses() {
   static bool Done = false;
   if (Done) return;
   Done = true;
+  RegisterAnimationRecProperties();  // the inherited settings
   Published<TlxAnimation>("TlxAnimation")
       .Parent("TlxAnimationRec")
       .Event("OnStart", &TlxAnimation::OnStart, SetMember<&TlxAnimation::OnStart>)
