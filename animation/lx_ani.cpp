@@ -23,8 +23,6 @@ std::unordered_set<TlxAnimation*>& Live() {
   return *Set;
 }
 
-template <auto Member>
-constexpr auto SetMember = [](auto& Object, auto Value) { Object.*Member = std::move(Value); };
 
 }  // namespace
 

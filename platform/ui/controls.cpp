@@ -534,6 +534,20 @@ void TControlCanvas::FreeHandle() {
   L.erase(std::remove(L.begin(), L.end(), this), L.end());
 }
 
+void TControlCanvas::PaintOn(HDC DC, const std::function<void()>& Paint) {
+  FreeHandle();
+  Lock();
+  SetHandle(DC);
+  struct TGiveBack {
+    TControlCanvas* Canvas;
+    ~TGiveBack() {
+      Canvas->SetHandle(nullptr);
+      Canvas->Unlock();
+    }
+  } GiveBack{this};
+  Paint();
+}
+
 void TControlCanvas::FreeDeviceContexts(HWND Wnd) {
   const std::vector<TControlCanvas*> Copy = CanvasList();
   for (TControlCanvas* C : Copy)
@@ -580,18 +594,7 @@ TGraphicControl::~TGraphicControl() {
 void TGraphicControl::WndProc(TMessage& M) {
   if (M.Msg == WM_PAINT && M.WParam != 0) {
     // Painted by the parent: its device context, origin at our corner, clipped to us.
-    FCanvas->FreeHandle();
-    FCanvas->Lock();
-    FCanvas->SetHandle(reinterpret_cast<HDC>(M.WParam));
-    try {
-      Paint();
-    } catch (...) {
-      FCanvas->SetHandle(nullptr);
-      FCanvas->Unlock();
-      throw;
-    }
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
+    FCanvas->PaintOn(reinterpret_cast<HDC>(M.WParam), [this] { Paint(); });
     return;
   }
   TControl::WndProc(M);

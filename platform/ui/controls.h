@@ -106,7 +106,9 @@ constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 // The window system's shape for a cursor (crDefault: the arrow).
 HCURSOR CursorShape(TCursor Cursor);
-// Cursor names as form data writes them ("crHandPoint").
+// Cursor names as form data writes them ("crHandPoint"), and their enumeration type.
+class TEnumInfo;
+const TEnumInfo& CursorType();
 bool IdentToCursor(const std::string& Ident, int& Cursor);
 bool CursorToIdent(int Cursor, std::string& Ident);
 
@@ -312,6 +314,9 @@ class TControlCanvas : public TCanvas {
   void SetControl(TControl* Value);
   // Releases a device context that the canvas took from the window.
   void FreeHandle();
+  // Lends the canvas DC (locked) for one painting, and takes it back afterwards, also when the
+  // painting raises.
+  void PaintOn(HDC DC, const std::function<void()>& Paint);
   // Frees the handles of every control canvas on a window that is going away.
   static void FreeDeviceContexts(HWND Wnd);
 

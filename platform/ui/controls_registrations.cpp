@@ -7,12 +7,6 @@
 
 namespace lx {
 
-namespace {
-
-// A setter for an event that is a plain member.
-template <auto Member>
-constexpr auto SetMember = [](auto& Object, auto Value) { Object.*Member = std::move(Value); };
-
 const TEnumInfo& CursorType() {
   static const TEnumInfo Info = [] {
     std::vector<std::pair<std::string, std::int64_t>> Values;
@@ -24,8 +18,6 @@ const TEnumInfo& CursorType() {
   }();
   return Info;
 }
-
-}  // namespace
 
 void RegisterControlClasses() {
   static bool Done = false;

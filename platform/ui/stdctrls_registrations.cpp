@@ -5,26 +5,6 @@
 
 namespace lx {
 
-namespace {
-
-template <auto Member>
-constexpr auto SetMember = [](auto& Object, auto Value) { Object.*Member = std::move(Value); };
-
-// The cursor names, for the edits' own default cursor.
-const TEnumInfo& CursorNames() {
-  static const TEnumInfo Info = [] {
-    std::vector<std::pair<std::string, std::int64_t>> Values;
-    for (int C = crDefault; C >= crSizeAll; --C) {
-      std::string Ident;
-      if (CursorToIdent(C, Ident)) Values.emplace_back(Ident, C);
-    }
-    return TEnumInfo("TCursor", std::move(Values));
-  }();
-  return Info;
-}
-
-}  // namespace
-
 void RegisterStdControlClasses() {
   static bool Done = false;
   if (Done) return;
@@ -49,7 +29,7 @@ void RegisterStdControlClasses() {
       .Parent("TWinControl")
       .String("Caption", &TCustomEdit::Caption, &TCustomEdit::SetCaption)
       .Stored(false)
-      .Enum("Cursor", &TCustomEdit::Cursor, &TCustomEdit::SetCursor, CursorNames(),
+      .Enum("Cursor", &TCustomEdit::Cursor, &TCustomEdit::SetCursor, CursorType(),
             crIBeam)
       .Color("Color", &TCustomEdit::Color, &TCustomEdit::SetColor, clWindow)
       .Stored([](TCustomEdit& C) { return !C.ParentColor(); })

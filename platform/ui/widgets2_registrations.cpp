@@ -13,13 +13,6 @@
 
 namespace lx {
 
-namespace {
-
-template <auto Member>
-constexpr auto SetMember = [](auto& Object, auto Value) { Object.*Member = std::move(Value); };
-
-}  // namespace
-
 void RegisterWidgets2Classes() {
   static bool Done = false;
   if (Done) return;

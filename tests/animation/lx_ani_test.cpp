@@ -6,6 +6,7 @@
 
 #include "capture/lx_freeze.h"
 #include "platform/backends/headless/headless.h"
+#include "support/headless_screen.h"
 #include "platform/core/formdata.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
@@ -46,17 +47,11 @@ class TDot : public TGraphicControl {
   }
 };
 
-TlxColor ScreenAt(int X, int Y) {
-  TlxBitmap Shot;
-  headless::ScreenShot(Shot);
-  return Shot.GetPixel(X, Y) & 0xFFFFFF;
-}
 
 class Animation : public testing::Test {
  protected:
   void SetUp() override {
-    WasVirtual = IsVirtualClock();
-    headless::Start(640, 480);
+    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
     Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsNone);
     Form->SetBounds(100, 100, 300, 200);
@@ -76,9 +71,7 @@ class Animation : public testing::Test {
   void TearDown() override {
     Ani.reset();
     Form.reset();
-    Application->ProcessMessages();
-    SetScreenSize(1280, 800);
-    UseVirtualClock(WasVirtual);
+    Session.reset();
   }
   // The panel's client point (X, Y) on the screen.
   TPoint At(int X, int Y) const { return Panel->ClientToScreen({X, Y}); }
@@ -87,7 +80,7 @@ class Animation : public testing::Test {
   TPane* Panel = nullptr;
   TPane* Button = nullptr;
   std::unique_ptr<TlxAnimation> Ani;
-  bool WasVirtual = false;
+  std::unique_ptr<testing_support::THeadlessSession> Session;
 };
 
 TEST_F(Animation, FreezeChangePlayRestore) {
@@ -100,14 +93,14 @@ TEST_F(Animation, FreezeChangePlayRestore) {
   Panel->SetColor(clYellow);
   Application->ProcessMessages();
   const TPoint P = At(20, 15);  // where the button was, panel now
-  EXPECT_EQ(ScreenAt(P.X, P.Y), 0x00FF00u);  // 0 percent: the old look
+  EXPECT_EQ(testing_support::ScreenRgb(P.X, P.Y), 0x00FF00u);  // 0 percent: the old look
 
   TlxColor Middle = 0;
   TTimer Probe(nullptr);
   Probe.SetEnabled(false);
   Probe.SetInterval(200);
   Probe.SetOnTimer([&](TObject*) {
-    Middle = ScreenAt(P.X, P.Y);
+    Middle = testing_support::ScreenRgb(P.X, P.Y);
     Probe.SetEnabled(false);
   });
   int Started = 0, Finished = 0;
@@ -124,7 +117,7 @@ TEST_F(Animation, FreezeChangePlayRestore) {
   EXPECT_GT(Red, 90) << std::hex << Middle;
   EXPECT_LT(Red, 166) << std::hex << Middle;
   EXPECT_EQ((Middle >> 8) & 0xFF, 0xFFu);
-  EXPECT_EQ(ScreenAt(P.X, P.Y), 0xFFFF00u);  // 100 percent: the new look
+  EXPECT_EQ(testing_support::ScreenRgb(P.X, P.Y), 0xFFFF00u);  // 100 percent: the new look
 
   // A second Execute replays the same pictures without grabbing again.
   TlxBitmap* Dest = Ani->DestImage();
@@ -137,9 +130,9 @@ TEST_F(Animation, FreezeChangePlayRestore) {
   EXPECT_FALSE(Ani->IsControlFrozen(nullptr));
   EXPECT_EQ(Ani->SourceImage(), nullptr);
   EXPECT_TRUE(FreezeList().empty());
-  EXPECT_EQ(ScreenAt(P.X, P.Y), 0xFFFF00u);
+  EXPECT_EQ(testing_support::ScreenRgb(P.X, P.Y), 0xFFFF00u);
   const TPoint B = Button->ClientToScreen({5, 5});
-  EXPECT_EQ(ScreenAt(B.X, B.Y), 0x00FF00u);
+  EXPECT_EQ(testing_support::ScreenRgb(B.X, B.Y), 0x00FF00u);
 }
 
 TEST_F(Animation, GraphicControlsFreezeTheirParentOverTheirRectangle) {
@@ -186,7 +179,7 @@ TEST_F(Animation, DestroyingAFrozenAnimationRemovesItsOverlay) {
   EXPECT_TRUE(FreezeList().empty());
   Application->ProcessMessages();
   const TPoint P = At(100, 100);
-  EXPECT_EQ(ScreenAt(P.X, P.Y), 0x0000FFu);
+  EXPECT_EQ(testing_support::ScreenRgb(P.X, P.Y), 0x0000FFu);
 }
 
 TEST(AnimationList, HoldsItsAnimationsInFormData) {
@@ -231,8 +224,7 @@ TEST(AnimationList, HoldsItsAnimationsInFormData) {
 // The cycle on standard widgets: a panel holding an edit and a button, frozen over its client
 // area, changed underneath, played with a fade and restored.
 TEST(AnimationOnWidgets, PanelWithEditAndButton) {
-  const bool WasVirtual = IsVirtualClock();
-  headless::Start(640, 480);
+  testing_support::THeadlessSession Session;
   {
     TForm Form;
     Form.SetBorderStyle(bsSingle);
@@ -262,14 +254,14 @@ TEST(AnimationOnWidgets, PanelWithEditAndButton) {
     Button->SetLeft(180);
     Panel->SetColor(clNavy);
     Application->ProcessMessages();
-    EXPECT_EQ(ScreenAt(Where.X, Where.Y), 0xFFFFFFu);  // 0 percent: the old look
+    EXPECT_EQ(testing_support::ScreenRgb(Where.X, Where.Y), 0xFFFFFFu);  // 0 percent: the old look
 
     TlxColor Middle = 0;
     TTimer Probe(nullptr);
     Probe.SetEnabled(false);
     Probe.SetInterval(200);
     Probe.SetOnTimer([&](TObject*) {
-      Middle = ScreenAt(Where.X, Where.Y);
+      Middle = testing_support::ScreenRgb(Where.X, Where.Y);
       Probe.SetEnabled(false);
     });
     Ani.OnStart = [&](TObject*) { Probe.SetEnabled(true); };
@@ -279,16 +271,13 @@ TEST(AnimationOnWidgets, PanelWithEditAndButton) {
     EXPECT_GT(Red, 90) << std::hex << Middle;
     EXPECT_LT(Red, 166) << std::hex << Middle;
     EXPECT_GT(Blue, 170) << std::hex << Middle;
-    EXPECT_EQ(ScreenAt(Where.X, Where.Y), 0x000080u);  // 100 percent: the new look
+    EXPECT_EQ(testing_support::ScreenRgb(Where.X, Where.Y), 0x000080u);  // 100 percent: the new look
     Ani.Restore();
     Application->ProcessMessages();
-    EXPECT_EQ(ScreenAt(Where.X, Where.Y), 0x000080u);
+    EXPECT_EQ(testing_support::ScreenRgb(Where.X, Where.Y), 0x000080u);
     const TPoint B = Button->ClientToScreen({3, 3});
-    EXPECT_NE(ScreenAt(B.X, B.Y), 0x000080u);  // the button at its new place
+    EXPECT_NE(testing_support::ScreenRgb(B.X, B.Y), 0x000080u);  // the button at its new place
   }
-  Application->ProcessMessages();
-  SetScreenSize(1280, 800);
-  UseVirtualClock(WasVirtual);
 }
 
 }  // namespace

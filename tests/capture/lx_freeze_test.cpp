@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/backends/headless/headless.h"
+#include "support/headless_screen.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/forms.h"
@@ -18,18 +19,11 @@ class TPlain : public TCustomControl {
   explicit TPlain(TComponent* AOwner) : TCustomControl(AOwner) {}
 };
 
-TColor ScreenAt(int X, int Y) {
-  TlxBitmap Shot;
-  headless::ScreenShot(Shot);
-  const TlxColor C = Shot.GetPixel(X, Y);
-  return static_cast<TColor>(((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF));
-}
 
 class Freeze : public testing::Test {
  protected:
   void SetUp() override {
-    WasVirtual = IsVirtualClock();
-    headless::Start(640, 480);
+    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
     Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsNone);
     Form->SetBounds(100, 100, 300, 200);
@@ -49,15 +43,13 @@ class Freeze : public testing::Test {
   }
   void TearDown() override {
     Form.reset();
-    Application->ProcessMessages();
-    SetScreenSize(1280, 800);
-    UseVirtualClock(WasVirtual);
+    Session.reset();
   }
   std::unique_ptr<TForm> Form;
   TPlain* Panel = nullptr;
   TPlain* Sibling = nullptr;
   TlxBitmap Image;
-  bool WasVirtual = false;
+  std::unique_ptr<testing_support::THeadlessSession> Session;
 };
 
 TEST_F(Freeze, ChildOverlayCoversTheRectangleAboveTheSiblings) {
@@ -68,22 +60,22 @@ TEST_F(Freeze, ChildOverlayCoversTheRectangleAboveTheSiblings) {
   TlxLockControl* Overlay = Item->FreezeWindow();
   EXPECT_EQ(Overlay->Parent(), Form.get());
   EXPECT_EQ(Overlay->BoundsRect(), Rect(10, 10, 130, 90));
-  EXPECT_EQ(ScreenAt(110 + 100, 110 + 20), clRed);  // over the sibling too
-  EXPECT_EQ(ScreenAt(110 + 120, 110 + 20), clLime);  // just outside
+  EXPECT_EQ(testing_support::ScreenColor(110 + 100, 110 + 20), clRed);  // over the sibling too
+  EXPECT_EQ(testing_support::ScreenColor(110 + 120, 110 + 20), clLime);  // just outside
   // The control changes unseen; a second freeze gives no canvas.
   Panel->SetColor(clYellow);
   Application->ProcessMessages();
-  EXPECT_EQ(ScreenAt(110 + 5, 110 + 5), clRed);
+  EXPECT_EQ(testing_support::ScreenColor(110 + 5, 110 + 5), clRed);
   EXPECT_EQ(FreezeControlArea(Panel, {0, 0, 120, 80}, &Image), nullptr);
   // Frames painted on the canvas land on the overlay.
   Canvas->Brush()->SetColor(clBlack);
   Canvas->FillRect({0, 0, 10, 10});
-  EXPECT_EQ(ScreenAt(110 + 5, 110 + 5), clBlack);
+  EXPECT_EQ(testing_support::ScreenColor(110 + 5, 110 + 5), clBlack);
 
   UnfreezeControl(Panel, false);
   Application->ProcessMessages();
   EXPECT_EQ(FindFreezeItem(Panel), nullptr);
-  EXPECT_EQ(ScreenAt(110 + 5, 110 + 5), clYellow);
+  EXPECT_EQ(testing_support::ScreenColor(110 + 5, 110 + 5), clYellow);
   UnfreezeControl(Panel, false);  // not frozen: nothing
   EXPECT_NE(FreezeControlArea(Panel, {0, 0, 120, 80}, &Image), nullptr);
   UnfreezeControl(Panel, false);
@@ -97,7 +89,7 @@ TEST_F(Freeze, PopupFollowsItsFormAndHidesWithIt) {
   TlxLockControl* Popup = FindFreezeItem(Form.get())->FreezeWindow();
   ASSERT_NE(dynamic_cast<TlxLockPopup*>(Popup), nullptr);
   EXPECT_EQ(Popup->BoundsRect(), Rect(100, 100, 400, 300));
-  EXPECT_EQ(ScreenAt(150, 150), clRed);
+  EXPECT_EQ(testing_support::ScreenColor(150, 150), clRed);
   EXPECT_NE(GetActiveWindow(), Popup->Handle());
   // A click on it does not take the activation from the form.
   headless::Click(150, 150);
@@ -125,7 +117,7 @@ TEST_F(Freeze, DestroyingAFrozenControlTakesItsOverlayAndItem) {
   EXPECT_EQ(FindFreezeItem(Panel), nullptr);
   EXPECT_EQ(Form->ControlCount(), Before - 2);  // the panel and its overlay
   Application->ProcessMessages();
-  EXPECT_EQ(ScreenAt(110 + 5, 110 + 5), clWhite);
+  EXPECT_EQ(testing_support::ScreenColor(110 + 5, 110 + 5), clWhite);
 
   // A frozen form destroyed while frozen: the popup goes with it.
   auto* Other = new TForm(nullptr);

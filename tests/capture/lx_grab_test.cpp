@@ -8,6 +8,7 @@
 
 #include "capture/lx_grabclass.h"
 #include "platform/backends/headless/headless.h"
+#include "support/headless_screen.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/forms.h"
@@ -64,8 +65,7 @@ class TSelfPainting : public TCustomControl {
 class Grab : public testing::Test {
  protected:
   void SetUp() override {
-    WasVirtual = IsVirtualClock();
-    headless::Start(640, 480);
+    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
     Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsSingle);
     Form->SetBounds(50, 40, 320, 240);
@@ -73,9 +73,7 @@ class Grab : public testing::Test {
   }
   void TearDown() override {
     Form.reset();
-    Application->ProcessMessages();
-    SetScreenSize(1280, 800);
-    UseVirtualClock(WasVirtual);
+    Session.reset();
   }
   TMarked* Add(TWinControl* Parent, TRect R, TColor C) {
     auto* M = new TMarked(Form.get(), C);
@@ -84,7 +82,7 @@ class Grab : public testing::Test {
     return M;
   }
   std::unique_ptr<TForm> Form;
-  bool WasVirtual = false;
+  std::unique_ptr<testing_support::THeadlessSession> Session;
 };
 
 TEST_F(Grab, FormPictureEqualsTheScreenWithVisibleChildrenOnly) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backends/headless/headless.h"
+#include "support/headless_screen.h"
 #include "platform/core/classes.h"
 #include "platform/core/formdata.h"
 #include "platform/core/typinfo.h"
@@ -70,9 +71,7 @@ class TSpot : public TGraphicControl {
 class Controls : public testing::Test {
  protected:
   void SetUp() override {
-    WasVirtual = IsVirtualClock();
-    headless::Start(640, 480);
-    headless::MouseMove(639, 479);
+    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
     gLog = &Log;
     Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsNone);
@@ -81,10 +80,8 @@ class Controls : public testing::Test {
   }
   void TearDown() override {
     Form.reset();
-    Application->ProcessMessages();
+    Session.reset();
     gLog = nullptr;
-    SetScreenSize(1280, 800);
-    UseVirtualClock(WasVirtual);
   }
   std::vector<std::string> Take() {
     Application->ProcessMessages();
@@ -92,16 +89,10 @@ class Controls : public testing::Test {
     L.swap(Log);
     return L;
   }
-  static TColor ScreenAt(int X, int Y) {
-    TlxBitmap Shot;
-    headless::ScreenShot(Shot);
-    const TlxColor C = Shot.Bits()[Y * Shot.Width() + X];
-    return static_cast<TColor>(((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF));
-  }
 
   std::unique_ptr<TForm> Form;
   std::vector<std::string> Log;
-  bool WasVirtual = false;
+  std::unique_ptr<testing_support::THeadlessSession> Session;
 };
 
 TEST_F(Controls, PaintOrderClipsGraphicChildrenAndPutsWindowsAbove) {
@@ -130,7 +121,7 @@ TEST_F(Controls, PaintOrderClipsGraphicChildrenAndPutsWindowsAbove) {
       {110 + 80, 110 + 55, clBlue},         // just right of it: clipped
       {110 + 55, 110 + 35, clLime},         // the windowed child above the graphic one
   };
-  for (const auto& C : Cases) EXPECT_EQ(ScreenAt(C.X, C.Y), C.Want) << C.X << "," << C.Y;
+  for (const auto& C : Cases) EXPECT_EQ(testing_support::ScreenColor(C.X, C.Y), C.Want) << C.X << "," << C.Y;
 
   // Printing the panel into a memory bitmap at an offset gives the same pixels.
   TBitmap Mem;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backends/headless/headless.h"
+#include "support/headless_screen.h"
 #include "platform/core/formdata.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clipbrd.h"
@@ -23,9 +24,7 @@ constexpr UINT kShift = VK_SHIFT;
 class StdCtrls : public testing::Test {
  protected:
   void SetUp() override {
-    WasVirtual = IsVirtualClock();
-    headless::Start(640, 480);
-    headless::MouseMove(639, 479);
+    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
     Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsNone);
     Form->SetBounds(100, 100, 420, 300);
@@ -33,9 +32,7 @@ class StdCtrls : public testing::Test {
   }
   void TearDown() override {
     Form.reset();
-    Application->ProcessMessages();
-    SetScreenSize(1280, 800);
-    UseVirtualClock(WasVirtual);
+    Session.reset();
   }
   template <class T>
   T* Make(TWinControl* Parent, int L, int T0, int W, int H) {
@@ -65,7 +62,7 @@ class StdCtrls : public testing::Test {
   }
 
   std::unique_ptr<TForm> Form;
-  bool WasVirtual = false;
+  std::unique_ptr<testing_support::THeadlessSession> Session;
 };
 
 // The screen's pixels of a window's rectangle (frame included) as platform colours.

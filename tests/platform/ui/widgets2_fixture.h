@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/backends/headless/headless.h"
+#include "support/headless_screen.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/forms.h"
@@ -18,9 +19,7 @@ namespace lx {
 class WidgetTest : public testing::Test {
  protected:
   void SetUp() override {
-    WasVirtual = IsVirtualClock();
-    headless::Start(640, 480);
-    headless::MouseMove(639, 479);
+    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
     Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsNone);
     Form->SetBounds(100, 100, 400, 300);
@@ -28,9 +27,7 @@ class WidgetTest : public testing::Test {
   }
   void TearDown() override {
     Form.reset();
-    Application->ProcessMessages();
-    SetScreenSize(1280, 800);
-    UseVirtualClock(WasVirtual);
+    Session.reset();
   }
 
   template <class T>
@@ -55,20 +52,13 @@ class WidgetTest : public testing::Test {
     headless::KeyUp(K);
     Pump();
   }
-  static TColor ScreenAt(int X, int Y) {
-    TlxBitmap Shot;
-    headless::ScreenShot(Shot);
-    const TlxColor C = Shot.Bits()[Y * Shot.Width() + X];
-    return static_cast<TColor>(((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF));
-  }
-  // A client point of a control as the screen shows it.
+  static TColor ScreenAt(int X, int Y) { return testing_support::ScreenColor(X, Y); }
   static TColor ControlPixel(TControl* C, int X, int Y) {
-    const TPoint P = C->ClientToScreen({X, Y});
-    return ScreenAt(P.X, P.Y);
+    return testing_support::ControlColor(C, X, Y);
   }
 
   std::unique_ptr<TForm> Form;
-  bool WasVirtual = false;
+  std::unique_ptr<testing_support::THeadlessSession> Session;
 };
 
 }  // namespace lx
