@@ -30,8 +30,11 @@ make_bmp "$work/small.bmp" 20 10 5
 [ "$("$R" --list | wc -l)" -eq 62 ] || fail "--list does not print 62 labels"
 [ "$("$R" --list | sed -n 3p)" = "[ FADE ] - SmoothDiagonal" ] || fail "--list order"
 
-"$R" --effect "[ random ] - random selection" --seed 5 --from "$work/a.png" --to "$work/a.png" --percent 50 -o "$work/r1.png" || fail "seeded random"
-"$R" --effect "[ RANDOM ] - Random selection" --seed 5 --from "$work/a.png" --to "$work/a.png" --percent 50 -o "$work/r2.png" || fail "seeded random"
+# Two different pictures, so that another pick would show in the frame.
+for i in 1 2 3; do
+  "$R" --effect "[ random ] - random selection" --seed 5 --from "$work/g.bmp" --to "$work/h.bmp" --percent 50 -o "$work/r$i.png" || fail "seeded random"
+done
+cmp -s "$work/r1.png" "$work/r3.png" || fail "the same seed gave different frames"
 cmp -s "$work/r1.png" "$work/r2.png" || fail "the same seed gave different frames"
 
 n=$("$R" --effect Plasma --time 100 --from "$work/a.png" --to "$work/a.png" --frames "$work/frames" | grep -o '[0-9]* frames')

@@ -106,9 +106,11 @@ std::string ResolveLabel(const std::string& Label, std::optional<std::uint32_t> 
   };
   if (lower(Label) == lower(RandomEffectLabel)) {
     if (!Seed) Fail("--effect \"" + Label + "\" picks an effect at random: give --seed N to make it repeatable");
-    // The engine's random pick, from a given state instead of the clock.
+    // The engine's random pick, from a given state instead of the clock. The list first: the
+    // engine seeds the generator from the clock when it starts.
+    TlxProcList* List = ProcList();
     RandSeed = *Seed;
-    return ProcList()->Items(Random(ProcList()->Count()))->Name();
+    return List->Items(Random(List->Count()))->Name();
   }
   if (lower(Label) == lower(BitmapEffectLabel)) return BitmapEffectLabel;
   TlxProcItem* item = ProcList()->GetProcs(Label);
