@@ -11,6 +11,7 @@
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/listctrls.h"
+#include "platform/ui/stdctrls.h"
 #include "platform/ui/widgets2.h"
 #include "platform/ui/widgets2_paint.h"
 
@@ -147,11 +148,16 @@ class TOpenDialogForm : public TForm {
       flat::LineText(C, FPathBox->ClientRect(), "Look in:  " + FFolder.string(), clBtnText);
     };
     FList = Add<TListBox>(8, 30, 424, 196);
-    FList->OnClick = [this](TObject*) { FNameBox->Invalidate(); };
+    FList->OnClick = [this](TObject*) { ShowSelectedName(); };
     FList->OnDblClick = [this](TObject*) { Accept(); };
 
-    FNameBox = Add<TPaintBox>(8, 236, 330, 22);
-    FNameBox->OnPaint = [this](TObject*) { PaintNameBox(); };
+    auto* NameLabel = Add<TPaintBox>(8, 236, 80, 22);
+    NameLabel->OnPaint = [NameLabel](TObject*) {
+      flat::LineText(NameLabel->Canvas(), NameLabel->ClientRect(), "File name:", clBtnText);
+    };
+    // A name may be typed (relative to the folder shown, or a whole path); choosing a file in
+    // the list puts its name here.
+    FName = Add<TEdit>(90, 236, 248, 22);
     auto* TypeLabel = Add<TPaintBox>(8, 270, 80, 21);
     TypeLabel->OnPaint = [TypeLabel](TObject*) {
       flat::LineText(TypeLabel->Canvas(), TypeLabel->ClientRect(), "Files of type:", clBtnText);
@@ -242,7 +248,7 @@ class TOpenDialogForm : public TForm {
     FList->SetTopIndex(0);
     FList->SetItemIndex(Select.empty() ? -1 : FList->Items()->IndexOf(Select));
     FPathBox->Invalidate();
-    FNameBox->Invalidate();
+    ShowSelectedName();
   }
 
   static bool MatchesMask(const std::string& Name, const std::vector<std::string>& Masks) {
@@ -254,40 +260,53 @@ class TOpenDialogForm : public TForm {
     return I >= 0 ? (*FList->Items())[I] : std::string();
   }
 
-  void PaintNameBox() {
-    TCanvas* C = FNameBox->Canvas();
-    const TRect R = FNameBox->ClientRect();
-    flat::LineText(C, {R.Left, R.Top, 80, R.Bottom}, "File name:", clBtnText);
-    const TRect Field{82, R.Top, R.Right, R.Bottom};
-    C->Brush()->SetColor(clWindow);
-    C->FillRect(Field);
-    flat::Outline(C, Field, flat::BorderColor);
+  // The selected file's name in the name field (folders leave it as it is).
+  void ShowSelectedName() {
     const std::string S = SelectedEntry();
-    if (!S.empty() && S.back() != '/')
-      flat::LineText(C, {Field.Left + 4, Field.Top, Field.Right - 4, Field.Bottom}, S,
-                     clWindowText);
+    if (!S.empty() && S.back() != '/') FName->SetText(S);
   }
 
-  void Accept() {
-    const std::string S = SelectedEntry();
-    if (S.empty()) return;
-    if (S.back() == '/') {
-      // A folder: go into it (or up) and stay open.
-      const fs::path From = FFolder;
-      FFolder = S == "../" ? FFolder.parent_path() : (FFolder / S.substr(0, S.size() - 1));
-      FFolder = FFolder.lexically_normal();
-      if (FFolder.has_relative_path() && FFolder.filename().empty())
-        FFolder = FFolder.parent_path();
-      Fill(S == "../" ? From.filename().string() + "/" : std::string());
-      if (FList->ItemIndex() < 0 && FList->Count() > 0) FList->SetItemIndex(0);
-      return;
-    }
-    fs::path P = FFolder / S;
-    if (!P.has_extension() && !FDialog.DefaultExt().empty())
-      P += "." + FDialog.DefaultExt();
+  void OpenFolder(const fs::path& To, const std::string& Select) {
+    FFolder = To.lexically_normal();
+    if (FFolder.has_relative_path() && FFolder.filename().empty()) FFolder = FFolder.parent_path();
+    FName->SetText(std::string());
+    Fill(Select);
+    if (FList->ItemIndex() < 0 && FList->Count() > 0) FList->SetItemIndex(0);
+  }
+
+  void Choose(fs::path P) {
+    if (!P.has_extension() && !FDialog.DefaultExt().empty()) P += "." + FDialog.DefaultExt();
     Chosen = P.string();
     FDialog.SetFilterIndex(FTypes->ItemIndex() + 1);
     SetModalResult(mrOk);
+  }
+
+  void Accept() {
+    const std::string Entry = SelectedEntry();
+    std::string Typed = FName->Text();
+    while (!Typed.empty() && std::isspace(static_cast<unsigned char>(Typed.back()))) Typed.pop_back();
+    // In the list (or with nothing typed) the selected entry counts; else the typed name.
+    if (FList->Focused() || Typed.empty()) {
+      if (Entry.empty()) return;
+      if (Entry.back() == '/') {
+        // A folder: go into it (or up) and stay open.
+        const fs::path From = FFolder;
+        const bool Up = Entry == "../";
+        OpenFolder(Up ? FFolder.parent_path() : FFolder / Entry.substr(0, Entry.size() - 1),
+                   Up ? From.filename().string() + "/" : std::string());
+        return;
+      }
+      Choose(FFolder / Entry);
+      return;
+    }
+    fs::path P(Typed);
+    if (P.is_relative()) P = FFolder / P;
+    std::error_code E;
+    if (fs::is_directory(P, E)) {
+      OpenFolder(P, std::string());
+      return;
+    }
+    Choose(P.lexically_normal());
   }
 
   TOpenDialog& FDialog;
@@ -296,7 +315,7 @@ class TOpenDialogForm : public TForm {
   fs::path FFolder;
   TPaintBox* FPathBox = nullptr;
   TListBox* FList = nullptr;
-  TPaintBox* FNameBox = nullptr;
+  TEdit* FName = nullptr;
   TComboBox* FTypes = nullptr;
   TDialogButton* FOk = nullptr;
   TDialogButton* FCancelButton = nullptr;

@@ -119,5 +119,37 @@ TEST_F(OpenDialogs, TheFileTypeListChangesTheFilesAndDefaultExtCompletesNames) {
   EXPECT_EQ(Dialog.FileName(), (Dir / "notes.txt").string());
 }
 
+TEST_F(OpenDialogs, ANameTypedIntoTheFieldIsChosenOrOpened) {
+  Dialog.SetDefaultExt("png");
+  const struct {
+    const char* Typed;
+    fs::path Want;
+  } Cases[] = {
+      {"new", Dir / "new.png"},          // a new name gets the default extension
+      {"sub/d.png", Dir / "sub" / "d.png"},
+      {"sub", Dir / "sub" / "x.png"},    // a folder opens; then "x" is taken there
+  };
+  for (const auto& C : Cases) {
+    // Keys go to the window that has the focus when they are posted: the queue runs between.
+    Dialog.OnShow = [&](TObject*) {
+      headless::KeyDown(VK_TAB);  // from the list to the name field
+      headless::KeyUp(VK_TAB);
+      Application->ProcessMessages();
+      for (const char* P = C.Typed; *P != 0; ++P) headless::Char(static_cast<unsigned char>(*P));
+      headless::KeyDown(VK_RETURN);
+      headless::KeyUp(VK_RETURN);
+      if (std::string(C.Typed) == "sub") {
+        Application->ProcessMessages();
+        headless::Char('x');
+        headless::KeyDown(VK_RETURN);
+        headless::KeyUp(VK_RETURN);
+      }
+    };
+    EXPECT_TRUE(Dialog.Execute()) << C.Typed;
+    EXPECT_EQ(Dialog.FileName(), C.Want.string()) << C.Typed;
+    Dialog.SetInitialDir(Dir.string());
+  }
+}
+
 }  // namespace
 }  // namespace lx
