@@ -9,6 +9,8 @@ namespace detail {
 // Defined in the variant files; a table whose BlendLine is null was not compiled in.
 extern const TlxPixelOps GPixelOpsSse2;
 extern const TlxPixelOps GPixelOpsAvx2;
+// The reference, which the variants also use for the pixels left after their last full vector.
+extern const TlxPixelOps GPixelOpsScalar;
 }  // namespace detail
 
 namespace {
@@ -50,8 +52,13 @@ void FillLineScalar(TlxColor* Run, int Count, TlxColor Value) {
   for (int i = 0; i < Count; ++i) Run[i] = Value;
 }
 
-constexpr TlxPixelOps GPixelOpsScalar = {"scalar", BlendLineScalar, TransparentCopyLineScalar,
-                                         ClearKeyAlphaLineScalar, FillLineScalar};
+}  // namespace
+
+extern constinit const TlxPixelOps detail::GPixelOpsScalar = {
+    "scalar", BlendLineScalar, TransparentCopyLineScalar, ClearKeyAlphaLineScalar, FillLineScalar};
+
+namespace {
+using detail::GPixelOpsScalar;
 
 struct TVariants {
   const TlxPixelOps* List[3];

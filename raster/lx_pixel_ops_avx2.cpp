@@ -9,23 +9,12 @@
 
 namespace lx::detail {
 
+// The reference operators, for the pixels after the last full vector.
+extern const TlxPixelOps GPixelOpsScalar;
+
 #if defined(__AVX2__)
 
 namespace {
-
-// One pixel of the reference blend, for the tails.
-TlxColor BlendPixel(TlxColor S, TlxColor D) {
-  const std::uint32_t a = S >> 24;
-  if (a == 0) return D;
-  if (a == 255) return S;
-  TlxColor r = D & 0xFF000000u;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const std::uint32_t s = (S >> shift) & 0xFF;
-    const std::uint32_t d = (D >> shift) & 0xFF;
-    r |= ((s * a + 127) / 255 + (d * (255 - a) + 127) / 255) << shift;
-  }
-  return r;
-}
 
 // x*a/255 rounded on 16-bit lanes; see the SSE2 variant for why this is exact.
 inline __m256i MulDiv255(__m256i X, __m256i A) {
@@ -62,7 +51,7 @@ void BlendLineAvx2(const TlxColor* Src, TlxColor* Dst, int Count) {
     r = _mm256_blendv_epi8(r, s, opaque);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + i), r);
   }
-  for (; i < Count; ++i) Dst[i] = BlendPixel(Src[i], Dst[i]);
+  GPixelOpsScalar.BlendLine(Src + i, Dst + i, Count - i);
 }
 
 void TransparentCopyLineAvx2(const TlxColor* Src, TlxColor* Dst, int Count) {
@@ -76,8 +65,7 @@ void TransparentCopyLineAvx2(const TlxColor* Src, TlxColor* Dst, int Count) {
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Dst + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + i), _mm256_blendv_epi8(s, d, isKey));
   }
-  for (; i < Count; ++i)
-    if ((Src[i] & 0x00FFFFFFu) != 0x007F007Fu) Dst[i] = Src[i];
+  GPixelOpsScalar.TransparentCopyLine(Src + i, Dst + i, Count - i);
 }
 
 void ClearKeyAlphaLineAvx2(TlxColor* Run, int Count, TlxColor Key) {
@@ -92,8 +80,7 @@ void ClearKeyAlphaLineAvx2(TlxColor* Run, int Count, TlxColor Key) {
     const __m256i isKey = _mm256_cmpeq_epi32(_mm256_and_si256(v, colourMask), key);
     _mm256_storeu_si256(p, _mm256_andnot_si256(_mm256_and_si256(isKey, alphaMask), v));
   }
-  for (; i < Count; ++i)
-    if ((Run[i] & 0x00FFFFFFu) == keyColour) Run[i] &= 0x00FFFFFFu;
+  GPixelOpsScalar.ClearKeyAlphaLine(Run + i, Count - i, Key);
 }
 
 void FillLineAvx2(TlxColor* Run, int Count, TlxColor Value) {

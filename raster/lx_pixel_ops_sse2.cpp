@@ -7,23 +7,12 @@
 
 namespace lx::detail {
 
+// The reference operators, for the pixels after the last full vector.
+extern const TlxPixelOps GPixelOpsScalar;
+
 #if defined(__SSE2__)
 
 namespace {
-
-// One pixel of the reference blend, for the tails.
-TlxColor BlendPixel(TlxColor S, TlxColor D) {
-  const std::uint32_t a = S >> 24;
-  if (a == 0) return D;
-  if (a == 255) return S;
-  TlxColor r = D & 0xFF000000u;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const std::uint32_t s = (S >> shift) & 0xFF;
-    const std::uint32_t d = (D >> shift) & 0xFF;
-    r |= ((s * a + 127) / 255 + (d * (255 - a) + 127) / 255) << shift;
-  }
-  return r;
-}
 
 // x*a/255 rounded, on 16-bit lanes: with t = x*a + 128 (below 65536), (t * 257) >> 16 equals
 // (x*a + 127) / 255 for every x, a in 0..255 (the exhaustive test checks it).
@@ -61,7 +50,7 @@ void BlendLineSse2(const TlxColor* Src, TlxColor* Dst, int Count) {
     r = _mm_or_si128(_mm_andnot_si128(opaque, r), _mm_and_si128(opaque, s));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), r);
   }
-  for (; i < Count; ++i) Dst[i] = BlendPixel(Src[i], Dst[i]);
+  GPixelOpsScalar.BlendLine(Src + i, Dst + i, Count - i);
 }
 
 void TransparentCopyLineSse2(const TlxColor* Src, TlxColor* Dst, int Count) {
@@ -76,8 +65,7 @@ void TransparentCopyLineSse2(const TlxColor* Src, TlxColor* Dst, int Count) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i),
                      _mm_or_si128(_mm_and_si128(isKey, d), _mm_andnot_si128(isKey, s)));
   }
-  for (; i < Count; ++i)
-    if ((Src[i] & 0x00FFFFFFu) != 0x007F007Fu) Dst[i] = Src[i];
+  GPixelOpsScalar.TransparentCopyLine(Src + i, Dst + i, Count - i);
 }
 
 void ClearKeyAlphaLineSse2(TlxColor* Run, int Count, TlxColor Key) {
@@ -92,8 +80,7 @@ void ClearKeyAlphaLineSse2(TlxColor* Run, int Count, TlxColor Key) {
     const __m128i isKey = _mm_cmpeq_epi32(_mm_and_si128(v, colourMask), key);
     _mm_storeu_si128(p, _mm_andnot_si128(_mm_and_si128(isKey, alphaMask), v));
   }
-  for (; i < Count; ++i)
-    if ((Run[i] & 0x00FFFFFFu) == keyColour) Run[i] &= 0x00FFFFFFu;
+  GPixelOpsScalar.ClearKeyAlphaLine(Run + i, Count - i, Key);
 }
 
 void FillLineSse2(TlxColor* Run, int Count, TlxColor Value) {
