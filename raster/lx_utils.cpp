@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/sysinfo.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/forms.h"
 #include "raster/lx_bitmap.h"
 
@@ -93,30 +94,9 @@ TRect StrToRect(const std::string& S) {
 std::u16string Utf8ToUtf16(const std::string& S) {
   std::u16string Out;
   Out.reserve(S.size());
-  const std::size_t N = S.size();
-  std::size_t I = 0;
-  while (I < N) {
-    const unsigned char Lead = static_cast<unsigned char>(S[I++]);
-    int Extra;
-    char32_t Cp, Min;
-    if (Lead < 0x80) {
-      Extra = 0, Cp = Lead, Min = 0;
-    } else if ((Lead & 0xE0) == 0xC0) {
-      Extra = 1, Cp = Lead & 0x1F, Min = 0x80;
-    } else if ((Lead & 0xF0) == 0xE0) {
-      Extra = 2, Cp = Lead & 0x0F, Min = 0x800;
-    } else if ((Lead & 0xF8) == 0xF0) {
-      Extra = 3, Cp = Lead & 0x07, Min = 0x10000;
-    } else {
-      Out.push_back(0xFFFD);  // a stray continuation byte or an invalid lead byte
-      continue;
-    }
-    int Got = 0;
-    while (Got < Extra && I < N && (static_cast<unsigned char>(S[I]) & 0xC0) == 0x80) {
-      Cp = (Cp << 6) | (static_cast<unsigned char>(S[I++]) & 0x3F);
-      ++Got;
-    }
-    if (Got != Extra || Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) Cp = 0xFFFD;
+  char32_t Cp;
+  for (std::size_t I = 0; I < S.size();) {
+    if (!DecodeUtf8(S, I, Cp)) Cp = 0xFFFD;
     if (Cp >= 0x10000) {
       Cp -= 0x10000;
       Out.push_back(static_cast<char16_t>(0xD800 + (Cp >> 10)));
@@ -140,21 +120,7 @@ std::string Utf16ToUtf8(const std::u16string& S) {
     } else if (Cp >= 0xD800 && Cp <= 0xDFFF) {
       Cp = 0xFFFD;
     }
-    if (Cp < 0x80) {
-      Out.push_back(static_cast<char>(Cp));
-    } else if (Cp < 0x800) {
-      Out.push_back(static_cast<char>(0xC0 | (Cp >> 6)));
-      Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
-    } else if (Cp < 0x10000) {
-      Out.push_back(static_cast<char>(0xE0 | (Cp >> 12)));
-      Out.push_back(static_cast<char>(0x80 | ((Cp >> 6) & 0x3F)));
-      Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
-    } else {
-      Out.push_back(static_cast<char>(0xF0 | (Cp >> 18)));
-      Out.push_back(static_cast<char>(0x80 | ((Cp >> 12) & 0x3F)));
-      Out.push_back(static_cast<char>(0x80 | ((Cp >> 6) & 0x3F)));
-      Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
-    }
+    AppendUtf8(Out, Cp);
   }
   return Out;
 }

@@ -9,6 +9,8 @@
 
 #include "platform/core/classes.h"
 #include "platform/core/formdata.h"
+
+#include "platform/core/utf8.h"
 #include "platform/core/streams.h"
 #include "platform/core/typinfo.h"
 #include "platform/graphics/colors.h"
@@ -104,58 +106,11 @@ int HexValue(char C) {
   return -1;
 }
 
-void AppendUtf8(std::string& Out, std::uint32_t Code) {
-  if (Code < 0x80) {
-    Out += static_cast<char>(Code);
-  } else if (Code < 0x800) {
-    Out += static_cast<char>(0xC0 | (Code >> 6));
-    Out += static_cast<char>(0x80 | (Code & 0x3F));
-  } else if (Code < 0x10000) {
-    Out += static_cast<char>(0xE0 | (Code >> 12));
-    Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (Code & 0x3F));
-  } else {
-    Out += static_cast<char>(0xF0 | (Code >> 18));
-    Out += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
-    Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (Code & 0x3F));
-  }
-}
-
 // Whether Text is well-formed UTF-8 (no overlong forms, surrogates or codes above 0x10FFFF).
 bool IsValidUtf8(std::string_view Text) {
-  std::size_t I = 0;
-  while (I < Text.size()) {
-    const auto B = static_cast<unsigned char>(Text[I]);
-    int Len;
-    std::uint32_t Code;
-    if (B < 0x80) {
-      ++I;
-      continue;
-    } else if ((B & 0xE0) == 0xC0) {
-      Len = 2;
-      Code = B & 0x1F;
-    } else if ((B & 0xF0) == 0xE0) {
-      Len = 3;
-      Code = B & 0x0F;
-    } else if ((B & 0xF8) == 0xF0) {
-      Len = 4;
-      Code = B & 0x07;
-    } else {
-      return false;
-    }
-    if (I + static_cast<std::size_t>(Len) > Text.size()) return false;
-    for (int K = 1; K < Len; ++K) {
-      const auto C = static_cast<unsigned char>(Text[I + static_cast<std::size_t>(K)]);
-      if ((C & 0xC0) != 0x80) return false;
-      Code = (Code << 6) | (C & 0x3F);
-    }
-    static constexpr std::uint32_t MinCode[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (Code < MinCode[Len] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) {
-      return false;
-    }
-    I += static_cast<std::size_t>(Len);
-  }
+  char32_t Code;
+  for (std::size_t I = 0; I < Text.size();)
+    if (!DecodeUtf8(Text, I, Code)) return false;
   return true;
 }
 

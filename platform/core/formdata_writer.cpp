@@ -9,6 +9,8 @@
 
 #include "platform/core/classes.h"
 #include "platform/core/formdata.h"
+
+#include "platform/core/utf8.h"
 #include "platform/core/streams.h"
 #include "platform/core/typinfo.h"
 #include "platform/graphics/colors.h"
@@ -28,40 +30,8 @@ std::string Indent(int Level) {
 
 // Next code point of UTF-8 text; a byte that starts no valid sequence counts as itself.
 std::uint32_t NextCodePoint(std::string_view S, std::size_t& I) {
-  const auto B = static_cast<unsigned char>(S[I]);
-  int Len = 0;
-  std::uint32_t Code = 0;
-  if (B < 0x80) {
-    ++I;
-    return B;
-  } else if ((B & 0xE0) == 0xC0) {
-    Len = 2;
-    Code = B & 0x1F;
-  } else if ((B & 0xF0) == 0xE0) {
-    Len = 3;
-    Code = B & 0x0F;
-  } else if ((B & 0xF8) == 0xF0) {
-    Len = 4;
-    Code = B & 0x07;
-  }
-  if (Len == 0 || I + static_cast<std::size_t>(Len) > S.size()) {
-    ++I;
-    return B;
-  }
-  for (int K = 1; K < Len; ++K) {
-    const auto C = static_cast<unsigned char>(S[I + static_cast<std::size_t>(K)]);
-    if ((C & 0xC0) != 0x80) {
-      ++I;
-      return B;
-    }
-    Code = (Code << 6) | (C & 0x3F);
-  }
-  static constexpr std::uint32_t MinCode[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (Code < MinCode[Len] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) {
-    ++I;
-    return B;
-  }
-  I += static_cast<std::size_t>(Len);
+  char32_t Code;
+  DecodeUtf8(S, I, Code);
   return Code;
 }
 

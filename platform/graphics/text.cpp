@@ -1,6 +1,8 @@
 // Font resolution (fontconfig), faces and glyphs (FreeType), metrics and the caches.
 #include "platform/graphics/text.h"
 
+#include "platform/core/utf8.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 
@@ -339,35 +341,8 @@ std::shared_ptr<TTextFont> GetTextFont(const LOGFONT& Font) {
 std::u32string DecodeUtf8(const std::string& Text) {
   std::u32string Out;
   Out.reserve(Text.size());
-  const auto* P = reinterpret_cast<const unsigned char*>(Text.data());
-  std::size_t N = Text.size(), i = 0;
-  while (i < N) {
-    unsigned char B = P[i];
-    int Len = B < 0x80 ? 1 : (B >> 5) == 6 ? 2 : (B >> 4) == 14 ? 3 : (B >> 3) == 30 ? 4 : 0;
-    if (Len == 0 || i + Len > N) {
-      Out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t C = Len == 1 ? B : B & (0x7F >> Len);
-    bool Ok = true;
-    for (int k = 1; k < Len; ++k) {
-      if ((P[i + k] & 0xC0) != 0x80) {
-        Ok = false;
-        break;
-      }
-      C = (C << 6) | (P[i + k] & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not characters.
-    static constexpr char32_t Min[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!Ok || C < Min[Len] || C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) {
-      Out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    Out.push_back(C);
-    i += static_cast<std::size_t>(Len);
-  }
+  char32_t C;
+  for (std::size_t I = 0; I < Text.size();) Out.push_back(DecodeUtf8(Text, I, C) ? C : 0xFFFD);
   return Out;
 }
 
