@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "capture/lx_freeze.h"
-#include "engine/lx_effect_props.h"
 #include "capture/lx_grab.h"
 #include "platform/core/classes.h"
 #include "platform/core/typinfo.h"
@@ -27,10 +26,7 @@ std::unordered_set<TlxAnimation*>& Live() {
 }  // namespace
 
 void RegisterAnimationClasses() {
-  static bool Done = false;
-  if (Done) return;
-  Done = true;
-  RegisterAnimationRecProperties();  // the inherited settings
+  // The inherited settings are TlxAnimationRec's, published by the engine.
   Published<TlxAnimation>("TlxAnimation")
       .Parent("TlxAnimationRec")
       .Event("OnStart", &TlxAnimation::OnStart, SetMember<&TlxAnimation::OnStart>)
@@ -43,7 +39,6 @@ void RegisterAnimationClasses() {
 // ---- TlxAnimation ------------------------------------------------------------------------
 
 TlxAnimation::TlxAnimation(TComponent* AOwner) : TlxAnimationRec(AOwner) {
-  RegisterAnimationClasses();
   static const bool Hooked = (TCanvas::AddDestroyHandler(&CanvasDestroyed), true);
   (void)Hooked;
   Live().insert(this);
@@ -204,9 +199,7 @@ void TlxAnimation::SetParentComponent(TComponent* Value) {
 
 // ---- TlxAnimationList --------------------------------------------------------------------
 
-TlxAnimationList::TlxAnimationList(TComponent* AOwner) : TComponent(AOwner) {
-  RegisterAnimationClasses();
-}
+TlxAnimationList::TlxAnimationList(TComponent* AOwner) : TComponent(AOwner) {}
 
 TlxAnimationList::~TlxAnimationList() {
   Destroying();

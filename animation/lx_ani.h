@@ -102,7 +102,7 @@ class TlxAnimationList : public TComponent {
   std::vector<TlxAnimation*> FAnimationList;
 };
 
-// Publishes TlxAnimation and TlxAnimationList for form data (done when the first is made).
+// Publishes TlxAnimation and TlxAnimationList for form data (part of the library's start-up).
 void RegisterAnimationClasses();
 
 }  // namespace lx

@@ -83,6 +83,22 @@ class TFreezeGuard : public TComponent {
 
 const std::vector<std::unique_ptr<TFreezeItem>>& FreezeList() { return Items(); }
 
+void StartFreezeList() {
+  Items();
+  TFreezeGuard::Instance();
+}
+
+void StopFreezeList() {
+  while (!Items().empty()) {
+    auto* Control = dynamic_cast<TWinControl*>(Items().back()->Control());
+    if (Control == nullptr) {
+      Items().pop_back();
+      continue;
+    }
+    UnfreezeControl(Control, false);
+  }
+}
+
 TFreezeItem* FindFreezeItem(const TControl* AControl) {
   for (const auto& I : Items())
     if (I->Control() == AControl) return I.get();

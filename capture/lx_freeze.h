@@ -73,4 +73,9 @@ const std::vector<std::unique_ptr<TFreezeItem>>& FreezeList();
 // The item of a control, or null.
 TFreezeItem* FindFreezeItem(const TControl* AControl);
 
+// The freeze module's part of the library's start-up: creates the (empty) list of frozen
+// controls. Stop, at shutdown, takes the overlays off the controls still frozen.
+void StartFreezeList();
+void StopFreezeList();
+
 }  // namespace lx

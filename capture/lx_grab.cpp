@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "capture/lx_grabclass.h"
+#include "platform/core/startup.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
 #include "raster/lx_utils.h"
@@ -46,10 +47,15 @@ std::unique_ptr<TBitmap> NewBitmap(int W, int H) {
 }
 }  // namespace
 
-void RegisterGrabberClass(const TlxGrabberClass& GrabberClass) { Registry().push_back(GrabberClass); }
+void RegisterGrabberClass(const TlxGrabberClass& GrabberClass) {
+  // The standard grabber registers at start-up, so a program's own grabber comes after it and
+  // wins.
+  Initialize();
+  Registry().push_back(GrabberClass);
+}
 
 const std::vector<TlxGrabberClass>& GrabberClassList() {
-  RegisterStandardGrabbers();
+  Initialize();
   return Registry();
 }
 

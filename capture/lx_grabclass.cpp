@@ -25,9 +25,6 @@ std::string TlxWControlGrabber::GetGrabberClassName() {
 }
 
 void RegisterStandardGrabbers() {
-  static bool Done = false;
-  if (Done) return;
-  Done = true;
   RegisterGrabberClass(GrabberClassOf<TlxWControlGrabber>());
 }
 

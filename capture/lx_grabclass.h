@@ -16,7 +16,7 @@ class TlxWControlGrabber : public TlxGrabber {
   static std::string GetGrabberClassName();
 };
 
-// Registers the library's own grabber once (library start-up).
+// Registers the library's own grabber (part of the library's start-up).
 void RegisterStandardGrabbers();
 
 // Styled parts: drawn only while a custom style is active.

@@ -12,6 +12,7 @@
 #include "engine/lx_manual_effects.h"
 #include "engine/lx_random.h"
 #include "platform/core/classes.h"
+#include "platform/core/startup.h"
 #include "platform/core/types.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
@@ -135,15 +136,17 @@ TlxEngine::~TlxEngine() {
   Procs.reset();
 }
 
-TlxEngine& Engine() {
-  static TlxEngine E;
-  return E;
+// The engine; the first use runs the library's start-up, which creates it. Null while the
+// start-up has not reached the engine yet and after shutdown.
+TlxEngine* EngineOrNull() {
+  if (GEngine == nullptr && !GEngineDown) Initialize();
+  return GEngine;
 }
 
-// The engine, started on first use; null after shutdown.
-TlxEngine* EngineOrNull() {
-  if (GEngineDown) return nullptr;
-  return &Engine();
+TlxEngine& Engine() {
+  TlxEngine* E = EngineOrNull();
+  if (E == nullptr) throw Exception("The effect engine is not running");
+  return *E;
 }
 
 void UpdateTimer() {
@@ -279,7 +282,11 @@ const std::vector<std::string>& EffectNames() {
   return E ? E->Names : None;
 }
 
-void InitEffectEngine() { EngineOrNull(); }
+void StartEffectEngine() {
+  if (GEngine == nullptr && !GEngineDown) new TlxEngine;  // it stores itself in GEngine
+}
+
+void StopEffectEngine() { delete GEngine; }
 
 // ---------------------------------------------------------------------------------------------
 // TlxAnimationRec

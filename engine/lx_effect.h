@@ -225,9 +225,12 @@ bool PrepareSlot(TlxMultiSlot& Slot, TlxBitmap* SourceImage, TlxBitmap* DestImag
 // the buffers (at the end of the step when a step of the slot is under way).
 void ReleaseSlot(TlxMultiSlot& Slot);
 
-// Runs the engine's start-up (effect registry, label list, slot table, timer, class
-// registration) if it has not run yet; every engine entry point does so by itself.
-void InitEffectEngine();
+// The engine's part of the library's start-up: registers TlxAnimationRec for form data, seeds
+// the random generator, clears the slot table, creates the shared timer (disabled), registers
+// the sixty effects and builds the label list. Every engine entry point runs the library's
+// start-up first, so nothing needs to call this directly. Stop releases all of it (shutdown).
+void StartEffectEngine();
+void StopEffectEngine();
 
 // Composes the frame of one step at Percent into the slot's WorkImage (source copy, effect,
 // composition) without drawing it anywhere; the timer's step and the command-line renderer

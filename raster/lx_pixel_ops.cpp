@@ -97,10 +97,7 @@ const TlxPixelOps& ActivePixelOps() {
   return active;
 }
 
-namespace {
-// Bind at library start-up rather than on the first draw.
-[[maybe_unused]] const TlxPixelOps& GBoundAtStartup = ActivePixelOps();
-}  // namespace
+void SelectPixelOperators() { ActivePixelOps(); }
 
 void BlendLine(const TlxColor* Src, TlxColor* Dst, int Count) {
   ActivePixelOps().BlendLine(Src, Dst, Count);

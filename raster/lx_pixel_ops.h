@@ -32,6 +32,8 @@ int PixelOpsVariantCount();
 const TlxPixelOps& PixelOpsVariant(int Index);
 // The variant bound at start-up (the fastest one available).
 const TlxPixelOps& ActivePixelOps();
+// Binds the operators now (part of the library's start-up; the first draw would otherwise).
+void SelectPixelOperators();
 
 // The bound operators.
 void BlendLine(const TlxColor* Src, TlxColor* Dst, int Count);

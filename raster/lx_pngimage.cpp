@@ -9,7 +9,9 @@
 #include <exception>
 #include <string>
 
+#include "platform/core/typinfo.h"
 #include "platform/graphics/gdi.h"
+#include "platform/graphics/graphics_registrations.h"
 #include "raster/lx_pixel_ops.h"
 
 namespace lx {
@@ -820,18 +822,39 @@ void TlxPngImage::Draw(TCanvas* ACanvas, const TRect& Rect) {
 
 // ---- registration -----------------------------------------------------------------------------
 
-void RegisterPngImageFileFormat() {
-  // A plain flag, set first: registering reaches the format list, which may call back here.
-  static bool Registered = false;
-  if (Registered) return;
-  Registered = true;
-  TPicture::RegisterFileFormat("png", "Portable Network Graphics", "TlxPngImage",
-                               [] { return static_cast<TGraphic*>(new TlxPngImage); });
+namespace {
+
+// PNG data is the file itself; a byte count in front of the signature, as the counted
+// formats carry, is accepted too.
+void ReadPngData(TlxPngImage& Image, TStream& S) {
+  static constexpr std::uint8_t kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47,
+                                                    0x0D, 0x0A, 0x1A, 0x0A};
+  std::uint8_t Head[12] = {};
+  const std::int64_t Avail = S.Size() - S.Position();
+  const std::int64_t Start = S.Position();
+  S.ReadBuffer(Head, std::min<std::int64_t>(Avail, 12));
+  S.SetPosition(Start);
+  const bool Counted = Avail >= 12 && std::memcmp(Head, kPngSignature, 4) != 0 &&
+                       std::memcmp(Head + 4, kPngSignature, 8) == 0;
+  if (Counted) {
+    ReadCountedPictureData(Image, S);
+    return;
+  }
+  // Load into a copy so that bytes left after the image leave this one unchanged.
+  TlxPngImage Loaded;
+  LoadWholePictureData(Loaded, S);
+  Image.Assign(&Loaded);
 }
 
-namespace {
-// Runs before main whenever this module is linked in.
-const bool PngFormatRegistered = (RegisterPngImageFileFormat(), true);
 }  // namespace
+
+void RegisterPngImageFileFormat() {
+  TPicture::RegisterFileFormat("png", "Portable Network Graphics", "TlxPngImage",
+                               [] { return static_cast<TGraphic*>(new TlxPngImage); });
+  Published<TlxPngImage>("TlxPngImage")
+      .Binary(
+          "Data", &ReadPngData, [](TlxPngImage& P, TStream& S) { P.SaveToStream(&S); },
+          [](TlxPngImage& P) { return !P.Empty(); });
+}
 
 }  // namespace lx

@@ -131,7 +131,9 @@ class TlxPngImage : public TGraphic {
   TState FState;
 };
 
-// Registers TlxPngImage with TPicture's file formats ("png"); safe to call more than once.
+// Registers TlxPngImage with TPicture's file formats ("png") and publishes its Data for form
+// data (the whole PNG file; a byte count in front of the signature is accepted too). Part of
+// the library's start-up; the picture class of the platform never names this one.
 void RegisterPngImageFileFormat();
 
 }  // namespace lx

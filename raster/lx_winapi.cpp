@@ -36,6 +36,8 @@ const TProbes& Probes() {
 
 }  // namespace
 
+void ProbePlatformServices() { Probes(); }
+
 bool IsNTFamily() { return Probes().NT; }
 bool IsVersion4() { return Probes().Version4; }
 bool LayeredWindowsAvailable() { return Probes().Layered; }

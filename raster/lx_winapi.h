@@ -1,7 +1,10 @@
-// Optional platform services, probed once when first asked.
+// Optional platform services, probed once: by the library's start-up, or when first asked.
 #pragma once
 
 namespace lx {
+
+// Takes the probes now (part of the library's start-up).
+void ProbePlatformServices();
 
 bool IsNTFamily();
 // The system is version 4 (the oldest the library knows).

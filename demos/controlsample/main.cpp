@@ -12,6 +12,7 @@
 #include "platform/core/formdata.h"
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
+#include "startup/lx_startup.h"
 
 using namespace lx;
 
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
   try {
     const bool Live = StartBackend() == bkX11;
     if (!Live) headless::Start(640, 420);
-    RegisterControlClasses();
+    Initialize();
     std::unique_ptr<TComponent> Root(ReadComponentText(sample::kSampleFormData));
     auto* Form = dynamic_cast<TForm*>(Root.get());
     if (Form == nullptr) throw Exception("the sample's form data holds no form");

@@ -8,6 +8,8 @@
 #include <deque>
 #include <map>
 
+#include "platform/core/startup.h"
+
 namespace lx {
 
 namespace {
@@ -233,7 +235,7 @@ TClassProps& DefineClassProps(const std::string& ClassName) {
 }
 
 const TClassProps* FindClassProps(std::string_view ClassName) {
-  RegisterPlatformProperties();
+  Initialize();
   auto& Classes = ClassRegistry();
   auto It = Classes.find(ClassName);
   return It == Classes.end() ? nullptr : It->second.get();

@@ -201,15 +201,13 @@ class TClassProps {
 
 // The descriptor of a class, created empty when it does not exist yet.
 TClassProps& DefineClassProps(const std::string& ClassName);
-// The descriptor of a class by exact name, or null. The first lookup registers the platform's
-// own classes (RegisterPlatformProperties).
+// The descriptor of a class by exact name, or null. Runs the library's start-up first.
 const TClassProps* FindClassProps(std::string_view ClassName);
 // The descriptor of an object's class (by ClassName()), or null.
 const TClassProps* ClassPropsOf(const TPersistent& Obj);
 
-// Published properties of the platform's classes that exist so far: TComponent (Name, Tag),
-// TTimer (Enabled, Interval, OnTimer), and fonts, pens, brushes and picture data
-// (RegisterGraphicsProperties). Runs once; later calls do nothing.
+// Published properties of the object model's own classes: TComponent (Name, Tag). Part of the
+// library's start-up.
 void RegisterPlatformProperties();
 
 namespace typinfo_detail {

@@ -4,7 +4,6 @@
 
 #include "platform/graphics/gdi_internal.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/graphics_registrations.h"
 
 namespace lx {
 

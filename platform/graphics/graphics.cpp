@@ -1,11 +1,10 @@
 // Drawing tools, the canvas, pictures in general and the picture holder.
 #include "platform/graphics/graphics.h"
 
-#include "platform/graphics/graphics_registrations.h"
-
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/startup.h"
 #include "platform/graphics/gdi_internal.h"
 
 namespace lx {
@@ -499,13 +498,8 @@ std::vector<TFileFormat>& FileFormats() {
   // Bitmaps are built in; other picture classes register themselves.
   static std::vector<TFileFormat> Formats{
       {"bmp", "Bitmaps", "TBitmap", []() -> TGraphic* { return new TBitmap; }}};
-  // The library's other picture classes join on first use (they register through this list,
-  // hence the flag set before).
-  static bool Joined = false;
-  if (!Joined) {
-    Joined = true;
-    RegisterGraphicFileFormats();
-  }
+  // The library's other picture classes register at start-up, before the first lookup.
+  Initialize();
   return Formats;
 }
 

@@ -2,7 +2,6 @@
 //
 // Binary picture data, as form data stores it:
 // - TBitmap.Data and TJPEGImage.Data: a 32-bit little-endian byte count, then the whole file.
-// - TlxPngImage.Data: the whole PNG file (what SaveToStream writes), nothing before it.
 // - TPicture.Data: a length byte and the graphic's class name, then that graphic's Data.
 // Reading is strict: a count that disagrees with the bytes present, or bytes left after the
 // picture, raise EInvalidGraphic, and the object keeps what it held.
@@ -21,13 +20,10 @@
 #include "platform/graphics/colors.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/jpeg.h"
-#include "raster/lx_pngimage.h"
 
 namespace lx {
 
 namespace {
-
-constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
 [[noreturn]] void Bad(const std::string& Why) {
   throw EInvalidGraphic("Picture data is not valid: " + Why);
@@ -50,12 +46,14 @@ std::unique_ptr<TMemoryStream> Take(TStream& S, std::int64_t Count) {
   return Part;
 }
 
-void LoadWhole(TGraphic& G, TStream& S) {
+}  // namespace
+
+void LoadWholePictureData(TGraphic& G, TStream& S) {
   G.LoadFromStream(&S);
   CheckNothingLeft(S);
 }
 
-void ReadCounted(TGraphic& G, TStream& S) {
+void ReadCountedPictureData(TGraphic& G, TStream& S) {
   std::uint8_t Head[4];
   if (Remaining(S) < 4) Bad("it ends before the byte count");
   S.ReadBuffer(Head, 4);
@@ -71,7 +69,7 @@ void ReadCounted(TGraphic& G, TStream& S) {
   G.LoadFromStream(File.get());
 }
 
-void WriteCounted(TGraphic& G, TStream& S) {
+void WriteCountedPictureData(TGraphic& G, TStream& S) {
   TMemoryStream File;
   G.SaveToStream(&File);
   const std::uint64_t Count = static_cast<std::uint64_t>(File.Size());
@@ -83,25 +81,7 @@ void WriteCounted(TGraphic& G, TStream& S) {
   if (Count > 0) S.WriteBuffer(File.Memory(), static_cast<std::int64_t>(Count));
 }
 
-// PNG data is the file itself; a byte count in front of the signature, as the counted
-// formats carry, is accepted too.
-void ReadPngData(TlxPngImage& Image, TStream& S) {
-  std::uint8_t Head[12] = {};
-  const std::int64_t Avail = Remaining(S);
-  const std::int64_t Start = S.Position();
-  S.ReadBuffer(Head, std::min<std::int64_t>(Avail, 12));
-  S.SetPosition(Start);
-  const bool Counted = Avail >= 12 && std::memcmp(Head, kPngSignature.data(), 4) != 0 &&
-                       std::memcmp(Head + 4, kPngSignature.data(), 8) == 0;
-  if (Counted) {
-    ReadCounted(Image, S);
-    return;
-  }
-  // Load into a copy so that bytes left after the image leave this one unchanged.
-  TlxPngImage Loaded;
-  LoadWhole(Loaded, S);
-  Image.Assign(&Loaded);
-}
+namespace {
 
 // A graphic's own Data, through its class's published property; a class without one stores
 // its file as it is.
@@ -126,7 +106,7 @@ void ReadPictureData(TPicture& Picture, TStream& S) {
   if (const TPropInfo* Data = GraphicDataProperty(*Graphic))
     Data->ReadData(*Graphic, S);
   else
-    LoadWhole(*Graphic, S);
+    LoadWholePictureData(*Graphic, S);
   // Only a picture read in full replaces what the holder had.
   Picture.SetGraphic(Graphic.get());
 }
@@ -152,17 +132,7 @@ bool HasPicture(const TGraphic& G) {
 
 }  // namespace
 
-void RegisterGraphicFileFormats() {
-  RegisterPngImageFileFormat();
-  RegisterJPEGImageFileFormat();
-}
-
 void RegisterGraphicsProperties() {
-  static bool Done = false;
-  if (Done) return;
-  Done = true;
-  RegisterGraphicFileFormats();
-
   const TEnumInfo& Pitches = EnumType("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"});
   const TEnumInfo& FontStyles = SetType("TFontStyles", {{"fsBold", fsBold},
                                                         {"fsItalic", fsItalic},
@@ -207,18 +177,13 @@ void RegisterGraphicsProperties() {
       .Enum("Style", &TBrush::Style, &TBrush::SetStyle, BrushStyles, bsSolid);
 
   Published<TBitmap>("TBitmap").Binary(
-      "Data", [](TBitmap& B, TStream& S) { ReadCounted(B, S); },
-      [](TBitmap& B, TStream& S) { WriteCounted(B, S); }, &HasPicture);
+      "Data", [](TBitmap& B, TStream& S) { ReadCountedPictureData(B, S); },
+      [](TBitmap& B, TStream& S) { WriteCountedPictureData(B, S); }, &HasPicture);
 
   Published<TJPEGImage>("TJPEGImage")
       .Binary(
-          "Data", [](TJPEGImage& J, TStream& S) { ReadCounted(J, S); },
-          [](TJPEGImage& J, TStream& S) { WriteCounted(J, S); }, &HasPicture);
-
-  Published<TlxPngImage>("TlxPngImage")
-      .Binary(
-          "Data", &ReadPngData, [](TlxPngImage& P, TStream& S) { P.SaveToStream(&S); },
-          &HasPicture);
+          "Data", [](TJPEGImage& J, TStream& S) { ReadCountedPictureData(J, S); },
+          [](TJPEGImage& J, TStream& S) { WriteCountedPictureData(J, S); }, &HasPicture);
 
   Published<TPicture>("TPicture")
       .Binary("Data", &ReadPictureData, &WritePictureData,

@@ -1,16 +1,22 @@
 // Streaming of the painting classes: the published properties through which form data stores
-// fonts, pens, brushes and pictures, and the picture file formats beyond BMP.
+// fonts, pens, brushes and pictures, and the helpers with which picture classes of other
+// modules store their binary Data the same way.
 #pragma once
 
 namespace lx {
 
+class TGraphic;
+class TStream;
+
 // Font (Color, Height, Name, Pitch, Size, Style), Pen, Brush, and the binary Data of TPicture,
-// TBitmap, TJPEGImage and TlxPngImage. Runs with the platform's other properties the first
-// time form data looks a class up; calling it again changes nothing.
+// TBitmap and TJPEGImage (part of the library's start-up).
 void RegisterGraphicsProperties();
 
-// PNG ("png") and JPEG ("jpg", "jpeg") for TPicture::LoadFromFile and for picture data naming
-// their classes. Every program that uses TBitmap runs it before main.
-void RegisterGraphicFileFormats();
+// Picture data as a 32-bit little-endian byte count followed by the whole file. Reading is
+// strict: a count that disagrees with the bytes present raises EInvalidGraphic.
+void ReadCountedPictureData(TGraphic& G, TStream& S);
+void WriteCountedPictureData(TGraphic& G, TStream& S);
+// Picture data that is the whole file; bytes left after the picture raise EInvalidGraphic.
+void LoadWholePictureData(TGraphic& G, TStream& S);
 
 }  // namespace lx

@@ -473,18 +473,9 @@ void TJPEGImage::Draw(TCanvas* ACanvas, const TRect& Rect) {
 // ---- registration -----------------------------------------------------------------------------
 
 void RegisterJPEGImageFileFormat() {
-  // A plain flag, set first: registering reaches the format list, which may call back here.
-  static bool Registered = false;
-  if (Registered) return;
-  Registered = true;
   auto Factory = [] { return static_cast<TGraphic*>(new TJPEGImage); };
   TPicture::RegisterFileFormat("jpg", "JPEG Image File", "TJPEGImage", Factory);
   TPicture::RegisterFileFormat("jpeg", "JPEG Image File", "TJPEGImage", Factory);
 }
-
-namespace {
-// Runs before main whenever this module is linked in.
-const bool JpegFormatRegistered = (RegisterJPEGImageFileFormat(), true);
-}  // namespace
 
 }  // namespace lx

@@ -66,8 +66,8 @@ class TJPEGImage : public TGraphic {
   bool FProgressive = false;
 };
 
-// Registers TJPEGImage with TPicture's file formats ("jpg", "jpeg"); safe to call more than
-// once.
+// Registers TJPEGImage with TPicture's file formats ("jpg", "jpeg"); part of the library's
+// start-up.
 void RegisterJPEGImageFileFormat();
 
 }  // namespace lx

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/ui/widgets2.h"
-#include "platform/ui/widgets2_paint.h"
+#include "platform/ui/flat_paint.h"
 
 namespace lx {
 
@@ -29,7 +28,6 @@ int MeasureText(TFont* Font, const std::string& Text) {
 // ---- TTabSheet -----------------------------------------------------------------------------
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
-  RegisterWidgets2Classes();
   FControlStyle |= csAcceptsControls;
   FWidth = 100;
   FHeight = 100;
@@ -93,7 +91,6 @@ void TTabSheet::WndProc(TMessage& M) {
 // ---- TPageControl --------------------------------------------------------------------------
 
 TPageControl::TPageControl(TComponent* AOwner) : TCustomControl(AOwner) {
-  RegisterWidgets2Classes();
   FControlStyle &= ~csClickEvents;
   FControlStyle |= csAcceptsControls;
   FWidth = 289;

@@ -9,6 +9,10 @@
 
 namespace lx {
 
+// Publishes the page controls and their tab sheets for form data and registers their classes (part of the
+// library's start-up).
+void RegisterPageControlClasses();
+
 class TPageControl;
 
 using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;

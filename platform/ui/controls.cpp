@@ -106,7 +106,6 @@ void SetCaptureControl(TControl* Control) {
 // ---- TControl ----------------------------------------------------------------------------
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
-  RegisterControlClasses();
   WindowProc = [this](TMessage& M) { WndProc(M); };
   FFont->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
 }

@@ -118,8 +118,8 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
-// Publishes the controls, forms and frames for form data and registers their classes; the first
-// control made calls it, so form data can name them from then on.
+// Publishes the controls, forms and frames for form data and registers their classes (part of
+// the library's start-up).
 void RegisterControlClasses();
 
 // The keyboard and mouse-button state as a shift set.

@@ -3,7 +3,6 @@
 #include "platform/core/typinfo.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
-#include "platform/ui/widgets2.h"
 
 namespace lx {
 
@@ -20,10 +19,6 @@ const TEnumInfo& CursorType() {
 }
 
 void RegisterControlClasses() {
-  static bool Done = false;
-  if (Done) return;
-  Done = true;
-
   const TEnumInfo& Aligns =
       EnumType("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
   const TEnumInfo& AnchorSet = SetType(
@@ -134,11 +129,6 @@ void RegisterControlClasses() {
   Published<TFrame>("TFrame").Parent("TWinControl");
 
   RegisterClass<TForm>("TForm");
-  RegisterClass<TFrame>("TFrame");
-
-  // Form data may name any standard widget before one has been made.
-  RegisterStdControlClasses();
-  RegisterWidgets2Classes();
-}
+  RegisterClass<TFrame>("TFrame");}
 
 }  // namespace lx

@@ -12,8 +12,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/listctrls.h"
 #include "platform/ui/stdctrls.h"
-#include "platform/ui/widgets2.h"
-#include "platform/ui/widgets2_paint.h"
+#include "platform/ui/flat_paint.h"
 
 namespace lx {
 
@@ -323,7 +322,7 @@ class TOpenDialogForm : public TForm {
 
 }  // namespace
 
-TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) { RegisterWidgets2Classes(); }
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 void TOpenDialog::SetDefaultExt(const std::string& Value) {
   FDefaultExt = !Value.empty() && Value[0] == '.' ? Value.substr(1) : Value;

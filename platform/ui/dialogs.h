@@ -10,6 +10,10 @@
 
 namespace lx {
 
+// Publishes the open dialog for form data and registers their classes (part of the
+// library's start-up).
+void RegisterDialogClasses();
+
 class TOpenDialog : public TComponent {
  public:
   LX_CLASS(TOpenDialog)

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/ui/widgets2.h"
 
 namespace lx {
 
@@ -39,7 +38,6 @@ std::vector<TPoint> RoundRectPoints(int L, int T, int R, int B, int RX, int RY) 
 
 TShape::TShape(TComponent* AOwner)
     : TGraphicControl(AOwner), FBrush(std::make_unique<TBrush>()), FPen(std::make_unique<TPen>()) {
-  RegisterWidgets2Classes();
   FWidth = 65;
   FHeight = 65;
   FBrush->OnChange = [this](TObject* S) { StyleChanged(S); };
@@ -96,7 +94,6 @@ void TShape::Paint() {
 
 TImage::TImage(TComponent* AOwner)
     : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>()) {
-  RegisterWidgets2Classes();
   FControlStyle |= csReplicatable;
   FWidth = 105;
   FHeight = 105;
@@ -179,7 +176,6 @@ void TImage::Paint() {
 // ---- TPaintBox -----------------------------------------------------------------------------
 
 TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
-  RegisterWidgets2Classes();
   FControlStyle |= csReplicatable;
   FWidth = 105;
   FHeight = 105;

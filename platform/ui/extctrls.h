@@ -8,6 +8,10 @@
 
 namespace lx {
 
+// Publishes the shapes, images and paint boxes for form data and registers their classes (part of the
+// library's start-up).
+void RegisterExtControlClasses();
+
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 
 class TShape : public TGraphicControl {

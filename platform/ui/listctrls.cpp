@@ -4,8 +4,7 @@
 #include <cctype>
 
 #include "platform/ui/clock.h"
-#include "platform/ui/widgets2.h"
-#include "platform/ui/widgets2_paint.h"
+#include "platform/ui/flat_paint.h"
 
 namespace lx {
 
@@ -37,7 +36,6 @@ int WheelNotches(WPARAM W) {
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TCustomControl(AOwner), FItems(std::make_unique<TStringList>()) {
-  RegisterWidgets2Classes();
   FControlStyle &= ~csClickEvents;
   FWidth = 121;
   FHeight = 97;
@@ -301,7 +299,6 @@ class TComboBoxDropList : public TCustomListBox {
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner)
     : TCustomControl(AOwner), FItems(std::make_unique<TStringList>()) {
-  RegisterWidgets2Classes();
   FControlStyle &= ~(csClickEvents | csSetCaption);
   FWidth = 145;
   FHeight = 21;

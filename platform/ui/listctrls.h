@@ -13,6 +13,10 @@
 
 namespace lx {
 
+// Publishes the list and combo boxes for form data and registers their classes (part of the
+// library's start-up).
+void RegisterListControlClasses();
+
 class TCustomListBox : public TCustomControl {
  public:
   LX_CLASS(TCustomListBox)

@@ -16,8 +16,12 @@
 
 namespace lx {
 
-// Publishes the standard controls for form data; their constructors call it.
+// Publishes the standard controls for form data and registers their classes (part of the
+// library's start-up).
 void RegisterStdControlClasses();
+// The border styles of edits and lists (bsNone, bsSingle), as form data names them.
+class TEnumInfo;
+const TEnumInfo& BorderStyleType();
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };

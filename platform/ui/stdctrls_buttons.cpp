@@ -46,7 +46,6 @@ int FontLineHeight(TFont* Font) {
 // ---- TButtonControl ----------------------------------------------------------------------
 
 TButtonControl::TButtonControl(TComponent* AOwner) : TCustomControl(AOwner) {
-  RegisterStdControlClasses();
   // The click comes from Activate, when the press ends inside; not from every mouse-up.
   FControlStyle &= ~(csClickEvents | csDoubleClicks);
   FTabStop = true;
@@ -252,7 +251,6 @@ void TCustomCheckBox::Paint() {
 // ---- TCustomPanel ------------------------------------------------------------------------
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
-  RegisterStdControlClasses();
   FControlStyle |= csAcceptsControls | csParentBackground;
   SetColor(clBtnFace);
   SetBounds(0, 0, 185, 41);
@@ -337,7 +335,6 @@ void TCustomPanel::WndProc(TMessage& M) {
 // ---- TCustomGroupBox ---------------------------------------------------------------------
 
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
-  RegisterStdControlClasses();
   FControlStyle |= csAcceptsControls | csParentBackground;
   SetBounds(0, 0, 185, 105);
 }

@@ -65,7 +65,6 @@ void FillSolid(TCanvas* C, const TRect& R, TColor Color) {
 // ---- TCustomEdit -------------------------------------------------------------------------
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TCustomControl(AOwner) {
-  RegisterStdControlClasses();
   FControlStyle &= ~csSetCaption;
   FTabStop = true;
   FCursor = crIBeam;

@@ -5,15 +5,11 @@
 
 namespace lx {
 
-void RegisterStdControlClasses() {
-  static bool Done = false;
-  if (Done) return;
-  Done = true;
-  RegisterControlClasses();
+const TEnumInfo& BorderStyleType() { return EnumType("TBorderStyle", {"bsNone", "bsSingle"}); }
 
+void RegisterStdControlClasses() {
   const TEnumInfo& Alignments =
       EnumType("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
-  const TEnumInfo& Borders = EnumType("TBorderStyle", {"bsNone", "bsSingle"});
   const TEnumInfo& ScrollStyles =
       EnumType("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
   const TEnumInfo& Kinds = EnumType("TScrollBarKind", {"sbHorizontal", "sbVertical"});
@@ -36,7 +32,7 @@ void RegisterStdControlClasses() {
       .Boolean("ParentColor", &TCustomEdit::ParentColor, &TCustomEdit::SetParentColor, false)
       .Boolean("TabStop", &TCustomEdit::TabStop, &TCustomEdit::SetTabStop, true)
       .Boolean("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true)
-      .Enum("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle, Borders,
+      .Enum("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle, BorderStyleType(),
             bsSingle)
       .Integer("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0)
       .Boolean("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)

@@ -154,7 +154,6 @@ TScrollCode StepCode(int Part) {
 // ---- TScrollBar --------------------------------------------------------------------------
 
 TScrollBar::TScrollBar(TComponent* AOwner) : TCustomControl(AOwner) {
-  RegisterStdControlClasses();
   FControlStyle &= ~(csDoubleClicks | csSetCaption);
   FTabStop = true;
   SetBounds(0, 0, 121, 17);

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "platform/core/classes.h"
+#include "platform/core/typinfo.h"
 #include "platform/ui/application.h"
 
 namespace lx {
@@ -11,6 +13,15 @@ namespace {
 constinit TTimer* gRunningTimers = nullptr;
 
 }  // namespace
+
+void RegisterTimerClass() {
+  Published<TTimer>("TTimer")
+      .Parent("TComponent")
+      .Boolean("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, true)
+      .Integer("Interval", &TTimer::Interval, &TTimer::SetInterval, 1000)
+      .Event("OnTimer", &TTimer::OnTimer, &TTimer::SetOnTimer);
+  RegisterClass<TTimer>("TTimer");
+}
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
 

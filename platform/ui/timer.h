@@ -10,6 +10,10 @@
 
 namespace lx {
 
+// Publishes TTimer (Enabled, Interval, OnTimer) for form data and registers its class (part of
+// the library's start-up).
+void RegisterTimerClass();
+
 class TTimer : public TComponent {
  public:
   LX_CLASS(TTimer)

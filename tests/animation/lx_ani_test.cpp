@@ -194,7 +194,6 @@ TEST(AnimationList, HoldsItsAnimationsInFormData) {
   EXPECT_EQ(List->Items(0), B);
   List.reset();  // frees B too (ASan would see a leak or a double free)
 
-  RegisterAnimationClasses();
   const std::string Text =
       "object List1: TlxAnimationList\n"
       "  object Ani1: TlxAnimation\n"

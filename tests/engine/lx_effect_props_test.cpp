@@ -16,11 +16,6 @@ namespace {
 
 class AnimationRecPropsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InitEffectEngine();
-    RegisterClass<TlxAnimationRec>("TlxAnimationRec");
-    RegisterAnimationRecProperties();
-  }
   static std::unique_ptr<TlxAnimationRec> Read(const std::string& Text) {
     TComponent* C = ReadComponentText(Text);
     auto* Rec = dynamic_cast<TlxAnimationRec*>(C);

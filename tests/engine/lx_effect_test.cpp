@@ -108,7 +108,6 @@ class Engine : public ::testing::Test {
  protected:
   void SetUp() override {
     UseVirtualClock(true);
-    InitEffectEngine();
   }
   // Slots are process-wide: leave none running for the next test.
   void TearDown() override {

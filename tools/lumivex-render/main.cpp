@@ -24,6 +24,7 @@
 #include "raster/lx_bitmap.h"
 #include "raster/lx_sample_pictures.h"
 #include "raster/lx_pngimage.h"
+#include "startup/lx_startup.h"
 
 using namespace lx;
 
@@ -261,9 +262,8 @@ int RunGallery(const Options& O) {
 }
 
 int Run(int argc, char** argv) {
-  // Named here so that the linker keeps both picture classes in the program.
-  RegisterPngImageFileFormat();
-  RegisterJPEGImageFileFormat();
+  // The library's start-up first (the engine seeds the generator there; the tool seeds after).
+  Initialize();
   Options o = ParseArguments(argc, argv);
   if (o.Has("--help") || o.Has("-h") || argc == 1) {
     std::fputs(kUsage, argc == 1 ? stderr : stdout);

@@ -308,7 +308,6 @@ TEST_F(Controls, ParentsFreeTheirChildrenAndChildrenLeaveTheirParents) {
 }
 
 TEST_F(Controls, FormDataBuildsTheTreeAndWritesItBack) {
-  RegisterControlClasses();
   RegisterClass<TBox>("TBox");
   RegisterClass<TSpot>("TSpot");
   Published<TBox>("TBox").Parent("TCustomControl");

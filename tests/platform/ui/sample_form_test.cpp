@@ -26,7 +26,6 @@ class SampleForm : public testing::Test {
     WasVirtual = IsVirtualClock();
     headless::Start(640, 420);
     headless::MouseMove(639, 419);
-    RegisterControlClasses();
     Root.reset(ReadComponentText(sample::kSampleFormData));
     Form = dynamic_cast<TForm*>(Root.get());
     ASSERT_NE(Form, nullptr);

@@ -588,7 +588,6 @@ TEST_F(StdCtrls, PanelAndGroupBoxPlaceChildrenInsideTheirFrames) {
 }
 
 TEST_F(StdCtrls, FormDataReadsAndWritesTheControls) {
-  RegisterStdControlClasses();
   const std::string Text =
       "object Form1: TForm\n"
       "  Left = 0\n"

@@ -1,5 +1,5 @@
 // Published properties and class registrations of the list and combo boxes, page controls,
-// shapes, images, paint boxes and open dialogs, and of the string lists they publish.
+// shapes, images, paint boxes and open dialogs.
 #include <memory>
 #include <vector>
 
@@ -9,25 +9,18 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/listctrls.h"
-#include "platform/ui/widgets2.h"
+#include "platform/ui/stdctrls.h"
 
 namespace lx {
 
-void RegisterWidgets2Classes() {
-  static bool Done = false;
-  if (Done) return;
-  Done = true;
-  RegisterControlClasses();
+// String lists are published with the standard controls; pens, brushes and pictures with the
+// graphics.
 
-  // String lists are published with the standard controls.
-  // Pens, brushes and pictures are published with the graphics.
-
-  // List and combo boxes.
-  const TEnumInfo& BorderStyles = EnumType("TBorderStyle", {"bsNone", "bsSingle"});
+void RegisterListControlClasses() {
   Published<TCustomListBox>("TCustomListBox")
       .Parent("TWinControl")
       .Enum("BorderStyle", &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle,
-            BorderStyles, bsSingle)
+            BorderStyleType(), bsSingle)
       .Integer("ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight, 16)
       .Object("Items", &TCustomListBox::Items, &TCustomListBox::SetItems)
       .Integer("ItemIndex", &TCustomListBox::ItemIndex, &TCustomListBox::SetItemIndex, -1)
@@ -58,8 +51,13 @@ void RegisterWidgets2Classes() {
              SetMember<&TCustomComboBox::OnDropDown>)
       .Event("OnCloseUp", &TCustomComboBox::OnCloseUp, SetMember<&TCustomComboBox::OnCloseUp>);
   Published<TComboBox>("TComboBox").Parent("TCustomComboBox");
+  RegisterClass<TListBox>("TListBox");
+  RegisterClass<TComboBox>("TComboBox");
+}
 
-  // Page controls: the pages are written inside the page control and join it as its
+void RegisterPageControlClasses() {
+
+  // The pages are written inside the page control and join it as its
   // children; the page shown is a reference.
   Published<TTabSheet>("TTabSheet")
       .Parent("TWinControl")
@@ -86,8 +84,11 @@ void RegisterWidgets2Classes() {
       .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true)
       .Event("OnChange", &TPageControl::OnChange, SetMember<&TPageControl::OnChange>)
       .Event("OnChanging", &TPageControl::OnChanging, SetMember<&TPageControl::OnChanging>);
+  RegisterClass<TTabSheet>("TTabSheet");
+  RegisterClass<TPageControl>("TPageControl");
+}
 
-  // Shapes, images, paint boxes.
+void RegisterExtControlClasses() {
   const TEnumInfo& Shapes = EnumType(
       "TShapeType",
       {"stRectangle", "stSquare", "stRoundRect", "stRoundSquare", "stEllipse", "stCircle"});
@@ -109,7 +110,12 @@ void RegisterWidgets2Classes() {
   Published<TPaintBox>("TPaintBox")
       .Parent("TGraphicControl")
       .Event("OnPaint", &TPaintBox::OnPaint, SetMember<&TPaintBox::OnPaint>);
+  RegisterClass<TShape>("TShape");
+  RegisterClass<TImage>("TImage");
+  RegisterClass<TPaintBox>("TPaintBox");
+}
 
+void RegisterDialogClasses() {
   Published<TOpenDialog>("TOpenDialog")
       .Parent("TComponent")
       .String("DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt)
@@ -120,14 +126,6 @@ void RegisterWidgets2Classes() {
       .String("Title", &TOpenDialog::Title, &TOpenDialog::SetTitle)
       .Event("OnShow", &TOpenDialog::OnShow, SetMember<&TOpenDialog::OnShow>)
       .Event("OnClose", &TOpenDialog::OnClose, SetMember<&TOpenDialog::OnClose>);
-
-  RegisterClass<TListBox>("TListBox");
-  RegisterClass<TComboBox>("TComboBox");
-  RegisterClass<TTabSheet>("TTabSheet");
-  RegisterClass<TPageControl>("TPageControl");
-  RegisterClass<TShape>("TShape");
-  RegisterClass<TImage>("TImage");
-  RegisterClass<TPaintBox>("TPaintBox");
   RegisterClass<TOpenDialog>("TOpenDialog");
 }
 

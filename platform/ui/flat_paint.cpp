@@ -1,4 +1,4 @@
-#include "platform/ui/widgets2_paint.h"
+#include "platform/ui/flat_paint.h"
 
 namespace lx::flat {
 

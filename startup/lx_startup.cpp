@@ -1,0 +1,91 @@
+// The one start-up of the library.
+//
+// A module that offers something to the registries (classes and their published properties,
+// picture formats, effects, grabbers) has a plain Register function that does its registering
+// once, without a guard and without calling other modules' Register functions. This file is the
+// only place that calls them: add one line to kSteps below, at the place its dependencies put
+// it (after everything it looks up or derives from).
+#include "startup/lx_startup.h"
+
+#include <cstddef>
+
+#include "animation/lx_ani.h"
+#include "capture/lx_freeze.h"
+#include "capture/lx_grabclass.h"
+#include "engine/lx_effect.h"
+#include "platform/core/typinfo.h"
+#include "platform/graphics/graphics_registrations.h"
+#include "platform/graphics/jpeg.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/listctrls.h"
+#include "platform/ui/stdctrls.h"
+#include "platform/ui/timer.h"
+#include "raster/lx_pixel_ops.h"
+#include "raster/lx_pngimage.h"
+#include "raster/lx_winapi.h"
+
+namespace lx {
+
+namespace {
+
+// One step of the start-up: Start runs in Initialize, Stop (if any) in Finalize.
+struct TStartupStep {
+  void (*Start)();
+  void (*Stop)();
+};
+
+// In dependency order; Finalize walks it backwards.
+constexpr TStartupStep kSteps[] = {
+    // Raster core: the optional platform services, then the pixel-line operators.
+    {&ProbePlatformServices, nullptr},
+    {&SelectPixelOperators, nullptr},
+    // Platform: object model, painting classes and the JPEG format, then the UI classes.
+    {&RegisterPlatformProperties, nullptr},
+    {&RegisterGraphicsProperties, nullptr},
+    {&RegisterJPEGImageFileFormat, nullptr},
+    {&RegisterTimerClass, nullptr},
+    {&RegisterControlClasses, nullptr},
+    {&RegisterStdControlClasses, nullptr},
+    {&RegisterListControlClasses, nullptr},
+    {&RegisterPageControlClasses, nullptr},
+    {&RegisterExtControlClasses, nullptr},
+    {&RegisterDialogClasses, nullptr},
+    // Raster core: the PNG picture class joins the platform's picture formats.
+    {&RegisterPngImageFileFormat, nullptr},
+    // Engine: TlxAnimationRec, the generator, slots, timer, the sixty effects, the labels.
+    {&StartEffectEngine, &StopEffectEngine},
+    // Animation components.
+    {&RegisterAnimationClasses, nullptr},
+    // Capture: the standard windowed-control grabber.
+    {&RegisterStandardGrabbers, nullptr},
+    // Freeze overlays: the list of frozen controls.
+    {&StartFreezeList, &StopFreezeList},
+};
+
+enum TState { stNotStarted, stStarted, stFinished };
+// Set before the steps run, so that a lookup made by a step returns at once (it sees what the
+// steps before it registered).
+TState GState = stNotStarted;
+
+}  // namespace
+
+void Initialize() {
+  if (GState != stNotStarted) return;
+  GState = stStarted;
+  for (const TStartupStep& Step : kSteps) Step.Start();
+}
+
+void Finalize() {
+  if (GState != stStarted) return;
+  GState = stFinished;
+  for (std::size_t I = std::size(kSteps); I-- > 0;) {
+    if (kSteps[I].Stop != nullptr) kSteps[I].Stop();
+  }
+}
+
+bool Initialized() { return GState == stStarted; }
+
+}  // namespace lx
