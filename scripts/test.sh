@@ -8,7 +8,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for config in Release asan; do
   echo "=== ${config} ==="
   bash scripts/setup.sh "$config"
-  ctest --test-dir "build/${config}" --output-on-failure -j "$(nproc)" --repeat until-pass:2
+  ctest --test-dir "build/${config}" --output-on-failure -j "$(nproc)"
 done
 if [ -f scripts/x11_test.sh ]; then bash scripts/x11_test.sh build/Release; fi
 LX_FUZZ_SECONDS="${LX_FUZZ_SECONDS:-5}" bash scripts/fuzz.sh
