@@ -9,6 +9,7 @@
 #include "platform/core/typinfo.h"
 #include "platform/ui/application.h"
 #include "raster/lx_utils.h"
+#include "raster/ui/lx_controlutils.h"
 
 namespace lx {
 

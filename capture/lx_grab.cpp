@@ -8,6 +8,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
 #include "raster/lx_utils.h"
+#include "raster/ui/lx_controlutils.h"
 
 namespace lx {
 

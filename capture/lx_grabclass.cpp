@@ -5,6 +5,7 @@
 #include "platform/core/typinfo.h"
 #include "platform/ui/forms.h"
 #include "raster/lx_utils.h"
+#include "raster/ui/lx_controlutils.h"
 
 namespace lx {
 

@@ -1,6 +1,6 @@
 // Small routines the whole library shares: rectangle arithmetic, the string format of the
-// library's streams, control geometry, painting a control's parent background, a few painters,
-// and the operating-system version tests.
+// library's streams, a few painters, and the operating-system version tests. Control geometry
+// and parent-background painting are in raster/ui/lx_controlutils.h.
 #pragma once
 
 #include <string>
@@ -8,7 +8,6 @@
 #include "platform/core/streams.h"
 #include "platform/core/types.h"
 #include "platform/graphics/graphics.h"
-#include "platform/ui/controls.h"
 
 namespace lx {
 
@@ -37,22 +36,8 @@ void WriteStreamString(TStream* Stream, const std::string& S);
 // rest of the stream cannot hold raises EReadError before anything is allocated.
 std::string ReadStreamString(TStream* Stream, std::int32_t MaxLength = 1 << 20);
 
-// ---- Control geometry ------------------------------------------------------------------------
+// ---- Styles and painters ------------------------------------------------------------------
 
-// The widths of a windowed control's left and top frame; (0, 0) for other controls.
-TPoint ClientOffset(TControl* Ctl);
-// The client area in the coordinates of the control's outer rectangle.
-TRect ClientRectInBounds(TControl* Ctl);
-// The bounds in the parent's client coordinates.
-TRect ControlBoundsRect(TControl* Ctl);
-// The client rectangle cut by the client areas of the ancestors below the form.
-TRect VisibleClientRect(TControl* Ctl);
-
-// ---- Painting --------------------------------------------------------------------------------
-
-// Paints into Canvas what the parent and the graphic controls beneath Ctl show in Ctl's
-// rectangle, with Ctl's top-left corner at the canvas origin.
-void PaintParentBackground(TControl* Ctl, TCanvas* Canvas);
 // No custom style is ever active on this platform: colours pass unchanged.
 bool IsCustomStyleActive();
 TColor StyleSystemColor(TColor Color);

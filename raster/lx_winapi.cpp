@@ -1,7 +1,7 @@
 #include "raster/lx_winapi.h"
 
 #include "platform/core/sysinfo.h"
-#include "platform/ui/composition.h"
+#include "platform/graphics/composition.h"
 #include "raster/lx_utils.h"
 
 namespace lx {

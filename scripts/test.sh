@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: Release, then AddressSanitizer + UndefinedBehaviorSanitizer,
-# then the X11 back end's tests under Xvfb, then each libFuzzer target for a few seconds.
+# Checks the include direction, then builds and runs the whole test suite: Release, then
+# AddressSanitizer + UndefinedBehaviorSanitizer, then the X11 back end's tests under Xvfb, then
+# each libFuzzer target for a few seconds. No test is retried: a flaky test is a defect.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/check_layers.sh
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for config in Release asan; do

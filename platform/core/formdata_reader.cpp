@@ -13,7 +13,7 @@
 #include "platform/core/utf8.h"
 #include "platform/core/streams.h"
 #include "platform/core/typinfo.h"
-#include "platform/graphics/colors.h"
+#include "platform/core/types.h"
 
 namespace lx {
 
@@ -957,9 +957,12 @@ class TFormReader {
       }
       case tkColor: {
         if (V.Kind == TValueNode::vkIdent) {
-          TColor Color = 0;
-          if (!IdentToColor(V.Text, Color)) Fail(V.Line, Where, "'" + V.Text + "' is not a colour");
-          SetOrd(Obj, Info, Color, V, Where);
+          // The colour names are registered with the painting classes.
+          const TEnumInfo* Names = FindEnumType("TColor");
+          const std::optional<std::int64_t> Color =
+              Names != nullptr ? Names->ValueOf(V.Text) : std::nullopt;
+          if (!Color) Fail(V.Line, Where, "'" + V.Text + "' is not a colour");
+          SetOrd(Obj, Info, *Color, V, Where);
         } else if (V.Kind == TValueNode::vkInteger) {
           SetOrd(Obj, Info, V.Int, V, Where);
         } else {

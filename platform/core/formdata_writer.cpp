@@ -13,7 +13,7 @@
 #include "platform/core/utf8.h"
 #include "platform/core/streams.h"
 #include "platform/core/typinfo.h"
-#include "platform/graphics/colors.h"
+#include "platform/core/types.h"
 
 namespace lx {
 
@@ -268,8 +268,10 @@ class TFormWriter {
       }
       case tkColor: {
         const auto Color = static_cast<TColor>(P.GetOrd(Obj));
-        std::string Name;
-        if (ColorToIdent(Color, Name)) return Name;
+        // The colour names are registered with the painting classes.
+        const TEnumInfo* Names = FindEnumType("TColor");
+        if (const std::string* Name = Names != nullptr ? Names->NameOf(Color) : nullptr)
+          return *Name;
         return std::to_string(Color);
       }
       case tkFloat: {

@@ -64,6 +64,11 @@ const TEnumInfo& SetType(const std::string& TypeName,
   return AddEnum(TEnumInfo(TypeName, std::move(Elements)));
 }
 
+const TEnumInfo& ValueNames(const std::string& TypeName,
+                            std::vector<std::pair<std::string, std::int64_t>> Values) {
+  return AddEnum(TEnumInfo(TypeName, std::move(Values)));
+}
+
 const TEnumInfo& SetOf(const std::string& TypeName, const TEnumInfo& ElementType) {
   std::vector<std::pair<std::string, std::int64_t>> Elements;
   for (const auto& [Name, V] : ElementType.Values()) {

@@ -75,6 +75,10 @@ const TEnumInfo& EnumType(const std::string& TypeName, const std::vector<std::st
 // Registers a set type by its element names and bit masks.
 const TEnumInfo& SetType(const std::string& TypeName,
                          std::vector<std::pair<std::string, std::int64_t>> Elements);
+// Registers names for chosen values of an integral type (such as the colour names of TColor,
+// which form data writes instead of the number when a value has one).
+const TEnumInfo& ValueNames(const std::string& TypeName,
+                            std::vector<std::pair<std::string, std::int64_t>> Values);
 // A set of the values of an enumeration: element i is the bit 1 << i.
 const TEnumInfo& SetOf(const std::string& TypeName, const TEnumInfo& ElementType);
 const TEnumInfo* FindEnumType(std::string_view TypeName);

@@ -132,6 +132,12 @@ bool IdentToColor(const std::string& Ident, TColor& Color) {
   return false;
 }
 
+std::vector<std::pair<std::string, std::int64_t>> ColorIdents() {
+  std::vector<std::pair<std::string, std::int64_t>> Names;
+  for (const TColorName& N : kColorNames) Names.emplace_back(N.Name, N.Value);
+  return Names;
+}
+
 bool ColorToIdent(TColor Color, std::string& Ident) {
   for (const TColorName& N : kColorNames) {
     if (N.Value == Color) {

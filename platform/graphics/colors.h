@@ -1,7 +1,10 @@
 // Platform colours (TColor, 0x00BBGGRR) and the system colours they may name.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/types.h"
 
@@ -67,5 +70,7 @@ TColor ColorToRGB(TColor Color);
 // Colour names as form data writes them ("clRed", "clBtnFace"): name to value and back.
 bool IdentToColor(const std::string& Ident, TColor& Color);
 bool ColorToIdent(TColor Color, std::string& Ident);
+// Every colour name with its value, in the order ColorToIdent prefers them.
+std::vector<std::pair<std::string, std::int64_t>> ColorIdents();
 
 }  // namespace lx

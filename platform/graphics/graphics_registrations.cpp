@@ -133,6 +133,9 @@ bool HasPicture(const TGraphic& G) {
 }  // namespace
 
 void RegisterGraphicsProperties() {
+  // Form data writes colours by name where they have one.
+  ValueNames("TColor", ColorIdents());
+
   const TEnumInfo& Pitches = EnumType("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"});
   const TEnumInfo& FontStyles = SetType("TFontStyles", {{"fsBold", fsBold},
                                                         {"fsItalic", fsItalic},

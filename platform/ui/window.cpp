@@ -996,4 +996,15 @@ int GetSystemMetrics(int Index) {
   }
 }
 
+// ---- The view of back ends ---------------------------------------------------------------------
+
+TTopLevelView TopLevelView(const TWindow* W) {
+  return {W->Owner,         W->Style,         W->ExStyle,     W->Rect,         W->Text,
+          W->HasRegion,     W->Region,        W->Pixels,      W->SurfaceWidth, W->SurfaceHeight,
+          W->LayerAlpha,    W->LayerFlags,    W->LayerKey,    W->HasLayerPixels,
+          W->LayerPixels};
+}
+
+const std::vector<TWindow*>& TopLevelWindows() { return DesktopWindow()->Children; }
+
 }  // namespace lx

@@ -1,5 +1,5 @@
 // Inside the window manager: the window record and what the painting, input and screen parts
-// share. Not for use outside platform/.
+// share. Only for platform/ui; back ends use toplevel_view.h.
 #pragma once
 
 #include <memory>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/gdi_internal.h"
+#include "platform/ui/toplevel_view.h"
 #include "platform/ui/window.h"
 
 namespace lx {
@@ -64,13 +65,8 @@ class TWindowTarget : public TDcTarget {
   TWindow* Wnd;  // null once the window is gone
 };
 
-// A live window (not destroyed), or null.
-TWindow* CheckWindow(HWND Wnd);
-// The root: its children are the top-level windows, topmost first.
-TWindow* DesktopWindow();
-TWindow* TopLevelOf(TWindow* W);
-// Where W's top-left corner lies on its top-level window's surface, and on the screen.
-TPoint OriginInTop(TWindow* W);
+// (CheckWindow, DesktopWindow, TopLevelOf, OriginInTop: see toplevel_view.h.)
+// Where W's top-left corner lies on the screen.
 TPoint ScreenOrigin(TWindow* W);
 // W and every parent up to its top-level window have WS_VISIBLE.
 bool VisibleChain(TWindow* W);
@@ -80,23 +76,9 @@ TRegionData WindowShape(TWindow* W);
 // RedrawWindow over a region in W's client coordinates (null: all of it).
 BOOL RedrawArea(HWND Wnd, const TRegionData* Area, UINT Flags);
 
-// The composed screen is stale (a window changed, moved, appeared or went).
-void ScreenChanged();
 // Drops what the input side remembers of a window that is going.
 void ForgetWindowInput(TWindow* W);
 // Whether windows of the class were registered to get double clicks.
 bool ClassHasDoubleClicks(const std::string& ClassName);
-// Input as a back end delivers it, in screen coordinates, routed as real input is: mouse
-// messages are posted to the window under the pointer (or the capture window), keys to the
-// focus window. Button: VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.
-void InputMouseMove(TPoint Screen);
-void InputMouseButton(TPoint Screen, UINT Button, bool Down);
-void InputMouseWheel(TPoint Screen, int Delta);
-void InputKey(UINT VirtKey, bool Down);
-void InputChar(unsigned Char);
-
-// Installs the dispatcher and the paint source in the message queue (again each time, as
-// the queue's hooks are shared).
-void InstallWindowSystem();
 
 }  // namespace lx

@@ -1,4 +1,5 @@
 #include "raster/lx_utils.h"
+#include "raster/ui/lx_controlutils.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "platform/ui/clock.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/window_internal.h"
+#include "platform/ui/toplevel_view.h"
 #include "raster/lx_apng.h"
 
 namespace lx::headless {
@@ -63,15 +63,18 @@ void ScreenShot(TlxBitmap& Out) {
 bool WindowShot(HWND Wnd, TlxBitmap& Out) {
   TWindow* W = CheckWindow(Wnd);
   TWindow* T = TopLevelOf(W);
-  if (W == nullptr || T == nullptr || T == DesktopWindow() || T->Pixels.empty()) return false;
+  if (W == nullptr || T == nullptr || T == DesktopWindow()) return false;
+  const TTopLevelView Top = TopLevelView(T);
+  if (Top.Pixels.empty()) return false;
   const TPoint O = OriginInTop(W);
-  Out.SetSize(W->Rect.Width(), W->Rect.Height());
+  const TRect R = TopLevelView(W).Rect;
+  Out.SetSize(R.Width(), R.Height());
   for (int Y = 0; Y < Out.Height(); ++Y) {
     TlxColor* Row = Out.GetScanLine(Y);
     for (int X = 0; X < Out.Width(); ++X) {
       const int SX = O.X + X, SY = O.Y + Y;
-      const bool Inside = SX >= 0 && SY >= 0 && SX < T->SurfaceWidth && SY < T->SurfaceHeight;
-      Row[X] = Inside ? (T->Pixels[static_cast<std::size_t>(SY) * T->SurfaceWidth + SX] |
+      const bool Inside = SX >= 0 && SY >= 0 && SX < Top.SurfaceWidth && SY < Top.SurfaceHeight;
+      Row[X] = Inside ? (Top.Pixels[static_cast<std::size_t>(SY) * Top.SurfaceWidth + SX] |
                          0xFF000000u)
                       : 0xFF000000u;
     }

@@ -17,9 +17,9 @@
 #include "platform/backends/x11/x11_keys.h"
 #include "platform/ui/backend_hooks.h"
 #include "platform/ui/clock.h"
-#include "platform/ui/composition.h"
+#include "platform/graphics/composition.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/window_internal.h"
+#include "platform/ui/toplevel_view.h"
 
 // Xlib last: its macros (None, Bool, Status, KeyPress, ...) must not meet the headers above.
 #include <X11/XKBlib.h>
@@ -263,20 +263,20 @@ class TX11 final : public TBackendHooks {
   }
 
   static bool LayerEffect(const TWindow* T) {
-    if (!(T->ExStyle & WS_EX_LAYERED)) return false;
-    return T->HasLayerPixels || T->LayerAlpha != 255 || (T->LayerFlags & LWA_COLORKEY);
+    if (!(TopLevelView(T).ExStyle & WS_EX_LAYERED)) return false;
+    return TopLevelView(T).HasLayerPixels || TopLevelView(T).LayerAlpha != 255 || (TopLevelView(T).LayerFlags & LWA_COLORKEY);
   }
 
   unsigned KindOf(const TWindow* T) const {
     unsigned K = 0;
-    if ((T->Style & WS_CAPTION) == WS_CAPTION) {
+    if ((TopLevelView(T).Style & WS_CAPTION) == WS_CAPTION) {
       K |= kDecorated;
-    } else if ((T->ExStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE)) ||
-               T->Owner != nullptr) {
+    } else if ((TopLevelView(T).ExStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE)) ||
+               TopLevelView(T).Owner != nullptr) {
       K |= kOverride;
     }
-    if (Compositor && ArgbVis != nullptr && (T->ExStyle & WS_EX_LAYERED) &&
-        (T->HasLayerPixels || (T->LayerFlags & LWA_COLORKEY))) {
+    if (Compositor && ArgbVis != nullptr && (TopLevelView(T).ExStyle & WS_EX_LAYERED) &&
+        (TopLevelView(T).HasLayerPixels || (TopLevelView(T).LayerFlags & LWA_COLORKEY))) {
       K |= kArgb;
     }
     return K;
@@ -408,7 +408,7 @@ class TX11 final : public TBackendHooks {
   }
 
   void SetText(TXWindow& X) {
-    X.Text = X.W->Text;
+    X.Text = TopLevelView(X.W).Text;
     const auto* Bytes = reinterpret_cast<const unsigned char*>(X.Text.c_str());
     const int N = static_cast<int>(X.Text.size());
     XChangeProperty(Dpy, X.Id, NetWmName, Utf8String, 8, PropModeReplace, Bytes, N);
@@ -416,8 +416,8 @@ class TX11 final : public TBackendHooks {
   }
 
   void SetRegion(TXWindow& X) {
-    X.HasRegion = X.W->HasRegion;
-    X.Region = X.W->Region;
+    X.HasRegion = TopLevelView(X.W).HasRegion;
+    X.Region = TopLevelView(X.W).Region;
     if (!Shape) return;
     if (!X.HasRegion) {
       XShapeCombineMask(Dpy, X.Id, ShapeBounding, 0, 0, 0, ShapeSet);
@@ -435,7 +435,7 @@ class TX11 final : public TBackendHooks {
   }
 
   void SetOwner(TXWindow& X) {
-    X.Owner = X.W->Owner;
+    X.Owner = TopLevelView(X.W).Owner;
     TXWindow* O = X.Owner != nullptr ? Find(X.Owner) : nullptr;
     if (O != nullptr && O->Id != 0) {
       XSetTransientForHint(Dpy, X.Id, O->Id);
@@ -446,11 +446,11 @@ class TX11 final : public TBackendHooks {
 
   void SetLayer(TXWindow& X) {
     const TWindow* T = X.W;
-    X.Layered = (T->ExStyle & WS_EX_LAYERED) != 0;
-    X.Alpha = T->LayerAlpha;
-    X.Flags = T->LayerFlags;
-    X.Key = T->LayerKey;
-    X.PerPixel = T->HasLayerPixels;
+    X.Layered = (TopLevelView(T).ExStyle & WS_EX_LAYERED) != 0;
+    X.Alpha = TopLevelView(T).LayerAlpha;
+    X.Flags = TopLevelView(T).LayerFlags;
+    X.Key = TopLevelView(T).LayerKey;
+    X.PerPixel = TopLevelView(T).HasLayerPixels;
     if (Compositor && X.Layered && X.Alpha != 255) {
       const unsigned long Opacity = static_cast<unsigned long>(X.Alpha) * 0x01010101ul;
       XChangeProperty(Dpy, X.Id, NetWmOpacity, XA_CARDINAL, 32, PropModeReplace,
@@ -486,14 +486,14 @@ class TX11 final : public TBackendHooks {
 
   bool LayerChanged(const TXWindow& X) const {
     const TWindow* T = X.W;
-    return X.Layered != ((T->ExStyle & WS_EX_LAYERED) != 0) || X.Alpha != T->LayerAlpha ||
-           X.Flags != T->LayerFlags || X.Key != T->LayerKey || X.PerPixel != T->HasLayerPixels;
+    return X.Layered != ((TopLevelView(T).ExStyle & WS_EX_LAYERED) != 0) || X.Alpha != TopLevelView(T).LayerAlpha ||
+           X.Flags != TopLevelView(T).LayerFlags || X.Key != TopLevelView(T).LayerKey || X.PerPixel != TopLevelView(T).HasLayerPixels;
   }
 
   void CreateX(TXWindow& X, unsigned Kind) {
     TWindow* T = X.W;
     X.Kind = Kind;
-    X.Rect = T->Rect;
+    X.Rect = TopLevelView(T).Rect;
     XSetWindowAttributes A{};
     unsigned long Mask = CWBackPixmap | CWBorderPixel | CWEventMask | CWOverrideRedirect;
     A.background_pixmap = 0;  // no background: nothing is cleared before we paint
@@ -526,7 +526,7 @@ class TX11 final : public TBackendHooks {
     XFree(Hints);
     XWMHints* WmHints = XAllocWMHints();
     WmHints->flags = InputHint;
-    WmHints->input = (T->ExStyle & WS_EX_NOACTIVATE) ? False : True;
+    WmHints->input = (TopLevelView(T).ExStyle & WS_EX_NOACTIVATE) ? False : True;
     XSetWMHints(Dpy, X.Id, WmHints);
     XFree(WmHints);
     XClassHint* Class = XAllocClassHint();
@@ -545,13 +545,13 @@ class TX11 final : public TBackendHooks {
     }
     Atom Type = TypeNormal;
     if (Kind & kOverride) {
-      Type = T->Owner != nullptr ? TypePopupMenu : TypeTooltip;
-    } else if (T->ExStyle & WS_EX_TOOLWINDOW) {
+      Type = TopLevelView(T).Owner != nullptr ? TypePopupMenu : TypeTooltip;
+    } else if (TopLevelView(T).ExStyle & WS_EX_TOOLWINDOW) {
       Type = TypeUtility;
     }
     XChangeProperty(Dpy, X.Id, NetWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&Type), 1);
-    X.OnTop = (T->ExStyle & WS_EX_TOPMOST) != 0 && !(Kind & kOverride);
+    X.OnTop = (TopLevelView(T).ExStyle & WS_EX_TOPMOST) != 0 && !(Kind & kOverride);
     if (X.OnTop) {
       XChangeProperty(Dpy, X.Id, NetWmState, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(&StateAbove), 1);
@@ -626,7 +626,7 @@ class TX11 final : public TBackendHooks {
 
   void Reconcile() {
     Dirty = false;
-    const std::vector<TWindow*>& Tops = DesktopWindow()->Children;
+    const std::vector<TWindow*>& Tops = TopLevelWindows();
     Stacked.clear();
     // Windows that are no longer top-level (made children) lose their X window.
     for (std::size_t I = 0; I < Windows.size();) {
@@ -642,7 +642,7 @@ class TX11 final : public TBackendHooks {
     std::vector<Window> Stack;
     for (auto TIt = Tops.rbegin(); TIt != Tops.rend(); ++TIt) {
       TWindow* T = *TIt;
-      const bool Visible = (T->Style & WS_VISIBLE) && !T->Rect.IsEmpty();
+      const bool Visible = (TopLevelView(T).Style & WS_VISIBLE) && !TopLevelView(T).Rect.IsEmpty();
       TXWindow* X = Find(T);
       if (!Visible) {
         if (X != nullptr && X->Mapped) {
@@ -679,9 +679,9 @@ class TX11 final : public TBackendHooks {
   void Sync(TXWindow& X) {
     TWindow* T = X.W;
     bool Recapture = false;
-    if (T->Rect != X.Rect) {
-      const bool Sized = T->Rect.Width() != X.Rect.Width() || T->Rect.Height() != X.Rect.Height();
-      X.Rect = T->Rect;
+    if (TopLevelView(T).Rect != X.Rect) {
+      const bool Sized = TopLevelView(T).Rect.Width() != X.Rect.Width() || TopLevelView(T).Rect.Height() != X.Rect.Height();
+      X.Rect = TopLevelView(T).Rect;
       XMoveResizeWindow(Dpy, X.Id, X.Rect.Left, X.Rect.Top,
                         static_cast<unsigned>(X.Rect.Width()),
                         static_cast<unsigned>(X.Rect.Height()));
@@ -693,10 +693,10 @@ class TX11 final : public TBackendHooks {
       DamageAll(X);
       Recapture = NeedsBehind(X);
     }
-    if (T->Text != X.Text) SetText(X);
-    if (T->HasRegion != X.HasRegion || T->Region != X.Region) SetRegion(X);
-    if (T->Owner != X.Owner) SetOwner(X);
-    const bool OnTop = (T->ExStyle & WS_EX_TOPMOST) != 0 && !(X.Kind & kOverride);
+    if (TopLevelView(T).Text != X.Text) SetText(X);
+    if (TopLevelView(T).HasRegion != X.HasRegion || TopLevelView(T).Region != X.Region) SetRegion(X);
+    if (TopLevelView(T).Owner != X.Owner) SetOwner(X);
+    const bool OnTop = (TopLevelView(T).ExStyle & WS_EX_TOPMOST) != 0 && !(X.Kind & kOverride);
     if (OnTop != X.OnTop) SetAbove(X, OnTop);
     if (LayerChanged(X)) {
       const bool Had = !X.Behind.empty();
@@ -719,13 +719,13 @@ class TX11 final : public TBackendHooks {
   // One row of the window's picture as the X window shows it.
   void ComposeRow(const TXWindow& X, int Y, int X0, int X1, TPixel* Out) const {
     const TWindow* T = X.W;
-    const bool Layered = (T->ExStyle & WS_EX_LAYERED) != 0;
-    const bool PerPixel = Layered && T->HasLayerPixels &&
-                          T->LayerPixels.size() == T->Pixels.size();
-    const std::vector<TPixel>& Src = PerPixel ? T->LayerPixels : T->Pixels;
-    const TPixel* From = Src.data() + static_cast<std::ptrdiff_t>(Y) * T->SurfaceWidth;
-    const bool Keyed = Layered && !PerPixel && (T->LayerFlags & LWA_COLORKEY);
-    const TPixel Key = ColorRefToPixel(T->LayerKey) & 0xFFFFFFu;
+    const bool Layered = (TopLevelView(T).ExStyle & WS_EX_LAYERED) != 0;
+    const bool PerPixel = Layered && TopLevelView(T).HasLayerPixels &&
+                          TopLevelView(T).LayerPixels.size() == TopLevelView(T).Pixels.size();
+    const std::vector<TPixel>& Src = PerPixel ? TopLevelView(T).LayerPixels : TopLevelView(T).Pixels;
+    const TPixel* From = Src.data() + static_cast<std::ptrdiff_t>(Y) * TopLevelView(T).SurfaceWidth;
+    const bool Keyed = Layered && !PerPixel && (TopLevelView(T).LayerFlags & LWA_COLORKEY);
+    const TPixel Key = ColorRefToPixel(TopLevelView(T).LayerKey) & 0xFFFFFFu;
     if (X.Kind & kArgb) {
       // The compositor blends: premultiplied pixels with their alpha, keyed ones clear.
       for (int I = X0; I < X1; ++I) {
@@ -740,7 +740,7 @@ class TX11 final : public TBackendHooks {
       for (int I = X0; I < X1; ++I) Out[I] = From[I] | 0xFF000000u;
       return;
     }
-    const TPixel A = T->LayerAlpha;
+    const TPixel A = TopLevelView(T).LayerAlpha;
     const TPixel* Under = X.Behind.data() + static_cast<std::ptrdiff_t>(Y) * X.Img.Width;
     for (int I = X0; I < X1; ++I) {
       const TPixel P = From[I], D = Under[I];
@@ -765,8 +765,8 @@ class TX11 final : public TBackendHooks {
   bool Present(TXWindow& X) {
     if (!X.Mapped || X.Damage.empty() || X.Img.Image == nullptr) return false;
     const TWindow* T = X.W;
-    const int W = std::min({X.Img.Width, T->SurfaceWidth, X.Rect.Width()});
-    const int H = std::min({X.Img.Height, T->SurfaceHeight, X.Rect.Height()});
+    const int W = std::min({X.Img.Width, TopLevelView(T).SurfaceWidth, X.Rect.Width()});
+    const int H = std::min({X.Img.Height, TopLevelView(T).SurfaceHeight, X.Rect.Height()});
     std::vector<TRect> Damage;
     Damage.swap(X.Damage);
     bool Shared = false;
@@ -899,7 +899,7 @@ class TX11 final : public TBackendHooks {
       case FocusIn:
         if (E.xfocus.mode == NotifyNormal && E.xfocus.detail != NotifyPointer) {
           TXWindow* X = FindId(E.xfocus.window);
-          if (X != nullptr && GetActiveWindow() != X->W && !(X->W->ExStyle & WS_EX_NOACTIVATE)) {
+          if (X != nullptr && GetActiveWindow() != X->W && !(TopLevelView(X->W).ExStyle & WS_EX_NOACTIVATE)) {
             SetActiveWindow(X->W);
           }
         }

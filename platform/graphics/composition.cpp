@@ -1,4 +1,4 @@
-#include "platform/ui/composition.h"
+#include "platform/graphics/composition.h"
 
 namespace lx {
 
