@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "capture/lx_freeze.h"
@@ -48,6 +49,40 @@ class TDot : public TGraphicControl {
 };
 
 
+// Runs a callback when its posted message is handled: something that happens the next time
+// the application pumps its messages (a click, a timer).
+class TPoster : public TCustomControl {
+ public:
+  static constexpr UINT kRun = WM_USER + 77;
+  explicit TPoster(TComponent* AOwner) : TCustomControl(AOwner) {}
+  void PostRun(std::function<void()> F) {
+    FRun = std::move(F);
+    PostMessage(Handle(), kRun, 0, 0);
+  }
+
+ protected:
+  void WndProc(TMessage& M) override {
+    if (M.Msg == kRun) {
+      auto F = std::move(FRun);
+      FRun = nullptr;
+      if (F) F();
+      return;
+    }
+    TCustomControl::WndProc(M);
+  }
+
+ private:
+  std::function<void()> FRun;
+};
+
+std::unique_ptr<TlxBitmap> Solid8Owned(TlxColor C) {
+  auto B = std::make_unique<TlxBitmap>();
+  B->SetSize(8, 8);
+  B->Clear(C);
+  return B;
+}
+TlxBitmap* Solid8(TlxColor C) { return Solid8Owned(C).release(); }
+
 class Animation : public testing::Test {
  protected:
   void SetUp() override {
@@ -62,6 +97,9 @@ class Animation : public testing::Test {
     Button = new TPane(Form.get(), clLime);
     Button->SetParent(Panel);
     Button->SetBounds(10, 10, 40, 20);
+    Poster = new TPoster(Form.get());
+    Poster->SetParent(Form.get());
+    Poster->SetBounds(290, 190, 4, 4);
     Form->Show();
     Application->ProcessMessages();
     Ani = std::make_unique<TlxAnimation>();
@@ -79,6 +117,7 @@ class Animation : public testing::Test {
   std::unique_ptr<TForm> Form;
   TPane* Panel = nullptr;
   TPane* Button = nullptr;
+  TPoster* Poster = nullptr;
   std::unique_ptr<TlxAnimation> Ani;
   std::unique_ptr<testing_support::THeadlessSession> Session;
 };
@@ -278,6 +317,214 @@ TEST(AnimationOnWidgets, PanelWithEditAndButton) {
     const TPoint B = Button->ClientToScreen({3, 3});
     EXPECT_NE(testing_support::ScreenRgb(B.X, B.Y), 0x000080u);  // the button at its new place
   }
+}
+
+// Whatever ends the cycle while ExecuteImage pumps (a click that closes the page, a handler
+// that frees the control or restores) leaves nothing to draw on: no transition plays on the
+// dead overlay canvas, and the cycle can still be restored.
+TEST_F(Animation, ExecuteSurvivesTheCycleEndingWhileItPumps) {
+  enum TWhen { BeforeTheGrab, InOnStart, AfterOnStart };
+  enum TWhat { FreeTheControl, RestoreTheCycle };
+  struct Case {
+    TWhen When;
+    TWhat What;
+    int Started, Finished;
+  };
+  const Case Cases[] = {
+      {BeforeTheGrab, FreeTheControl, 0, 0}, {BeforeTheGrab, RestoreTheCycle, 0, 0},
+      {InOnStart, FreeTheControl, 1, 1},     {InOnStart, RestoreTheCycle, 1, 1},
+      {AfterOnStart, FreeTheControl, 1, 1},  {AfterOnStart, RestoreTheCycle, 1, 1},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(testing::Message() << "when " << C.When << " what " << C.What);
+    if (Panel == nullptr) {
+      Panel = new TPane(Form.get(), clBlue, true);
+      Panel->SetParent(Form.get());
+      Panel->SetBounds(10, 10, 200, 150);
+      Application->ProcessMessages();
+    }
+    Ani->FreezeControlClient(Panel, Panel->ClientRect());
+    ASSERT_TRUE(Ani->IsControlFrozen(nullptr));
+    Panel->SetColor(clYellow);
+    auto End = [&] {
+      if (C.What == FreeTheControl) {
+        delete Panel;
+        Panel = nullptr;
+      } else {
+        Ani->Restore();
+      }
+    };
+    int Started = 0, Finished = 0;
+    if (C.When == BeforeTheGrab) Poster->PostRun(End);
+    Ani->OnStart = [&](TObject*) {
+      ++Started;
+      if (C.When == InOnStart) End();
+      if (C.When == AfterOnStart) Poster->PostRun(End);
+    };
+    Ani->OnFinish = [&](TObject*) { ++Finished; };
+    Ani->Execute();
+    EXPECT_EQ(Started, C.Started);
+    EXPECT_EQ(Finished, C.Finished);
+    EXPECT_FALSE(AnyMultiAnimationActive());
+    EXPECT_EQ(Ani->State(), asNormal);
+    Ani->Restore();
+    EXPECT_TRUE(FreezeList().empty());
+    EXPECT_EQ(Ani->SourceImage(), nullptr);
+    EXPECT_EQ(Ani->DestImage(), nullptr);
+  }
+}
+
+// The freeze pumps messages once to show the overlay: a handler that frees the control or
+// restores the cycle there finds the freeze registered and ends it for good.
+TEST_F(Animation, FreezeSurvivesTheCycleEndingWhileItPumps) {
+  for (bool FreeTheControl : {true, false}) {
+    SCOPED_TRACE(FreeTheControl ? "free the control" : "restore the cycle");
+    if (Panel == nullptr) {
+      Panel = new TPane(Form.get(), clBlue, true);
+      Panel->SetParent(Form.get());
+      Panel->SetBounds(10, 10, 200, 150);
+      Application->ProcessMessages();
+    }
+    Poster->PostRun([&] {
+      if (FreeTheControl) {
+        delete Panel;
+        Panel = nullptr;
+      } else {
+        Ani->Restore();
+      }
+    });
+    Ani->FreezeControlClient(Panel, Panel->ClientRect());
+    EXPECT_FALSE(Ani->IsControlFrozen(nullptr));
+    EXPECT_TRUE(FreezeList().empty());
+    Ani->Execute();  // nothing frozen: nothing to play
+    Ani->Restore();
+    EXPECT_EQ(Ani->SourceImage(), nullptr);
+    if (Panel != nullptr) {
+      // No overlay is left over the panel: a change shows at once.
+      Panel->SetColor(clYellow);
+      Application->ProcessMessages();
+      const TPoint P = At(100, 100);
+      EXPECT_EQ(testing_support::ScreenRgb(P.X, P.Y), 0xFFFF00u);
+    }
+  }
+}
+
+// A control frozen by one animation cannot be frozen by another: the second one holds nothing
+// and its Restore leaves the first one's overlay alone.
+TEST_F(Animation, OnlyTheAnimationHoldingTheOverlayRemovesIt) {
+  TlxAnimation Outer;
+  Outer.SetEffect("[ FADE ] - Fade");
+  Outer.FreezeControlClient(Panel, Panel->ClientRect());
+  ASSERT_TRUE(Outer.IsControlFrozen(nullptr));
+  Ani->FreezeControlClient(Panel, Panel->ClientRect());
+  EXPECT_FALSE(Ani->IsControlFrozen(nullptr));
+  EXPECT_EQ(Ani->SourceImage(), nullptr);
+  Panel->SetColor(clYellow);
+  int Started = 0;
+  Ani->OnStart = [&](TObject*) { ++Started; };
+  Ani->Execute();
+  Ani->Restore();
+  EXPECT_EQ(Started, 0);
+  ASSERT_EQ(FreezeList().size(), 1u);
+  Application->ProcessMessages();
+  const TPoint P = At(100, 100);
+  EXPECT_EQ(testing_support::ScreenRgb(P.X, P.Y), 0x0000FFu);  // still the old look
+  Outer.Execute();
+  EXPECT_EQ(testing_support::ScreenRgb(P.X, P.Y), 0xFFFF00u);
+  Outer.Restore();
+  EXPECT_TRUE(FreezeList().empty());
+}
+
+// Pictures handed to ExecuteImage belong to the cycle: Restore frees them, and the next
+// freeze-change-play captures the new look afresh.
+TEST_F(Animation, RestoreReleasesPicturesHandedToExecuteImage) {
+  auto Target = std::make_unique<TlxBitmap>();
+  Target->SetSize(8, 8);
+  auto* Source = new TlxBitmap();
+  Source->SetSize(8, 8);
+  Source->Clear(0xFF000000u);
+  auto* Dest = new TlxBitmap();
+  Dest->SetSize(8, 8);
+  Dest->Clear(0xFFFFFFFFu);
+  Ani->SetSourceImage(Source);
+  Ani->SetDestImage(Dest);
+  Ani->ExecuteImage(Target->Canvas(), 0, 0);
+  EXPECT_EQ(Target->GetPixel(3, 3), 0xFFFFFFFFu);
+  Ani->Restore();
+  EXPECT_EQ(Ani->SourceImage(), nullptr);
+  EXPECT_EQ(Ani->DestImage(), nullptr);
+
+  // A handed destination left without Restore does not stand for the next cycle's new look.
+  Ani->SetDestImage(Solid8(0xFFFFFFFFu));
+  Ani->FreezeControlClient(Panel, Panel->ClientRect());
+  Panel->SetColor(clYellow);
+  Ani->Execute();
+  ASSERT_NE(Ani->DestImage(), nullptr);
+  EXPECT_EQ(Ani->DestImage()->GetPixel(100, 100) & 0xFFFFFF, 0xFFFF00u);
+  const TPoint P = At(100, 100);
+  EXPECT_EQ(testing_support::ScreenRgb(P.X, P.Y), 0xFFFF00u);
+  Ani->Restore();
+}
+
+// The repaint of ForceControlUpdate comes without an erase: the standard widgets paint their
+// background themselves, so the control after Restore looks exactly like the last frame.
+TEST(AnimationOnWidgets, ForcedRepaintAfterRestoreEqualsTheLastFrame) {
+  testing_support::THeadlessSession Session;
+  TForm Form;
+  Form.SetBorderStyle(bsNone);
+  Form.SetBounds(50, 50, 340, 220);
+  auto* Panel = new TPanel(&Form);
+  Panel->SetParent(&Form);
+  Panel->SetBounds(10, 10, 320, 200);
+  Panel->SetParentBackground(false);
+  Panel->SetColor(clWhite);
+  Panel->SetCaption("");
+  auto* Edit = new TEdit(&Form);
+  Edit->SetParent(Panel);
+  Edit->SetBounds(10, 10, 150, 21);
+  Edit->SetText("Heavy text?");
+  auto* Memo = new TMemo(&Form);
+  Memo->SetParent(Panel);
+  Memo->SetBounds(10, 40, 150, 60);
+  Memo->Lines()->SetText("Two lines\nof memo text");
+  auto* Check = new TCheckBox(&Form);
+  Check->SetParent(Panel);
+  Check->SetBounds(10, 110, 150, 20);
+  Check->SetCaption("Check box caption");
+  Form.Show();
+  Application->ProcessMessages();
+
+  TlxAnimation Ani;
+  Ani.SetEffect("[ FADE ] - Fade");
+  Ani.SetForceControlUpdate(true);
+  Ani.FreezeControlClient(Panel, Panel->ClientRect());
+  Panel->SetColor(static_cast<TColor>(0xF0CAA6));
+  Ani.Execute();
+  TlxBitmap LastFrame, Repainted;
+  headless::ScreenShot(LastFrame);
+  Ani.Restore();
+  headless::ScreenShot(Repainted);
+  const TPoint O = Panel->ClientToScreen({0, 0});
+  int Differ = 0;
+  for (int Y = O.Y; Y < O.Y + Panel->ClientHeight(); ++Y)
+    for (int X = O.X; X < O.X + Panel->ClientWidth(); ++X)
+      Differ += LastFrame.GetPixel(X, Y) != Repainted.GetPixel(X, Y) ? 1 : 0;
+  EXPECT_EQ(Differ, 0);
+}
+
+TEST(AnimationList, InsertingAnAnimationOfAnotherListMovesIt) {
+  auto First = std::make_unique<TlxAnimationList>();
+  auto Second = std::make_unique<TlxAnimationList>();
+  auto* A = new TlxAnimation();
+  First->Insert(A);
+  Second->Insert(A);
+  EXPECT_EQ(First->Count(), 0);
+  ASSERT_EQ(Second->Count(), 1);
+  EXPECT_EQ(A->Parent(), Second.get());
+  Second->Insert(A);  // again into the same list: still once
+  EXPECT_EQ(Second->Count(), 1);
+  First.reset();
+  Second.reset();  // frees A once (ASan sees a double free otherwise)
 }
 
 }  // namespace
