@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "capture/lx_freeze.h"
 #include "platform/backends/headless/headless.h"
@@ -525,6 +527,205 @@ TEST(AnimationList, InsertingAnAnimationOfAnotherListMovesIt) {
   EXPECT_EQ(Second->Count(), 1);
   First.reset();
   Second.reset();  // frees A once (ASan sees a double free otherwise)
+}
+
+// Real use on the virtual clock: anonymous transitions on up to 200 slots drawing on 40
+// controls, and freeze-change-play cycles, changes, restores, destroyed and recreated controls
+// and clicks posted at random moments, all re-entering one another through the message pumps.
+// Nothing may crash or leak (the sanitizer build checks), and at the end no overlay, no
+// freeze and no running slot is left.
+TEST(AnimationSoak, RandomCyclesSlotsAndClicksLeaveNothingBehind) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kDriverTicks = 700;
+#else
+  constexpr int kDriverTicks = 3000;
+#endif
+  constexpr int kPanes = 40, kAnimations = 8, kMaxItems = 200;
+  testing_support::THeadlessSession Session(640, 480);
+  std::mt19937 Rng(20261213);
+  auto Pick = [&Rng](int N) { return static_cast<int>(Rng() % static_cast<unsigned>(N)); };
+  const TColor Colours[] = {clRed, clLime, clBlue, clYellow, clWhite, clNavy, clGray, clFuchsia};
+
+  auto Form = std::make_unique<TForm>();
+  Form->SetBorderStyle(bsNone);
+  Form->SetBounds(0, 0, 640, 480);
+  Form->Show();
+
+  // Anonymous transitions, as the graphic controls start them: pictures owned by the caller.
+  struct TItem {
+    int Pane;
+    std::unique_ptr<TlxBitmap> From, To;
+    int Slot = -1;
+    bool Running() const {
+      return Slot >= 0 && MultiSlots(Slot).Active && MultiSlots(Slot).SourceImage == From.get();
+    }
+  };
+  std::vector<std::unique_ptr<TItem>> Items;
+  std::vector<std::unique_ptr<TlxAnimationRec>> Settings;
+  for (const char* Effect : {"[ FADE ] - Fade", "[ FADE ] - SmoothDiagonal", "[ FADE ] - Plasma",
+                             "[ SLIDE ] - Interlace", "[ MANUAL ] - Push", "[ MANUAL ] - Blur",
+                             "[ RANDOM ] - Random selection", "[ BITMAP ] - Bitmap Animation"}) {
+    auto A = std::make_unique<TlxAnimationRec>();
+    A->SetEffect(Effect);
+    A->SetTime(60 + Pick(400));
+    A->SetResolution(1 + Pick(3));
+    A->SetRotation(static_cast<TlxRotation>(Pick(4)));
+    Settings.push_back(std::move(A));
+  }
+
+  std::vector<std::unique_ptr<TlxAnimation>> Anis;
+  for (int I = 0; I < kAnimations; ++I) {
+    auto A = std::make_unique<TlxAnimation>();
+    A->SetEffect(Settings[static_cast<std::size_t>(I)]->Effect());
+    A->SetTime(100 + 50 * I);
+    Anis.push_back(std::move(A));
+  }
+
+  std::vector<TPane*> Panes(kPanes, nullptr);
+  std::vector<TPane*> Handling;  // panes whose click handler is running
+  int Depth = 0, DriverTicks = 0, MaxRunning = 0, Executions = 0, Destroyed = 0, Clicks = 0;
+  std::function<void()> RandomAction;
+  auto MakePane = [&](int I) {
+    auto* P = new TPane(Form.get(), Colours[Pick(8)], I % 3 == 0);
+    P->SetParent(Form.get());
+    P->SetBounds((I % 8) * 80, (I / 8) * 96, 76, 92);
+    if (I % 2 == 1) {
+      auto* Child = new TPane(Form.get(), Colours[Pick(8)]);
+      Child->SetParent(P);
+      Child->SetBounds(6, 6, 24, 18);
+    }
+    P->OnClick = [&, P](TObject*) {
+      ++Clicks;
+      // No toolkit lets a control be freed while its own handler runs further up the stack.
+      Handling.push_back(P);
+      RandomAction();
+      Handling.pop_back();
+    };
+    Panes[static_cast<std::size_t>(I)] = P;
+  };
+  for (int I = 0; I < kPanes; ++I) MakePane(I);
+  Application->ProcessMessages();
+
+  auto DropItemsOf = [&](int Pane) {
+    std::erase_if(Items, [Pane](const auto& It) { return It->Pane == Pane; });
+  };
+  auto StartItem = [&] {
+    const int P = Pick(kPanes);
+    auto It = std::make_unique<TItem>();
+    It->Pane = P;
+    const int W = 8 + Pick(24), H = 6 + Pick(20);
+    It->From = std::make_unique<TlxBitmap>();
+    It->From->SetSize(W, H);
+    It->From->Clear(0xFF000000u | Rng());
+    It->To = std::make_unique<TlxBitmap>();
+    It->To->SetSize(W - Pick(3), H);
+    It->To->Clear(0xFF000000u | Rng());
+    It->Slot = StartMultiAnimation(Panes[static_cast<std::size_t>(P)]->Canvas(), Pick(40), Pick(60),
+                                   It->From.get(), It->To.get(),
+                                   Settings[static_cast<std::size_t>(Pick(8))].get(), -1);
+    if (It->Running()) Items.push_back(std::move(It));
+  };
+  RandomAction = [&] {
+    if (Depth > 3 || DriverTicks >= kDriverTicks) return;
+    ++Depth;
+    TlxAnimation* A = Anis[static_cast<std::size_t>(Pick(kAnimations))].get();
+    const int P = Pick(kPanes);
+    TPane* Pane = Panes[static_cast<std::size_t>(P)];
+    switch (Pick(10)) {
+      case 0:
+        if (!A->IsControlFrozen(nullptr) && A->State() == asNormal) {
+          A->SetForceControlUpdate(Pick(2) == 0);
+          if (Pick(2) == 0)
+            A->FreezeControlClient(Pane, Pane->ClientRect());
+          else
+            A->FreezeControl(Pane, Rect(Pick(20), Pick(20), 40 + Pick(40), 40 + Pick(60)));
+        }
+        break;
+      case 1:
+      case 2:
+        Pane->SetColor(Colours[Pick(8)]);
+        if (Pane->ControlCount() > 0) Pane->Controls(0)->SetLeft(Pick(50));
+        break;
+      case 3:
+        if (A->IsControlFrozen(nullptr) && A->State() == asNormal) {
+          ++Executions;
+          A->Execute();  // pumps: everything else goes on meanwhile
+        }
+        break;
+      case 4: A->Restore(); break;
+      case 5:
+        if (Pick(6) == 0 && std::find(Handling.begin(), Handling.end(), Pane) == Handling.end()) {
+          ++Destroyed;
+          DropItemsOf(P);
+          delete Pane;
+          MakePane(P);
+        }
+        break;
+      case 6: {
+        const LPARAM At = (10 << 16) | 50;
+        PostMessage(Pane->Handle(), WM_LBUTTONDOWN, 0, At);
+        PostMessage(Pane->Handle(), WM_LBUTTONUP, 0, At);
+        break;
+      }
+      case 7:
+        if (!Items.empty()) {
+          auto& It = Items[static_cast<std::size_t>(Pick(static_cast<int>(Items.size())))];
+          if (It->Running()) StopMultiAnimation(It->Slot, Pick(2) == 0);
+        }
+        break;
+      default:
+        if (!Items.empty() && Pick(4) == 0)
+          Items.erase(Items.begin() + Pick(static_cast<int>(Items.size())));  // its owner goes
+        break;
+    }
+    --Depth;
+  };
+
+  TTimer Driver(nullptr);
+  Driver.SetInterval(10);
+  Driver.SetOnTimer([&](TObject*) {
+    if (DriverTicks >= kDriverTicks) return;
+    ++DriverTicks;
+    std::erase_if(Items, [](const auto& It) { return !It->Running(); });
+    for (int K = 0; K < 12 && static_cast<int>(Items.size()) < kMaxItems; ++K) StartItem();
+    int Running = 0;
+    for (int I = 0; I < MultiSlotCount; ++I) Running += MultiSlots(I).Active ? 1 : 0;
+    MaxRunning = std::max(MaxRunning, Running);
+    RandomAction();
+    RandomAction();
+  });
+  Driver.SetEnabled(true);
+  while (DriverTicks < kDriverTicks) {
+    Application->ProcessMessages();
+    if (DriverTicks < kDriverTicks) WaitMessage();
+  }
+  Driver.SetEnabled(false);
+
+  for (auto& A : Anis) A->Restore();
+  Items.clear();
+  Application->ProcessMessages();
+  while (AnyMultiAnimationActive()) {
+    Application->ProcessMessages();
+    if (AnyMultiAnimationActive()) WaitMessage();
+  }
+  EXPECT_GE(MaxRunning, 150);
+  EXPECT_GT(Executions, 20);
+  EXPECT_GT(Destroyed, 5);
+  EXPECT_GT(Clicks, 20);
+  EXPECT_TRUE(FreezeList().empty());
+  EXPECT_FALSE(AnyMultiAnimationActive());
+  EXPECT_FALSE(MultiTimer()->Enabled());
+  int Overlays = 0;
+  for (int I = 0; I < GetApplication()->ComponentCount(); ++I)
+    Overlays += dynamic_cast<TlxLockControl*>(GetApplication()->Components(I)) != nullptr ? 1 : 0;
+  EXPECT_EQ(Overlays, 0);
+  for (auto& A : Anis) {
+    EXPECT_FALSE(A->IsControlFrozen(nullptr));
+    EXPECT_EQ(A->SourceImage(), nullptr);
+    EXPECT_EQ(A->State(), asNormal);
+  }
+  Anis.clear();
+  Form.reset();
 }
 
 }  // namespace
