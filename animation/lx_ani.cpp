@@ -86,6 +86,8 @@ void TlxAnimation::FreezeControl(TControl* AControl, TRect ARect, TlxBitmap* ASo
     ARect = ARect.Offset(Mine.X - Outer.X, Mine.Y - Outer.Y);
     W = P;
   }
+  // A new cycle captures its own new look; a picture left by an earlier ExecuteImage is stale.
+  FDestImage.reset();
   FFreezedControl = W;
   FControlLost = false;
   W->FreeNotification(this);
@@ -95,7 +97,18 @@ void TlxAnimation::FreezeControl(TControl* AControl, TRect ARect, TlxBitmap* ASo
   } else {
     FSourceImage = GrabControlImage(W, FFreezeRect);
   }
-  FFreezeCanvas = FreezeControlArea(W, FFreezeRect, FSourceImage.get());
+  // The freeze pumps messages: this animation, its control or the cycle itself may end there.
+  const std::shared_ptr<bool> Alive = FAlive;
+  TCanvas* Canvas = FreezeControlArea(W, FFreezeRect, FSourceImage.get());
+  if (!*Alive) return;
+  if (FFreezedControl != W) return;  // restored, or the control went, during the freeze
+  FFreezeCanvas = Canvas;
+  if (Canvas == nullptr) {
+    // Frozen by someone else already: that overlay is not ours to play on or to remove.
+    W->RemoveFreeNotification(this);
+    FFreezedControl = nullptr;
+    FSourceImage.reset();
+  }
 }
 
 void TlxAnimation::FreezeControlClient(TControl* AControl, TRect ARect, TlxBitmap* ASourceImage) {
@@ -111,13 +124,13 @@ void TlxAnimation::FreezeControlClient(TControl* AControl, TRect ARect, TlxBitma
 void TlxAnimation::Restore() {
   FState = asNormal;
   if (FFreezedControl == nullptr) {
-    if (FControlLost) {
-      // The cycle ended with its control: its pictures go now.
-      FControlLost = false;
-      FForceControlUpdate = false;
-      FSourceImage.reset();
-      FDestImage.reset();
-    }
+    // No overlay to remove; the cycle's pictures (also those handed to ExecuteImage) go all
+    // the same, so that the next cycle starts afresh.
+    FControlLost = false;
+    FForceControlUpdate = false;
+    FFreezeCanvas = nullptr;
+    FSourceImage.reset();
+    FDestImage.reset();
     return;
   }
   TWinControl* C = FFreezedControl;
@@ -144,10 +157,14 @@ void TlxAnimation::ExecuteImage(TCanvas* Canvas, int X, int Y) {
   if (!FSourceImage || FSourceImage->Empty()) return;
   FSourceImage->SetAlpha(255);
   const std::shared_ptr<bool> Alive = FAlive;
+  // Decided before any message is pumped: the overlay's canvas dies with the overlay (the
+  // control freed or restored meanwhile), and Canvas then points at nothing.
+  const bool OnOverlay = Canvas != nullptr && Canvas == FFreezeCanvas;
+  auto CanvasGone = [&] { return OnOverlay && FFreezeCanvas != Canvas; };
   if (FFreezeCanvas != nullptr && !FDestImage) {
     Application->ProcessMessages();
     if (!*Alive) return;
-    if (FFreezedControl == nullptr) return;
+    if (FFreezedControl == nullptr || CanvasGone()) return;
     FDestImage = GrabControlImage(FFreezedControl, FFreezeRect);
     FDestImage->SetAlpha(255);
   }
@@ -158,14 +175,13 @@ void TlxAnimation::ExecuteImage(TCanvas* Canvas, int X, int Y) {
     Application->ProcessMessages();
     if (!*Alive) return;
   }
-  // The overlay's canvas may go away while the transition runs the message loop (a click
-  // that closes the form): then there is nothing left to draw on.
-  const bool OnOverlay = Canvas == FFreezeCanvas && Canvas != nullptr;
   FState = asExecuting;
-  PlayAnimation(Canvas, X, Y, FSourceImage.get(), FDestImage.get(), this);
-  if (!*Alive) return;
-  const bool CanvasGone = OnOverlay && FFreezeCanvas == nullptr;
-  if (!CanvasGone && Canvas != nullptr && FDestImage) FDestImage->Draw(Canvas, X, Y);
+  // A handler may also have restored (freeing both pictures) while OnStart pumped.
+  if (!CanvasGone() && FSourceImage && FDestImage) {
+    PlayAnimation(Canvas, X, Y, FSourceImage.get(), FDestImage.get(), this);
+    if (!*Alive) return;
+  }
+  if (!CanvasGone() && Canvas != nullptr && FDestImage) FDestImage->Draw(Canvas, X, Y);
   FState = asNormal;
   if (OnFinish) OnFinish(this);
 }
@@ -214,6 +230,9 @@ TlxAnimation* TlxAnimationList::Items(int Index) const {
 }
 
 void TlxAnimationList::Insert(TlxAnimation* Item) {
+  if (Item == nullptr) return;
+  // An animation is in one list at most; both lists would free it.
+  if (Item->FParent != nullptr) Item->FParent->Remove(Item);
   Item->FParent = this;
   FAnimationList.push_back(Item);
 }

@@ -27,12 +27,14 @@ class TlxAnimation : public TlxAnimationRec {
   bool IsControlFrozen(TControl* AControl) const;
   // Covers ARect (the control's own coordinates, outer top-left 0, 0) with an overlay showing
   // ASourceImage (taken over) or a picture of the control. A graphic control freezes its parent
-  // over its rectangle. Nothing when a control is frozen already.
+  // over its rectangle. Nothing when this animation holds a frozen control already; when the
+  // control is frozen by another animation, this one holds nothing (and frees the picture).
   void FreezeControl(TControl* AControl, TRect ARect, TlxBitmap* ASourceImage = nullptr);
   // The same with ARect in the control's client coordinates.
   void FreezeControlClient(TControl* AControl, TRect ARect, TlxBitmap* ASourceImage = nullptr);
-  // Removes the overlay and frees both pictures; repaints the control at once when
-  // ForceControlUpdate was set (which then goes back to false).
+  // Removes the overlay and frees both pictures (also those set for ExecuteImage without a
+  // freeze); repaints the control at once when ForceControlUpdate was set (which then goes back
+  // to false).
   void Restore();
   // Plays the transition from the old look to the new one on the overlay.
   void Execute();

@@ -147,6 +147,17 @@ TCanvas* FreezeControlArea(TWinControl* AControl, const TRect& ARect, TlxBitmap*
   TlxLockControl* Overlay = nullptr;
   TRect R = ARect.Offset(AControl->Left(), AControl->Top());
   auto Item = std::make_unique<TFreezeItem>();
+  TFreezeItem* Registered = Item.get();
+  TFreezeGuard& Guard = TFreezeGuard::Instance();
+  // The item and its notifications are in place before anything can pump messages, so that a
+  // handler that frees the control or unfreezes it meanwhile finds them.
+  auto Register = [&] {
+    Item->FControl = AControl;
+    Item->FFreezeWindow = Overlay;
+    AControl->FreeNotification(&Guard);
+    Overlay->FreeNotification(&Guard);
+    Items().push_back(std::move(Item));
+  };
   if (AControl->Parent() != nullptr) {
     auto* Child = new TlxLockControl(GetApplication());
     Overlay = Child;
@@ -156,6 +167,7 @@ TCanvas* FreezeControlArea(TWinControl* AControl, const TRect& ARect, TlxBitmap*
     Child->SetParentColor(false);
     Child->SetParentFont(false);
     Child->SetBoundsRect(R);
+    Register();
     Child->SetVisible(true);
     Child->BringToFront();
     Application->ProcessMessages();
@@ -175,24 +187,22 @@ TCanvas* FreezeControlArea(TWinControl* AControl, const TRect& ARect, TlxBitmap*
       SetWindowRgn(Popup->Handle(), Shape, false);
     }
     DeleteObject(FormShape);
+    Item->FLeft = R.Left - AControl->Left();
+    Item->FTop = R.Top - AControl->Top();
+    Register();
+    Registered->HookControl();
     Popup->SetBoundsRect(R);
     SetWindowPos(Popup->Handle(), HWND_TOPMOST, R.Left, R.Top, R.Width(), R.Height(),
                  SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
     Popup->SetVisible(true);
     RedrawWindow(Popup->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     Sleep(50);
-    Item->FLeft = R.Left - AControl->Left();
-    Item->FTop = R.Top - AControl->Top();
   }
-  Item->FControl = AControl;
-  Item->FFreezeWindow = Overlay;
-  TFreezeGuard& Guard = TFreezeGuard::Instance();
-  AControl->FreeNotification(&Guard);
-  Overlay->FreeNotification(&Guard);
-  if (AControl->Parent() == nullptr) Item->HookControl();
-  TCanvas* Canvas = Overlay->Canvas();
-  Items().push_back(std::move(Item));
-  return Canvas;
+  // Unfrozen, or the control or the overlay freed, while messages ran: nothing to paint on.
+  const auto& L = Items();
+  const bool Still = std::any_of(L.begin(), L.end(), [&](const auto& I) { return I.get() == Registered; });
+  if (!Still || Registered->FFreezeWindow == nullptr) return nullptr;
+  return Registered->FFreezeWindow->Canvas();
 }
 
 void UnfreezeControl(TWinControl* AControl, bool AShowControl) {

@@ -70,7 +70,6 @@ bool IsListOrEdit(const TControl* C) {
 // Whether the list box has no items (it then gets its background and no paint message).
 bool IsEmptyListBox(TWinControl* C) {
   if (!IsControlOfClass(C, "TCustomListBox")) return false;
-  constexpr UINT LB_GETCOUNT = 0x018B;
   return C->Perform(LB_GETCOUNT, 0, 0) == 0;
 }
 

@@ -67,8 +67,22 @@ struct TlxEngine {
 TlxEngine* GEngine = nullptr;
 bool GEngineDown = false;
 
+// A procedure of the kind's type and no other; a step could not call anything else.
+bool ProcMatchesKind(TlxProcKind Kind, const TlxProc& Proc) {
+  const int Set = (Proc.Mask ? 1 : 0) + (Proc.Cells ? 1 : 0) + (Proc.Manual ? 1 : 0);
+  if (Set != 1) return false;
+  switch (Kind) {
+    case pkFade: return Proc.Mask != nullptr;
+    case pkSlide: return Proc.Cells != nullptr;
+    case pkManual: return Proc.Manual != nullptr;
+  }
+  return false;
+}
+
 void AddEffect(TlxEngine& E, const std::string& Name, TlxProcKind Kind, TlxProc Proc) {
   if (!E.Procs) E.Procs = std::make_unique<TlxProcList>();
+  if (!ProcMatchesKind(Kind, Proc))
+    throw EProcItemError("Effect procedure " + Name + " does not match its kind");
   const std::string Key = Lower(Name);
   for (int I = 0; I < E.Procs->Count(); ++I) {
     const TlxProcItem& Item = *E.Procs->Items(I);
@@ -153,13 +167,31 @@ void UpdateTimer() {
   if (GEngine && GEngine->Timer) GEngine->Timer->SetEnabled(AnyMultiAnimationActive());
 }
 
+// Shows the destination as it is, without the mask alpha that the last frame left in it: copied
+// over the last frame (a smaller destination covers only its part) and drawn on the canvas.
+void DrawPlainDestination(TlxMultiSlot& S) {
+  TlxBitmap* Dest = S.DestImage;
+  // The mask kinds wrote their mask into the destination's alpha; fully shown it is opaque.
+  if (S.BitmapDriven || (S.Item && S.Item->Kind() == pkFade)) Dest->SetAlpha(255);
+  const bool Blend = Dest->AlphaBlend(), Transparent = Dest->Transparent();
+  Dest->SetAlphaBlend(false);
+  Dest->SetTransparent(false);
+  try {
+    Dest->Draw(S.WorkImage.get(), 0, 0);
+  } catch (...) {
+    Dest->SetAlphaBlend(Blend);
+    Dest->SetTransparent(Transparent);
+    throw;
+  }
+  // The engine leaves the destination in blend mode, as every frame does.
+  Dest->SetAlphaBlend(true);
+  Dest->SetTransparent(Transparent);
+  S.WorkImage->Draw(S.Canvas, S.X, S.Y);
+}
+
 void StopSlot(TlxMultiSlot& S, bool ShowFinal) {
   if (!S.DestImage || !S.SourceImage || !S.WorkImage || !S.Active) return;
-  if (ShowFinal && S.Canvas && S.Canvas->HandleAllocated()) {
-    S.DestImage->SetAlphaBlend(true);
-    S.DestImage->Draw(S.WorkImage.get(), 0, 0);
-    S.WorkImage->Draw(S.Canvas, S.X, S.Y);
-  }
+  if (ShowFinal && S.Canvas && S.Canvas->HandleAllocated()) DrawPlainDestination(S);
   ReleaseSlot(S);
 }
 
@@ -190,6 +222,24 @@ void StepSlot(TlxMultiSlot& S) {
   ComposeSlotFrame(S, static_cast<std::uint8_t>(Percent));
   if (S.Canvas && S.WorkImage) S.WorkImage->Draw(S.Canvas, S.X, S.Y);
   if (Percent == 100) StopSlot(S, false);
+}
+
+// A step that fails (an effect that throws, memory running out) would fail again on every
+// tick and keep its waiter waiting: the slot ends at once with its destination as the final
+// frame, and the other slots of the tick go on.
+void StepSlotOrEnd(TlxMultiSlot& S) {
+  try {
+    StepSlot(S);
+  } catch (...) {
+    if (!S.Active || S.Busy) return;  // ended meanwhile, or a step further up owns the slot
+    try {
+      if (S.Canvas && S.Canvas->HandleAllocated() && S.DestImage && S.WorkImage)
+        DrawPlainDestination(S);
+    } catch (...) {
+      // Nothing more can be shown; the slot ends all the same.
+    }
+    ReleaseSlot(S);
+  }
 }
 
 // Stops every active slot that uses a dying object and forgets the pointer in every slot.
@@ -255,6 +305,38 @@ const char* ProcKindPrefix(TlxProcKind Kind) {
     case pkManual: return "[ MANUAL ] - ";
   }
   return "";
+}
+
+void TlxProcList::Add(std::unique_ptr<TlxProcItem> Item) {
+  if (!Item || !ProcMatchesKind(Item->Kind(), Item->Proc()))
+    throw EProcItemError("Effect procedure " + (Item ? Item->Name() : std::string()) +
+                         " does not match its kind");
+  FItems.push_back(std::move(Item));
+}
+
+void TlxProcList::Clear() {
+  bool StepUnderWay = false;
+  if (GEngine) {
+    for (TlxMultiSlot& S : GEngine->Slots) {
+      if (S.Item == nullptr) continue;
+      auto Holds = [&S](const std::vector<std::unique_ptr<TlxProcItem>>& L) {
+        return std::any_of(L.begin(), L.end(), [&S](const auto& I) { return I.get() == S.Item; });
+      };
+      if (!Holds(FItems) && !Holds(FRetired)) continue;
+      if (S.Active) ReleaseSlot(S);
+      // A step under way still reads its item when the procedure returns.
+      if (S.Busy)
+        StepUnderWay = true;
+      else
+        S.Item = nullptr;
+    }
+  }
+  if (StepUnderWay) {
+    for (auto& I : FItems) FRetired.push_back(std::move(I));
+  } else {
+    FRetired.clear();
+  }
+  FItems.clear();
 }
 
 TlxProcItem* TlxProcList::GetProcs(const std::string& Index) const {
@@ -388,7 +470,7 @@ void TlxMultiObject::DoMultiTimer(TObject* /*Sender*/) {
   // A stack stopwatch: the tick allocates nothing.
   TlxTimer Watch;
   Watch.Start();
-  for (TlxMultiSlot& S : E->Slots) StepSlot(S);
+  for (TlxMultiSlot& S : E->Slots) StepSlotOrEnd(S);
   Watch.Stop();
   const float Ms = static_cast<float>(Watch.Elapsed()) * 1000.0f;
   for (TlxMultiSlot& S : E->Slots) S.ElapsedMs += Ms;

@@ -73,8 +73,10 @@ class TlxProcList : public TObject {
   LX_CLASS(TlxProcList)
   int Count() const { return static_cast<int>(FItems.size()); }
   TlxProcItem* Items(int Index) const { return FItems[Index].get(); }
-  void Add(std::unique_ptr<TlxProcItem> Item) { FItems.push_back(std::move(Item)); }
-  void Clear() { FItems.clear(); }
+  // Raises EProcItemError for an item without a procedure of its kind.
+  void Add(std::unique_ptr<TlxProcItem> Item);
+  // Stops every running transition that uses one of the items first.
+  void Clear();
   // The entry whose full label, or else whose bare name, equals Index ignoring case; null
   // when there is none.
   TlxProcItem* GetProcs(const std::string& Index) const;
@@ -82,12 +84,14 @@ class TlxProcList : public TObject {
 
  private:
   std::vector<std::unique_ptr<TlxProcItem>> FItems;
+  // Items cleared while a step of theirs was under way; freed once no step runs.
+  std::vector<std::unique_ptr<TlxProcItem>> FRetired;
 };
 
 // The registry of the process.
 TlxProcList* ProcList();
 // Adds an entry; raises EProcItemError when the bare name (ignoring case) or the procedure
-// is registered already.
+// is registered already, or when Proc is not a procedure of Kind.
 void RegisterEffectProc(const std::string& Name, TlxProcKind Kind, TlxProc Proc);
 // "[ RANDOM ] - Random selection", "[ BITMAP ] - Bitmap Animation", then every entry's label.
 const std::vector<std::string>& EffectNames();

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace lx {
 
@@ -90,6 +91,34 @@ TlxBitmap::~TlxBitmap() {
     FCanvas.reset();
   }
   ReleaseStorage();
+}
+
+TlxBitmap::TlxBitmap(TlxBitmap&& Other) noexcept : TlxBitmap() { *this = std::move(Other); }
+
+TlxBitmap& TlxBitmap::operator=(TlxBitmap&& Other) noexcept {
+  if (this == &Other) return *this;
+  ReleaseStorage();
+  FBits = std::exchange(Other.FBits, nullptr);
+  FWidth = std::exchange(Other.FWidth, 0);
+  FHeight = std::exchange(Other.FHeight, 0);
+  FName = std::move(Other.FName);
+  Other.FName.clear();
+  FBitmapInfo = Other.FBitmapInfo;
+  Other.FBitmapInfo.bmiHeader.biWidth = 0;
+  Other.FBitmapInfo.bmiHeader.biHeight = 0;
+  FHandle = std::exchange(Other.FHandle, nullptr);
+  FDC = std::exchange(Other.FDC, nullptr);
+  FOldBitmap = std::exchange(Other.FOldBitmap, nullptr);
+  FAlphaBlend = std::exchange(Other.FAlphaBlend, false);
+  FTransparent = std::exchange(Other.FTransparent, false);
+  if (Other.FCanvas) Other.FCanvas->SetHandle(nullptr);
+  if (FCanvas) FCanvas->SetHandle(FDC);
+  // The registry entry (and its place in the creation order) now names this surface.
+  if (FDC && GListsPtr) {
+    for (TlxBitmap*& Entry : GListsPtr->Bitmaps)
+      if (Entry == &Other) Entry = this;
+  }
+  return *this;
 }
 
 void TlxBitmap::ReleaseStorage() {

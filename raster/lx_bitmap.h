@@ -29,6 +29,11 @@ class TlxBitmap : public TPersistent {
   LX_CLASS(TlxBitmap)
   TlxBitmap();
   ~TlxBitmap() override;
+  // The storage (pixels, section, device context), the size, the name and the flags move; the
+  // canvas stays with its object (the moved-from surface's canvas is left without a device).
+  // The moved-from surface is empty.
+  TlxBitmap(TlxBitmap&& Other) noexcept;
+  TlxBitmap& operator=(TlxBitmap&& Other) noexcept;
 
   // ---- storage ----
   // Negative sizes count as their absolute values; a zero dimension or the current size
@@ -43,7 +48,8 @@ class TlxBitmap : public TPersistent {
   HBITMAP Handle() const { return FHandle; }
   HDC DC() const { return FDC; }
   TCanvas* Canvas();
-  PlxColorArray Bits() const { return FBits; }
+  PlxColorArray Bits() { return FBits; }
+  const TlxColor* Bits() const { return FBits; }
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   bool AlphaBlend() const { return FAlphaBlend; }
@@ -63,8 +69,12 @@ class TlxBitmap : public TPersistent {
   void CheckingTransparent(const TRect& ARect, TlxColor Color);
 
   // ---- pixel access (GetPixel and SetPixel are bounds-checked, the others are not) ----
-  PlxColorArray GetScanLine(int Y) const { return FBits + static_cast<std::ptrdiff_t>(Y) * FWidth; }
-  PlxColor GetPixelPtr(int X, int Y) const {
+  PlxColorArray GetScanLine(int Y) { return FBits + static_cast<std::ptrdiff_t>(Y) * FWidth; }
+  const TlxColor* GetScanLine(int Y) const {
+    return FBits + static_cast<std::ptrdiff_t>(Y) * FWidth;
+  }
+  PlxColor GetPixelPtr(int X, int Y) { return FBits + X + static_cast<std::ptrdiff_t>(Y) * FWidth; }
+  const TlxColor* GetPixelPtr(int X, int Y) const {
     return FBits + X + static_cast<std::ptrdiff_t>(Y) * FWidth;
   }
   TlxColor GetPixel(int X, int Y) const;
@@ -76,27 +86,30 @@ class TlxBitmap : public TPersistent {
   void LoadFromResource(const std::string& ResFileName, const std::string& ResName);
 
   // ---- drawing ----
-  void Draw(HDC DC, int X, int Y);
-  void Draw(HDC DC, int X, int Y, const TRect& SrcRect);
-  void Draw(HDC DC, const TRect& DstRect);
-  void Draw(HDC DC, const TRect& DstRect, const TRect& SrcRect);
-  void Draw(TCanvas* Canvas, int X, int Y);
-  void Draw(TCanvas* Canvas, int X, int Y, const TRect& SrcRect);
-  void Draw(TCanvas* Canvas, const TRect& DstRect);
-  void Draw(TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect);
-  void Draw(TlxBitmap* Bitmap, int X, int Y);
-  void Draw(TlxBitmap* Bitmap, int X, int Y, const TRect& SrcRect);
-  void Draw(TlxBitmap* Bitmap, const TRect& DstRect);
-  void Draw(TlxBitmap* Bitmap, const TRect& DstRect, const TRect& SrcRect);
+  // A null target, an empty rectangle or one that reaches beyond the integer range draws
+  // nothing. Drawing a surface onto itself reads the pixels as they were before the draw.
+  void Draw(HDC DC, int X, int Y) const;
+  void Draw(HDC DC, int X, int Y, const TRect& SrcRect) const;
+  void Draw(HDC DC, const TRect& DstRect) const;
+  void Draw(HDC DC, const TRect& DstRect, const TRect& SrcRect) const;
+  void Draw(TCanvas* Canvas, int X, int Y) const;
+  void Draw(TCanvas* Canvas, int X, int Y, const TRect& SrcRect) const;
+  void Draw(TCanvas* Canvas, const TRect& DstRect) const;
+  void Draw(TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect) const;
+  void Draw(TlxBitmap* Bitmap, int X, int Y) const;
+  void Draw(TlxBitmap* Bitmap, int X, int Y, const TRect& SrcRect) const;
+  void Draw(TlxBitmap* Bitmap, const TRect& DstRect) const;
+  void Draw(TlxBitmap* Bitmap, const TRect& DstRect, const TRect& SrcRect) const;
 
-  void Tile(HDC DC, const TRect& DstRect, const TRect& SrcRect);
-  void Tile(TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect);
-  void Tile(TlxBitmap* Bitmap, const TRect& DstRect, const TRect& SrcRect);
-  void TileClip(HDC DC, const TRect& DstRect, const TRect& DstClip, const TRect& SrcRect);
+  // Tiles that lie outside the target are skipped.
+  void Tile(HDC DC, const TRect& DstRect, const TRect& SrcRect) const;
+  void Tile(TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect) const;
+  void Tile(TlxBitmap* Bitmap, const TRect& DstRect, const TRect& SrcRect) const;
+  void TileClip(HDC DC, const TRect& DstRect, const TRect& DstClip, const TRect& SrcRect) const;
   void TileClip(TCanvas* Canvas, const TRect& DstRect, const TRect& DstClip,
-                const TRect& SrcRect);
+                const TRect& SrcRect) const;
   void TileClip(TlxBitmap* Bitmap, const TRect& DstRect, const TRect& DstClip,
-                const TRect& SrcRect);
+                const TRect& SrcRect) const;
 
   // Lays the part SrcRect of Bitmap under this surface's pixels at (X, Y).
   void MergeDraw(TlxBitmap* Bitmap, int X, int Y, TRect SrcRect);

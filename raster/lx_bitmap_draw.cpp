@@ -1,6 +1,8 @@
 // TlxBitmap drawing: onto surfaces and device contexts, tiling, merging, graphics and fills.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "raster/lx_bitmap.h"
 
@@ -22,6 +24,42 @@ bool IsOpaqueMode(const TlxBitmap& S) {
   return !S.AlphaBlend() && !S.Transparent();
 }
 
+// Rectangles from callers may reach to the ends of the integer range; their sizes are taken in
+// 64 bits, and a rectangle whose size or position cannot be held in int draws nothing.
+std::int64_t Width64(const TRect& R) { return std::int64_t{R.Right} - R.Left; }
+std::int64_t Height64(const TRect& R) { return std::int64_t{R.Bottom} - R.Top; }
+
+bool FitsInt(std::int64_t V) {
+  return V >= std::numeric_limits<int>::min() && V <= std::numeric_limits<int>::max();
+}
+
+// Whether both sizes of R can be held in int.
+bool SizesFit(const TRect& R) { return FitsInt(Width64(R)) && FitsInt(Height64(R)); }
+
+// (L, T, L + W, T + H) when it fits.
+bool SafeBounds(std::int64_t L, std::int64_t T, std::int64_t W, std::int64_t H, TRect& Out) {
+  if (!FitsInt(L) || !FitsInt(T) || !FitsInt(L + W) || !FitsInt(T + H)) return false;
+  Out = Rect(static_cast<int>(L), static_cast<int>(T), static_cast<int>(L + W),
+             static_cast<int>(T + H));
+  return true;
+}
+
+bool SafeOffset(const TRect& R, std::int64_t DX, std::int64_t DY, TRect& Out) {
+  return SafeBounds(R.Left + DX, R.Top + DY, Width64(R), Height64(R), Out);
+}
+
+// The pixels a draw reads: a surface, or a copy of the part of it that is read.
+struct TSource {
+  const TlxColor* Bits;
+  int Width;
+  int Height;
+  TLineOp Op;
+  bool Opaque;
+  const TlxColor* Pixel(int X, int Y) const {
+    return Bits + X + static_cast<std::ptrdiff_t>(Y) * Width;
+  }
+};
+
 // Rows of a destination: a surface (top-down) or a foreign bottom-up section.
 struct TTarget {
   TlxColor* Row0;
@@ -39,20 +77,48 @@ bool InsideSource(const TlxBitmap& S, const TRect& SR) {
   return SR.Left >= 0 && SR.Top >= 0 && SR.Right <= S.Width() && SR.Bottom <= S.Height();
 }
 
+// Whether the source's pixels and the target's rows share memory (a surface drawn onto
+// itself).
+bool Overlaps(const TlxBitmap& S, const TTarget& T) {
+  if (!S.Bits() || !T.Row0 || T.Height <= 0) return false;
+  const auto a0 = reinterpret_cast<std::uintptr_t>(S.Bits());
+  const auto a1 = a0 + static_cast<std::uintptr_t>(S.Width()) * S.Height() * sizeof(TlxColor);
+  const TlxColor* first = T.Stride >= 0 ? T.Row0 : T.Row(T.Height - 1);
+  const TlxColor* last = T.Stride >= 0 ? T.Row(T.Height - 1) : T.Row0;
+  const auto b0 = reinterpret_cast<std::uintptr_t>(first);
+  const auto b1 = reinterpret_cast<std::uintptr_t>(last + T.Width);
+  return a0 < b1 && b0 < a1;
+}
+
 // The core of every draw into pixel memory: SR of S into DR of T, nearest-neighbour when the
 // sizes differ.
-void DrawToTarget(const TlxBitmap& S, const TTarget& T, const TRect& DR, const TRect& SR) {
+void DrawToTarget(const TlxBitmap& Surface, const TTarget& T, const TRect& DR, TRect SR) {
+  if (!SizesFit(DR) || !SizesFit(SR)) return;
   if (SR.Width() <= 0 || SR.Height() <= 0) return;
   TRect C;
   if (!IntersectRect(C, DR, Rect(0, 0, T.Width, T.Height))) return;
-  if (!InsideSource(S, SR)) return;
-  if (!S.Bits() || !T.Row0) throw EAssertionFailed("Assertion failure");
-  const TLineOp op = LineOpOf(S);
+  if (!InsideSource(Surface, SR)) return;
+  if (!Surface.Bits() || !T.Row0) throw EAssertionFailed("Assertion failure");
+  TSource S{Surface.Bits(), Surface.Width(), Surface.Height(), LineOpOf(Surface),
+            IsOpaqueMode(Surface)};
+  // Onto itself: read the part as it was before the draw, as through a temporary.
+  TArrayOflxColor copy;
+  if (Overlaps(Surface, T)) {
+    copy.resize(static_cast<std::size_t>(SR.Width()) * static_cast<std::size_t>(SR.Height()));
+    for (int y = 0; y < SR.Height(); ++y)
+      std::memcpy(copy.data() + static_cast<std::size_t>(y) * SR.Width(),
+                  Surface.GetPixelPtr(SR.Left, SR.Top + y), sizeof(TlxColor) * SR.Width());
+    S.Bits = copy.data();
+    S.Width = SR.Width();
+    S.Height = SR.Height();
+    SR = Rect(0, 0, SR.Width(), SR.Height());
+  }
+  const TLineOp op = S.Op;
 
   if (SR.Width() == DR.Width() && SR.Height() == DR.Height()) {
     const int sx = SR.Left + C.Left - DR.Left, sy = SR.Top + C.Top - DR.Top;
     for (int row = 0; row < C.Height(); ++row)
-      op(S.GetPixelPtr(sx, sy + row), T.Row(C.Top + row) + C.Left, C.Width());
+      op(S.Pixel(sx, sy + row), T.Row(C.Top + row) + C.Left, C.Width());
     return;
   }
 
@@ -73,13 +139,13 @@ void DrawToTarget(const TlxBitmap& S, const TTarget& T, const TRect& DR, const T
     return static_cast<int>(SR.Top + static_cast<double>(J + C.Top - DR.Top) * stepY);
   };
 
-  const bool opaque = IsOpaqueMode(S);
+  const bool opaque = S.Opaque;
   TArrayOflxColor sampled(opaque ? 0 : cols.size());
   int previous = -1;
   for (int j = 0; j < C.Height(); ++j) {
     const int sy = sourceRow(j);
     TlxColor* dst = T.Row(C.Top + j) + C.Left;
-    const TlxColor* src = S.GetScanLine(sy);
+    const TlxColor* src = S.Pixel(0, sy);
     if (opaque) {
       if (sy == previous)
         CopyLine(T.Row(C.Top + j - 1) + C.Left, dst, C.Width());
@@ -102,6 +168,16 @@ TPoint WindowOrigin(HDC DC) {
   POINT origin{};
   GetWindowOrgEx(DC, &origin);
   return origin;
+}
+
+// The part of a device context that can be drawn on, in its logical coordinates; false when
+// there is none.
+bool DeviceArea(HDC DC, TRect& Out) {
+  RECT box{};
+  const int kind = GetClipBox(DC, &box);
+  if (kind == ERROR_REGION || kind == NULLREGION || box.IsEmpty()) return false;
+  Out = box;
+  return true;
 }
 
 // TransparentBlt is used only on a screen deep enough to keep the key colour exact; the
@@ -129,19 +205,34 @@ bool FindBottomUpSection(HDC DC, TTarget& Out) {
 }
 
 // Calls Draw(tile, source part) for every tile of SR over DR, columns left to right and
-// tiles top to bottom within a column; with a non-empty Clip only tiles that meet it.
+// tiles top to bottom within a column; with a non-empty Clip only tiles that meet it. Tiles
+// outside Visible (the target's area, in DR's coordinates) would draw nothing and are not
+// visited.
 template <class TDrawTile>
-void ForEachTile(const TRect& DR, const TRect& Clip, const TRect& SR, TDrawTile Draw) {
-  const int sw = SR.Width(), sh = SR.Height();
-  if (sw <= 0 || sh <= 0 || DR.Width() <= 0 || DR.Height() <= 0) return;
-  const int columns = (DR.Width() + sw - 1) / sw + 1;
-  const int rows = (DR.Height() + sh - 1) / sh + 1;
+void ForEachTile(const TRect& DR, const TRect& Clip, const TRect& SR, const TRect& Visible,
+                 TDrawTile Draw) {
+  if (!SizesFit(DR) || !SizesFit(SR)) return;
+  const std::int64_t sw = SR.Width(), sh = SR.Height();
+  const std::int64_t dw = DR.Width(), dh = DR.Height();
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  TRect area;
+  if (!IntersectRect(area, DR, Visible)) return;
   const bool clipped = !Clip.IsEmpty();
-  for (int c = 0; c < columns; ++c) {
-    for (int r = 0; r < rows; ++r) {
-      TRect tile;
-      const TRect whole = Bounds(DR.Left + c * sw, DR.Top + r * sh, sw, sh);
-      if (!IntersectRect(tile, whole, DR)) break;
+  if (clipped && !IntersectRect(area, area, Clip)) return;
+  const std::int64_t columns = (dw + sw - 1) / sw + 1;
+  const std::int64_t rows = (dh + sh - 1) / sh + 1;
+  // The first and last tiles that meet the area.
+  const std::int64_t c0 = (std::int64_t{area.Left} - DR.Left) / sw;
+  const std::int64_t c1 = std::min(columns - 1, (std::int64_t{area.Right} - 1 - DR.Left) / sw);
+  const std::int64_t r0 = (std::int64_t{area.Top} - DR.Top) / sh;
+  const std::int64_t r1 = std::min(rows - 1, (std::int64_t{area.Bottom} - 1 - DR.Top) / sh);
+  for (std::int64_t c = c0; c <= c1; ++c) {
+    for (std::int64_t r = r0; r <= r1; ++r) {
+      const std::int64_t left = DR.Left + c * sw, top = DR.Top + r * sh;
+      const TRect tile = Rect(static_cast<int>(left), static_cast<int>(top),
+                              static_cast<int>(std::min<std::int64_t>(left + sw, DR.Right)),
+                              static_cast<int>(std::min<std::int64_t>(top + sh, DR.Bottom)));
+      if (tile.IsEmpty()) break;
       TRect common;
       if (clipped && !IntersectRect(common, tile, Clip)) continue;
       Draw(tile, Rect(SR.Left, SR.Top, SR.Left + tile.Width(), SR.Top + tile.Height()));
@@ -149,27 +240,39 @@ void ForEachTile(const TRect& DR, const TRect& Clip, const TRect& SR, TDrawTile 
   }
 }
 
+// Everything that int can address: no limit of its own.
+constexpr TRect kAnywhere{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
+                          std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+
 }  // namespace
 
 // ---- Draw -----------------------------------------------------------------------------------
 
-void TlxBitmap::Draw(HDC DC, const TRect& DstRect, const TRect& SrcRect) {
+void TlxBitmap::Draw(HDC DC, const TRect& DstRect, const TRect& SrcRect) const {
+  if (!SizesFit(DstRect) || !SizesFit(SrcRect)) return;
   if (TlxBitmap* target = FindBitmapByDC(DC)) {
     const TPoint origin = WindowOrigin(DC);
-    DrawToBitmap(*this, target, DstRect.Offset(-origin.X, -origin.Y), SrcRect);
+    TRect dr;
+    if (SafeOffset(DstRect, -std::int64_t{origin.X}, -std::int64_t{origin.Y}, dr))
+      DrawToBitmap(*this, target, dr, SrcRect);
     return;
   }
   if (!DC || !FDC) return;
   const int x = DstRect.Left, y = DstRect.Top, w = DstRect.Width(), h = DstRect.Height();
   const int sx = SrcRect.Left, sy = SrcRect.Top, sw = SrcRect.Width(), sh = SrcRect.Height();
   if (FAlphaBlend || (FTransparent && !UseTransparentBlt())) {
-    // Compose over a copy of the device's pixels, then put the result back.
+    // Compose over a copy of the device's pixels, then put the result back: only the part of
+    // the destination that the device has.
     if (w <= 0 || h <= 0) return;
+    TRect device, part;
+    if (!DeviceArea(DC, device) || !IntersectRect(part, DstRect, device)) return;
     TlxBitmap temp;
-    temp.SetSize(w, h);
-    BitBlt(temp.DC(), 0, 0, w, h, DC, x, y, SRCCOPY);
-    DrawToBitmap(*this, &temp, Rect(0, 0, w, h), SrcRect);
-    BitBlt(DC, x, y, w, h, temp.DC(), 0, 0, SRCCOPY);
+    temp.SetSize(part.Width(), part.Height());
+    BitBlt(temp.DC(), 0, 0, part.Width(), part.Height(), DC, part.Left, part.Top, SRCCOPY);
+    TRect dr;
+    if (!SafeOffset(DstRect, -std::int64_t{part.Left}, -std::int64_t{part.Top}, dr)) return;
+    DrawToBitmap(*this, &temp, dr, SrcRect);
+    BitBlt(DC, part.Left, part.Top, part.Width(), part.Height(), temp.DC(), 0, 0, SRCCOPY);
   } else if (FTransparent) {
     TransparentBlt(DC, x, y, w, h, FDC, sx, sy, sw, sh, TransparentKeyColor & 0x00FFFFFFu);
   } else {
@@ -178,94 +281,117 @@ void TlxBitmap::Draw(HDC DC, const TRect& DstRect, const TRect& SrcRect) {
   }
 }
 
-void TlxBitmap::Draw(HDC DC, int X, int Y) {
+void TlxBitmap::Draw(HDC DC, int X, int Y) const {
   Draw(DC, X, Y, Rect(0, 0, FWidth, FHeight));
 }
 
-void TlxBitmap::Draw(HDC DC, int X, int Y, const TRect& SrcRect) {
-  Draw(DC, Bounds(X, Y, SrcRect.Width(), SrcRect.Height()), SrcRect);
+void TlxBitmap::Draw(HDC DC, int X, int Y, const TRect& SrcRect) const {
+  TRect dr;
+  if (SafeBounds(X, Y, Width64(SrcRect), Height64(SrcRect), dr)) Draw(DC, dr, SrcRect);
 }
 
-void TlxBitmap::Draw(HDC DC, const TRect& DstRect) {
+void TlxBitmap::Draw(HDC DC, const TRect& DstRect) const {
   Draw(DC, DstRect, Rect(0, 0, FWidth, FHeight));
 }
 
-void TlxBitmap::Draw(TCanvas* Canvas, int X, int Y) {
-  Draw(Canvas->Handle(), X, Y);
+void TlxBitmap::Draw(TCanvas* Canvas, int X, int Y) const {
+  if (Canvas) Draw(Canvas->Handle(), X, Y);
 }
 
-void TlxBitmap::Draw(TCanvas* Canvas, int X, int Y, const TRect& SrcRect) {
-  Draw(Canvas->Handle(), X, Y, SrcRect);
+void TlxBitmap::Draw(TCanvas* Canvas, int X, int Y, const TRect& SrcRect) const {
+  if (Canvas) Draw(Canvas->Handle(), X, Y, SrcRect);
 }
 
-void TlxBitmap::Draw(TCanvas* Canvas, const TRect& DstRect) {
-  Draw(Canvas->Handle(), DstRect);
+void TlxBitmap::Draw(TCanvas* Canvas, const TRect& DstRect) const {
+  if (Canvas) Draw(Canvas->Handle(), DstRect);
 }
 
-void TlxBitmap::Draw(TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect) {
-  Draw(Canvas->Handle(), DstRect, SrcRect);
+void TlxBitmap::Draw(TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect) const {
+  if (Canvas) Draw(Canvas->Handle(), DstRect, SrcRect);
 }
 
-void TlxBitmap::Draw(TlxBitmap* Bitmap, int X, int Y) {
+void TlxBitmap::Draw(TlxBitmap* Bitmap, int X, int Y) const {
   Draw(Bitmap, X, Y, Rect(0, 0, FWidth, FHeight));
 }
 
-void TlxBitmap::Draw(TlxBitmap* Bitmap, int X, int Y, const TRect& SrcRect) {
-  DrawToBitmap(*this, Bitmap, Bounds(X, Y, SrcRect.Width(), SrcRect.Height()), SrcRect);
+void TlxBitmap::Draw(TlxBitmap* Bitmap, int X, int Y, const TRect& SrcRect) const {
+  TRect dr;
+  if (SafeBounds(X, Y, Width64(SrcRect), Height64(SrcRect), dr))
+    DrawToBitmap(*this, Bitmap, dr, SrcRect);
 }
 
-void TlxBitmap::Draw(TlxBitmap* Bitmap, const TRect& DstRect) {
+void TlxBitmap::Draw(TlxBitmap* Bitmap, const TRect& DstRect) const {
   DrawToBitmap(*this, Bitmap, DstRect, Rect(0, 0, FWidth, FHeight));
 }
 
-void TlxBitmap::Draw(TlxBitmap* Bitmap, const TRect& DstRect, const TRect& SrcRect) {
+void TlxBitmap::Draw(TlxBitmap* Bitmap, const TRect& DstRect, const TRect& SrcRect) const {
   DrawToBitmap(*this, Bitmap, DstRect, SrcRect);
 }
 
 // ---- Tile and TileClip ----------------------------------------------------------------------
 
-void TlxBitmap::Tile(HDC DC, const TRect& DstRect, const TRect& SrcRect) {
+void TlxBitmap::Tile(HDC DC, const TRect& DstRect, const TRect& SrcRect) const {
+  if (!DC) return;
   if (TlxBitmap* target = FindBitmapByDC(DC)) {
     const TPoint origin = WindowOrigin(DC);
-    ForEachTile(DstRect, TRect{}, SrcRect, [&](const TRect& D, const TRect& S) {
+    TRect visible;
+    if (!SafeBounds(origin.X, origin.Y, target->Width(), target->Height(), visible)) return;
+    ForEachTile(DstRect, TRect{}, SrcRect, visible, [&](const TRect& D, const TRect& S) {
       DrawToBitmap(*this, target, D.Offset(-origin.X, -origin.Y), S);
     });
     return;
   }
   TTarget section;
-  if (DC && FindBottomUpSection(DC, section)) {
+  if (FindBottomUpSection(DC, section)) {
     const TPoint origin = WindowOrigin(DC);
-    ForEachTile(DstRect, TRect{}, SrcRect, [&](const TRect& D, const TRect& S) {
+    TRect visible;
+    if (!SafeBounds(origin.X, origin.Y, section.Width, section.Height, visible)) return;
+    ForEachTile(DstRect, TRect{}, SrcRect, visible, [&](const TRect& D, const TRect& S) {
       DrawToTarget(*this, section, D.Offset(-origin.X, -origin.Y), S);
     });
     return;
   }
-  ForEachTile(DstRect, TRect{}, SrcRect, [&](const TRect& D, const TRect& S) { Draw(DC, D, S); });
+  TRect device;
+  if (!DeviceArea(DC, device)) return;
+  ForEachTile(DstRect, TRect{}, SrcRect, device,
+              [&](const TRect& D, const TRect& S) { Draw(DC, D, S); });
 }
 
-void TlxBitmap::Tile(TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect) {
-  Tile(Canvas->Handle(), DstRect, SrcRect);
+void TlxBitmap::Tile(TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect) const {
+  if (Canvas) Tile(Canvas->Handle(), DstRect, SrcRect);
 }
 
-void TlxBitmap::Tile(TlxBitmap* Bitmap, const TRect& DstRect, const TRect& SrcRect) {
-  ForEachTile(DstRect, TRect{}, SrcRect,
+void TlxBitmap::Tile(TlxBitmap* Bitmap, const TRect& DstRect, const TRect& SrcRect) const {
+  if (!Bitmap) return;
+  ForEachTile(DstRect, TRect{}, SrcRect, Rect(0, 0, Bitmap->Width(), Bitmap->Height()),
               [&](const TRect& D, const TRect& S) { DrawToBitmap(*this, Bitmap, D, S); });
 }
 
-void TlxBitmap::TileClip(HDC DC, const TRect& DstRect, const TRect& DstClip, const TRect& SrcRect) {
+void TlxBitmap::TileClip(HDC DC, const TRect& DstRect, const TRect& DstClip,
+                         const TRect& SrcRect) const {
   // Draw onto a DC already takes another surface's DC as that surface; foreign sections are
   // written directly only by Tile.
-  ForEachTile(DstRect, DstClip, SrcRect, [&](const TRect& D, const TRect& S) { Draw(DC, D, S); });
+  if (!DC) return;
+  TRect visible = kAnywhere;
+  if (TlxBitmap* target = FindBitmapByDC(DC)) {
+    const TPoint origin = WindowOrigin(DC);
+    if (!SafeBounds(origin.X, origin.Y, target->Width(), target->Height(), visible)) return;
+  } else if (!DeviceArea(DC, visible)) {
+    return;
+  }
+  ForEachTile(DstRect, DstClip, SrcRect, visible,
+              [&](const TRect& D, const TRect& S) { Draw(DC, D, S); });
 }
 
 void TlxBitmap::TileClip(TCanvas* Canvas, const TRect& DstRect, const TRect& DstClip,
-                         const TRect& SrcRect) {
-  TileClip(Canvas->Handle(), DstRect, DstClip, SrcRect);
+                         const TRect& SrcRect) const {
+  if (Canvas) TileClip(Canvas->Handle(), DstRect, DstClip, SrcRect);
 }
 
 void TlxBitmap::TileClip(TlxBitmap* Bitmap, const TRect& DstRect, const TRect& DstClip,
-                         const TRect& SrcRect) {
-  ForEachTile(DstRect, DstClip, SrcRect,
+                         const TRect& SrcRect) const {
+  if (!Bitmap) return;
+  ForEachTile(DstRect, DstClip, SrcRect, Rect(0, 0, Bitmap->Width(), Bitmap->Height()),
               [&](const TRect& D, const TRect& S) { DrawToBitmap(*this, Bitmap, D, S); });
 }
 

@@ -8,22 +8,16 @@
 namespace lx {
 namespace {
 
-// Up to this radius the sums are divided through a table of 256 * (r + 1)^2 entries (16 MB at
-// the limit; the library's callers use radii up to about 10). Beyond it the table would outgrow
-// any cache and soon memory and 32-bit indices, so the sums are kept in 64 bits and divided
-// directly: the same quotients, sum div (r + 1)^2.
-constexpr int kTableRadiusLimit = 127;
+// Up to this radius the sums are divided through a table of 256 * (r + 1)^2 entries (300 KB at
+// the limit; the library's callers use radii up to about 10) and kept incrementally in a ring
+// of 2r + 1 pixels. Beyond it the table would cost more to fill than it saves, and a ring
+// would grow with the radius: the sums are then taken in closed form over prefix sums (see
+// TriangularLine), whose cost and memory depend on the picture's size alone.
+constexpr int kTableRadiusLimit = 16;
 
 struct TableDivide {
   const std::int32_t* Table;
   std::int32_t operator()(std::int32_t Sum) const { return Table[Sum]; }
-};
-
-struct DirectDivide {
-  std::int64_t Divisor;
-  std::int32_t operator()(std::int64_t Sum) const {
-    return static_cast<std::int32_t>(Sum / Divisor);
-  }
 };
 
 inline int R8(TlxColor P) { return static_cast<int>((P >> 16) & 0xFF); }
@@ -179,19 +173,118 @@ void BlurPasses(TlxColor* Bits, int W, int H, int R, Divide Div) {
   }
 }
 
+// ---- Large radii --------------------------------------------------------------------------
+
+// Sums that reach far beyond 64 bits at the largest radii: 255 * (2^31)^2 is about 2^70.
+__extension__ using TWide = __int128;
+
+// k (k + 1) / 2.
+TWide Triangle(TWide K) { return K * (K + 1) / 2; }
+
+// The triangular sum over a line v[0..n-1] with its ends repeated outwards,
+//   tri(x) = sum over k = -r..r of (r + 1 - |k|) * v[clamp(x + k, 0, n - 1)],
+// is the sum of r + 1 box sums of r + 1 values. With F(m) the sum of the repeated line up to
+// m (F(m) = (m + 1) v[0] for m < 0) and H(t) the sum of F up to t (H(t) = v[0] T(-t - 2) for
+// t < 0, with T(k) = k (k + 1) / 2), it is
+//   tri(x) = H(x + r) - 2 H(x - 1) + H(x - r - 2).
+// H is a closed form outside the line and a running prefix of prefixes inside it; each of the
+// three positions moves one step per output value, so nothing depends on r but the closed forms.
+class THCursor {
+ public:
+  THCursor(const std::uint8_t* V, std::int64_t N, TWide PTotal, TWide QTotal)
+      : FV(V), FN(N), FPTotal(PTotal), FQTotal(QTotal) {}
+  void Seek(std::int64_t T) {
+    FT = T;
+    FP = FQ = 0;
+    if (T < 0 || T >= FN) return;
+    for (std::int64_t I = 0; I <= T; ++I) {
+      FP += FV[I];
+      FQ += FP;
+    }
+  }
+  void Advance() {
+    ++FT;
+    if (FT < 0 || FT >= FN) return;
+    FP += FV[FT];
+    FQ += FP;
+  }
+  TWide H() const {
+    if (FT < 0) return FV[0] * Triangle(TWide{-FT} - 2);
+    if (FT < FN) return FQ;
+    const TWide Beyond = TWide{FT} - FN + 1;
+    return FQTotal + Beyond * FPTotal + FV[FN - 1] * Triangle(Beyond);
+  }
+
+ private:
+  const std::uint8_t* FV;
+  std::int64_t FN;
+  TWide FPTotal, FQTotal;
+  std::int64_t FT = 0;
+  TWide FP = 0, FQ = 0;
+};
+
+// One line of the filter at any radius: Out[x] = tri(x) div (r + 1)^2.
+void TriangularLine(const std::uint8_t* In, std::int64_t N, std::int64_t R, std::uint8_t* Out) {
+  TWide PTotal = 0, QTotal = 0;
+  for (std::int64_t I = 0; I < N; ++I) {
+    PTotal += In[I];
+    QTotal += PTotal;
+  }
+  THCursor Ahead(In, N, PTotal, QTotal), Centre(In, N, PTotal, QTotal),
+      Behind(In, N, PTotal, QTotal);
+  Ahead.Seek(R);
+  Centre.Seek(-1);
+  Behind.Seek(-R - 2);
+  const TWide Weights = (TWide{R} + 1) * (TWide{R} + 1);
+  for (std::int64_t X = 0; X < N; ++X) {
+    const TWide Sum = Ahead.H() - 2 * Centre.H() + Behind.H();
+    Out[X] = static_cast<std::uint8_t>(Sum / Weights);
+    Ahead.Advance();
+    Centre.Advance();
+    Behind.Advance();
+  }
+}
+
+void BlurClosedForm(TlxColor* Bits, int W, int H, int R) {
+  const std::size_t w = static_cast<std::size_t>(W), h = static_cast<std::size_t>(H);
+  const std::size_t n = w * h;
+  auto planes = std::make_unique_for_overwrite<std::uint8_t[]>(3 * n);
+  const std::size_t line = std::max(w, h);
+  auto in = std::make_unique_for_overwrite<std::uint8_t[]>(line);
+  auto out = std::make_unique_for_overwrite<std::uint8_t[]>(line);
+  for (int c = 0; c < 3; ++c) {
+    std::uint8_t* plane = planes.get() + static_cast<std::size_t>(c) * n;
+    const int shift = 16 - 8 * c;  // red, green, blue
+    for (std::size_t y = 0; y < h; ++y) {
+      const TlxColor* row = Bits + y * w;
+      for (std::size_t x = 0; x < w; ++x) in[x] = static_cast<std::uint8_t>(row[x] >> shift);
+      TriangularLine(in.get(), W, R, plane + y * w);
+    }
+    for (std::size_t x = 0; x < w; ++x) {
+      for (std::size_t y = 0; y < h; ++y) in[y] = plane[y * w + x];
+      TriangularLine(in.get(), H, R, out.get());
+      for (std::size_t y = 0; y < h; ++y) plane[y * w + x] = out[y];
+    }
+  }
+  const std::uint8_t* pr = planes.get();
+  const std::uint8_t* pg = pr + n;
+  const std::uint8_t* pb = pg + n;
+  for (std::size_t i = 0; i < n; ++i)
+    Bits[i] = 0xFF000000u | TlxColor{pr[i]} << 16 | TlxColor{pg[i]} << 8 | TlxColor{pb[i]};
+}
+
 }  // namespace
 
 void StackBlurPixels(TlxColor* Bits, int Width, int Height, int Radius) {
   if (Radius < 1 || Bits == nullptr || Width <= 0 || Height <= 0) return;
-  const std::int64_t weights = (std::int64_t{Radius} + 1) * (std::int64_t{Radius} + 1);
   if (Radius <= kTableRadiusLimit) {
     // Entry i is i div (r + 1)^2: each quotient q fills a run of (r + 1)^2 entries.
-    const auto run = static_cast<std::size_t>(weights);
+    const auto run = static_cast<std::size_t>((Radius + 1) * (Radius + 1));
     auto table = std::make_unique_for_overwrite<std::int32_t[]>(256 * run);
     for (int q = 0; q < 256; ++q) std::fill_n(table.get() + q * run, run, q);
     BlurPasses<std::int32_t>(Bits, Width, Height, Radius, TableDivide{table.get()});
   } else {
-    BlurPasses<std::int64_t>(Bits, Width, Height, Radius, DirectDivide{weights});
+    BlurClosedForm(Bits, Width, Height, Radius);
   }
 }
 

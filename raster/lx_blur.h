@@ -9,7 +9,7 @@ namespace lx {
 // place: a horizontal then a vertical triangular filter with weights Radius + 1 - |k| for
 // k = -Radius..Radius, edge pixels repeated, each sum divided (truncating) by (Radius + 1)^2.
 // Every pixel ends with alpha 255. Nothing happens when Radius < 1 or the run is empty.
-// The sums are kept incrementally, so the cost per pixel does not depend on Radius.
+// Time and memory depend on the picture's size only, whatever the radius.
 void StackBlurPixels(TlxColor* Bits, int Width, int Height, int Radius);
 
 }  // namespace lx

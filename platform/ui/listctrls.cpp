@@ -190,6 +190,11 @@ void TCustomListBox::WndProc(TMessage& M) {
     case WM_KILLFOCUS:
       Invalidate();
       break;
+    // What a capture or another window asks of a list box.
+    case LB_GETCOUNT: M.Result = Count(); return;
+    case LB_GETCURSEL: M.Result = FItemIndex; return;
+    case LB_GETTOPINDEX: M.Result = FTopIndex; return;
+    case LB_GETITEMHEIGHT: M.Result = FItemHeight; return;
     default: break;
   }
   TCustomControl::WndProc(M);

@@ -215,6 +215,12 @@ void TCustomCheckBox::SetAlignment(TAlignment Value) {
 void TCustomCheckBox::Paint() {
   TCanvas* C = Canvas();
   const TRect R = ClientRect();
+  // A repaint without an erase (a redraw after WM_SETREDRAW) must not draw text over text:
+  // the background first, as the erase would paint it.
+  if (ParentBackground() && Parent() != nullptr)
+    DrawParentBackground(C->Handle());
+  else
+    FillSolid(C, R, Color());
   constexpr int Box = 13;
   const bool BoxLeft = (FAlignment == taRightJustify) != UseRightToLeftAlignment();
   const int BX = BoxLeft ? 0 : R.Right - Box;

@@ -335,6 +335,8 @@ void TCustomEdit::PaintLines(const std::vector<std::pair<int, int>>& Lines, int 
 
 void TCustomEdit::Paint() {
   if (FLayoutWidth != ClientWidth()) TextLayoutChanged();
+  // A repaint without an erase (a redraw after WM_SETREDRAW) must not draw text over text.
+  FillSolid(Canvas(), ClientRect(), Color());
   const TPoint P = PosToPoint(0);
   const int LineH = LineHeight();
   PaintLines({{0, static_cast<int>(FText.size())}}, 0, P.Y, LineH, P.X);
@@ -725,6 +727,8 @@ void TCustomMemo::ScrollCaretIntoView() {
 
 void TCustomMemo::Paint() {
   EnsureLayout();
+  // A repaint without an erase (a redraw after WM_SETREDRAW) must not draw text over text.
+  FillSolid(Canvas(), ClientRect(), Color());
   const int LineH = LineHeight();
   PaintLines(FVisual, FTopLine, kMemoMargin, LineH, kMemoMargin - FScrollX);
   if (Focused()) {

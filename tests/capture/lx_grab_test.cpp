@@ -12,6 +12,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/listctrls.h"
 #include "platform/ui/screen.h"
 
 namespace lx {
@@ -115,6 +116,44 @@ TEST_F(Grab, FormPictureEqualsTheScreenWithVisibleChildrenOnly) {
   EXPECT_EQ(Part->GetPixel(5, 5) & 0xFFFFFF, 0x000000u);   // the child's corner mark
   EXPECT_EQ(Part->GetPixel(10, 10) & 0xFFFFFF, 0x00FF00u); // the child
   EXPECT_TRUE(GrabControlImage(Panel, {5, 5, 5, 50})->Empty());
+}
+
+// A bordered list box with items is captured with its items, as the screen shows it; without
+// items it gets its background only.
+TEST_F(Grab, ABorderedListBoxIsCapturedWithItsItems) {
+  TMarked* Panel = Add(Form.get(), {10, 10, 210, 160}, clBlue);
+  auto* List = new TListBox(Form.get());
+  List->SetParent(Panel);
+  List->SetBounds(10, 10, 120, 100);
+  List->Items()->SetText("First item\nSecond item\nThird item");
+  List->SetItemIndex(1);
+  Form->Show();
+  Application->ProcessMessages();
+  EXPECT_EQ(List->Perform(LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(List->Perform(LB_GETCURSEL, 0, 0), 1);
+
+  const TPoint O = Panel->ClientToScreen({0, 0});
+  const TRect R = Bounds(O.X, O.Y, Panel->Width(), Panel->Height());
+  auto Picture = GrabControlImage(Panel, {0, 0, Panel->Width(), Panel->Height()});
+  auto Screen = GrabScreenImage(R);
+  int Differ = 0;
+  for (int Y = 0; Y < R.Height(); ++Y)
+    for (int X = 0; X < R.Width(); ++X)
+      Differ += (Picture->GetPixel(X, Y) & 0xFFFFFF) != (Screen->GetPixel(X, Y) & 0xFFFFFF);
+  EXPECT_EQ(Differ, 0);
+  // The selected item's highlight is in the picture.
+  const TRect Item = List->ItemRect(1);
+  EXPECT_NE(Picture->GetPixel(12 + Item.Left + 60, 12 + Item.Top + 2) & 0xFFFFFF,
+            Picture->GetPixel(12 + Item.Left + 60, 12 + List->ItemRect(2).Bottom + 4) & 0xFFFFFF);
+
+  List->Clear();
+  Application->ProcessMessages();
+  EXPECT_EQ(List->Perform(LB_GETCOUNT, 0, 0), 0);
+  auto Empty = GrabControlImage(List, {0, 0, List->Width(), List->Height()});
+  const TlxColor Background = Empty->GetPixel(List->Width() / 2, List->Height() / 2) & 0xFFFFFF;
+  for (int Y = 4; Y < List->Height() - 4; ++Y)
+    for (int X = 4; X < List->Width() - 4; ++X)
+      ASSERT_EQ(Empty->GetPixel(X, Y) & 0xFFFFFF, Background) << X << "," << Y;
 }
 
 TEST_F(Grab, ChildrenAreCutAtTheVisibleClientEdgeOfTheirAncestors) {

@@ -212,6 +212,37 @@ TEST_F(Engine, RefusedRegistrationRaisesWithTheNameAndLeavesTheRegistryAlone) {
   EXPECT_EQ(EffectNames(), Before);
 }
 
+// A procedure that is not of the entry's kind, or none, could never be called right.
+TEST_F(Engine, RegistrationOfAProcedureOfAnotherKindOrOfNoneIsRefused) {
+  struct Case {
+    const char* Name;
+    TlxProcKind Kind;
+    TlxProc Proc;
+  };
+  TlxProc Both(&UnusedMask);
+  Both.Manual = &UnusedManual;
+  const Case Cases[] = {
+      {"Mask as manual", pkManual, TlxProc(&UnusedMask)},
+      {"Manual as fade", pkFade, TlxProc(&UnusedManual)},
+      {"Manual as slide", pkSlide, TlxProc(&UnusedManual)},
+      {"Nothing", pkFade, TlxProc()},
+      {"Two at once", pkFade, Both},
+  };
+  const int Count = ProcList()->Count();
+  for (const Case& C : Cases) {
+    try {
+      RegisterEffectProc(C.Name, C.Kind, C.Proc);
+      ADD_FAILURE() << C.Name << " was registered";
+    } catch (const EProcItemError& E) {
+      EXPECT_EQ(E.Message(), std::string("Effect procedure ") + C.Name + " does not match its kind");
+    }
+    TlxProcList Own;
+    EXPECT_THROW(Own.Add(std::make_unique<TlxProcItem>(C.Kind, C.Proc, C.Name)), EProcItemError);
+    EXPECT_EQ(Own.Count(), 0);
+  }
+  EXPECT_EQ(ProcList()->Count(), Count);
+}
+
 // ---- Settings and stopwatch ------------------------------------------------------------------
 
 TEST_F(Engine, SettingsStartWithTheirDefaultsAndSettersClampToTheirRanges) {
@@ -340,8 +371,24 @@ TEST_F(Engine, Time400ShowsFiveToHundredPercentOnTwentyTicksThenFreesTheSlot) {
   EXPECT_EQ(PixelsOf(*Target), Last);
 }
 
-// The final draw blends the destination with the alpha that the last frame left in it; a
-// direct effect leaves an opaque destination opaque.
+// The final draw shows the destination as it is, also where the last frame left a mask
+// alpha in it.
+TEST_F(Engine, StopWithShowFinalShowsThePlainDestinationAfterAMaskFrame) {
+  for (const char* Effect : {"[ FADE ] - Fade", "[ FADE ] - SmoothDiagonal"}) {
+    auto Source = Solid(5, 4, kBlack);
+    auto Dest = Noise(5, 4, 9, 0, /*Opaque=*/true);
+    const auto Plain = PixelsOf(*Dest);
+    auto Target = Solid(5, 4, 0xFF123456u);
+    auto Anim = Settings(Effect, 1000);
+    const int I = StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), -1);
+    ASSERT_GE(I, 0);
+    Tick();
+    ASSERT_NE(PixelsOf(*Target), Plain);
+    StopMultiAnimation(I, true);
+    EXPECT_EQ(PixelsOf(*Target), Plain) << Effect;
+  }
+}
+
 TEST_F(Engine, StopWithShowFinalDrawsTheDestinationAndWithoutItLeavesTheFrame) {
   for (bool ShowFinal : {false, true}) {
     auto Source = Solid(5, 4, kBlack);
@@ -518,20 +565,70 @@ TEST_F(EngineDeathTest, ANestedTickCountsItsTwentyMillisecondsButDoesNotComposeT
   EXPECT_EXIT(Body(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(EngineDeathTest, AnExceptionInAStepLeavesTheSlotActiveAndNotBusy) {
+// A failing step would fail again on every tick: its slot ends with the destination shown as
+// it is, the slots after it are still stepped in the same tick, and a waiter returns.
+TEST_F(EngineDeathTest, AnExceptionInAStepEndsOnlyItsSlotWithTheDestinationAsLastFrame) {
   auto Body = [] {
     UseVirtualClock(true);
     RegisterEffectProc("Probe", pkFade, TlxProc(&ProbeMask));
-    auto Source = Solid(4, 3, kBlack), Dest = Solid(4, 3, kWhite), Target = Solid(4, 3, 0);
-    auto Anim = Settings("[ FADE ] - Probe", 400);
+    auto Source = Solid(4, 3, kBlack), Dest = Noise(4, 3, 5, 0, /*Opaque=*/true);
+    auto Target = Solid(4, 3, 0);
+    auto SourceB = Solid(4, 3, kBlack), DestB = Solid(4, 3, kWhite), TargetB = Solid(4, 3, 0);
+    auto Anim = Settings("[ FADE ] - Probe", 400), Fade = Settings(kFade, 400);
     const int I = StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), -1);
+    const int J = StartMultiAnimation(TargetB->Canvas(), 0, 0, SourceB.get(), DestB.get(), Fade.get(), -1);
+    EXPECT_GE(I, 0);
+    EXPECT_GT(J, I);
     GThrow = true;
-    EXPECT_THROW(Tick(), std::runtime_error);
-    EXPECT_TRUE(IsMultiAnimationActive(I));
+    EXPECT_NO_THROW(Tick());
+    EXPECT_FALSE(IsMultiAnimationActive(I));
     EXPECT_FALSE(MultiSlots(I).Busy);
+    EXPECT_EQ(MultiSlots(I).WorkImage, nullptr);
+    EXPECT_EQ(PixelsOf(*Target), PixelsOf(*Dest));
+    // The other slot took its step of the same tick: 5 percent of white over black.
+    EXPECT_TRUE(IsMultiAnimationActive(J));
+    EXPECT_EQ(TargetB->GetPixel(0, 0), 0xFF000000u | 13u * 0x010101u);
     Tick();
-    EXPECT_EQ(GPercents, (std::vector<int>{5, 10}));
-    EXPECT_TRUE(IsMultiAnimationActive(I));
+    EXPECT_EQ(GPercents, (std::vector<int>{5}));
+    EXPECT_EQ(TargetB->GetPixel(0, 0), 0xFF000000u | 26u * 0x010101u);
+    StopMultiAnimation(J, false);
+
+    // Waiting for a failing transition takes one tick, not its whole time.
+    auto Long = Settings("[ FADE ] - Probe", 9000);
+    GThrow = true;
+    const std::uint64_t Start = GetTickCount64();
+    PlayAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Long.get());
+    EXPECT_LE(GetTickCount64() - Start, 40u);
+    EXPECT_FALSE(AnyMultiAnimationActive());
+    std::exit(::testing::Test::HasFailure() ? 1 : 0);
+  };
+  EXPECT_EXIT(Body(), ::testing::ExitedWithCode(0), "");
+}
+
+// Clearing the registry ends the transitions that use its entries; later ticks touch nothing
+// of them, and the cleared labels no longer start anything.
+TEST_F(EngineDeathTest, ClearingTheRegistryStopsTheSlotsThatUseItsEntries) {
+  auto Body = [] {
+    UseVirtualClock(true);
+    auto Source = Solid(4, 3, kBlack), Dest = Solid(4, 3, kWhite), Target = Solid(4, 3, 0);
+    auto Fade = Settings(kFade, 400), Slide = Settings("[ MANUAL ] - Slide", 400);
+    const int I = StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Fade.get(), -1);
+    const int J = StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Slide.get(), -1);
+    Tick();
+    const auto Shown = PixelsOf(*Target);
+    ProcList()->Clear();
+    EXPECT_EQ(ProcList()->Count(), 0);
+    EXPECT_FALSE(IsMultiAnimationActive(I));
+    EXPECT_FALSE(IsMultiAnimationActive(J));
+    EXPECT_EQ(MultiSlots(I).Item, nullptr);
+    EXPECT_FALSE(MultiTimer()->Enabled());
+    Tick();
+    EXPECT_EQ(PixelsOf(*Target), Shown);
+    EXPECT_GE(StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Fade.get(), -1), 0);
+    EXPECT_FALSE(AnyMultiAnimationActive());
+    // Registering works again on the empty registry.
+    RegisterEffectProc("Probe", pkFade, TlxProc(&ProbeMask));
+    EXPECT_EQ(ProcList()->Count(), 1);
     std::exit(::testing::Test::HasFailure() ? 1 : 0);
   };
   EXPECT_EXIT(Body(), ::testing::ExitedWithCode(0), "");

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <type_traits>
+#include <limits>
 #include <vector>
 
 #include "raster/lx_bitmap.h"
@@ -430,6 +433,199 @@ TEST(TlxBitmapDraw, TileIntoABottomUpSectionOfAForeignDC) {
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(reinterpret_cast<HGDIOBJ>(section));
+}
+
+// ---- edges of the inputs --------------------------------------------------------------------
+
+TEST(TlxBitmapDraw, NullTargetsDrawNothing) {
+  TlxBitmap src;
+  Pattern(src, 3, 2);
+  TCanvas* none = nullptr;
+  const TRect r = Rect(0, 0, 4, 4), part = Rect(0, 0, 2, 2);
+  src.Draw(none, 0, 0);
+  src.Draw(none, 1, 1, part);
+  src.Draw(none, r);
+  src.Draw(none, r, part);
+  src.Tile(none, r, part);
+  src.TileClip(none, r, TRect{}, part);
+  src.Draw(static_cast<TlxBitmap*>(nullptr), 0, 0);
+  src.Tile(static_cast<TlxBitmap*>(nullptr), r, part);
+  src.TileClip(static_cast<TlxBitmap*>(nullptr), r, TRect{}, part);
+  src.Draw(static_cast<HDC>(nullptr), 0, 0);
+  src.Tile(static_cast<HDC>(nullptr), r, part);
+  SUCCEED();  // reaching here is the test: each of these dereferenced its target before
+}
+
+// Positions and rectangles at the ends of the integer range draw nothing and overflow nowhere
+// (the sanitizer build reports any signed overflow).
+TEST(TlxBitmapDraw, RectanglesNearTheIntegerLimitsDrawNothing) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  TlxBitmap src;
+  Pattern(src, 4, 4);
+  struct Case {
+    const char* What;
+    TRect DR, SR;
+  };
+  const Case cases[] = {
+      {"far right", Rect(kMax - 2, 0, kMax, 4), Rect(0, 0, 4, 4)},
+      {"wider than int", Rect(kMin, 0, kMax, 4), Rect(0, 0, 4, 4)},
+      {"taller than int", Rect(0, kMin, 4, kMax), Rect(0, 0, 4, 4)},
+      {"source wider than int", Rect(0, 0, 4, 4), Rect(kMin, 0, kMax, 4)},
+      {"source far away", Rect(0, 0, 4, 4), Rect(kMax - 1, kMax - 1, kMax, kMax)},
+  };
+  for (TMode mode : {mOpaque, mTransparent, mBlend}) {
+    SetMode(src, mode);
+    for (const Case& c : cases) {
+      TlxBitmap dst;
+      dst.SetSize(6, 6);
+      dst.Clear(0x11223344);
+      src.Draw(&dst, c.DR, c.SR);
+      src.Tile(&dst, c.DR, c.SR);
+      src.TileClip(&dst, c.DR, Rect(0, 0, 2, 2), c.SR);
+      src.Draw(dst.DC(), c.DR, c.SR);
+      src.Tile(dst.Canvas(), c.DR, c.SR);
+      EXPECT_EQ(Pixels(dst), std::vector<TlxColor>(36, 0x11223344)) << c.What << " "
+                                                                    << kModeNames[mode];
+    }
+    for (TPoint at : {TPoint{kMax, 0}, TPoint{0, kMax - 1}, TPoint{kMin, kMin}}) {
+      TlxBitmap dst;
+      dst.SetSize(6, 6);
+      dst.Clear(0x11223344);
+      src.Draw(&dst, at.X, at.Y);
+      src.Draw(&dst, at.X, at.Y, Rect(kMin, 0, kMax, 2));
+      src.Draw(dst.Canvas(), at.X, at.Y);
+      EXPECT_EQ(Pixels(dst), std::vector<TlxColor>(36, 0x11223344)) << at.X << "," << at.Y;
+    }
+  }
+}
+
+// A surface drawn onto itself reads its pixels as they were before the draw, whichever way
+// it moves, in every mode and stretched.
+TEST(TlxBitmapDraw, DrawingASurfaceOntoItselfCopiesAsThroughATemporary) {
+  struct Case {
+    TRect DR, SR;
+  };
+  const Case cases[] = {
+      {Rect(2, 1, 8, 6), Rect(0, 0, 6, 5)},    // down and right
+      {Rect(1, 0, 8, 7), Rect(0, 0, 7, 7)},    // right by one
+      {Rect(0, 2, 7, 9), Rect(0, 0, 7, 7)},    // down by two
+      {Rect(0, 0, 6, 5), Rect(2, 1, 8, 6)},    // up and left
+      {Rect(1, 1, 9, 9), Rect(0, 0, 4, 4)},    // stretched down and right
+  };
+  for (TMode mode : {mOpaque, mTransparent, mBlend}) {
+    for (const Case& c : cases) {
+      TlxBitmap self;
+      Pattern(self, 9, 9, 0x80000000u);
+      self.SetPixel(1, 1, TransparentKeyColor);
+      SetMode(self, mode);
+      TlxBitmap copy, expected;
+      copy.Assign(&self);
+      expected.Assign(&self);
+      copy.Draw(&expected, c.DR, c.SR);
+      self.Draw(&self, c.DR, c.SR);
+      EXPECT_EQ(Pixels(self), Pixels(expected)) << kModeNames[mode] << " to " << c.DR.Left << ","
+                                                 << c.DR.Top;
+    }
+  }
+}
+
+// A blend onto a device context composes only the part of the destination that the device
+// has: a huge stretch onto a tiny canvas neither raises nor allocates the whole rectangle.
+TEST(TlxBitmapDraw, BlendOntoADeviceIsCutToTheDeviceFirst) {
+  TlxBitmap src;
+  src.SetSize(2, 2);
+  const TlxColor pixels[] = {0x80FF0000, 0x4000FF00, 0xC00000FF, 0xFFFFFFFF};
+  std::memcpy(src.Bits(), pixels, sizeof(pixels));
+  const TRect huge = Rect(-10, -20, 29990, 29980);
+  // Only the blend composes a stretched picture itself (the platform stretches the others by
+  // its own column map), so only there must the pixels agree.
+  SetMode(src, mTransparent);
+  TForeignPair keyed(4, 4);
+  EXPECT_NO_THROW(src.Draw(keyed.Foreign.Canvas(), huge));
+  SetMode(src, mBlend);
+  TForeignPair pair(4, 4);
+  EXPECT_NO_THROW(src.Draw(pair.Foreign.Canvas(), huge));
+  src.Draw(&pair.Surface, huge);
+  EXPECT_EQ(pair.ForeignPixels(), Pixels(pair.Surface));
+  // Partly off the device on every side.
+  TForeignPair edge(4, 4);
+  src.Draw(edge.Foreign.Canvas(), Rect(-3, -1, 6, 7));
+  src.Draw(&edge.Surface, Rect(-3, -1, 6, 7));
+  EXPECT_EQ(edge.ForeignPixels(), Pixels(edge.Surface));
+}
+
+// Tiles that lie off the target are not visited: a one-pixel tile over a rectangle of four
+// billion billion tiles ends at once with the target's pixels right.
+TEST(TlxBitmapDraw, TileSkipsTilesOffTheTarget) {
+  TlxBitmap src;
+  Pattern(src, 3, 2);
+  const TRect huge = Rect(-1000000000, -1000000000, 1000000000, 1000000000);
+  for (const TRect& sr : {Rect(1, 0, 2, 1), Rect(0, 0, 3, 2)}) {
+    TlxBitmap dst;
+    dst.SetSize(7, 5);
+    src.Tile(&dst, huge, sr);
+    TlxBitmap viaDC;
+    viaDC.SetSize(7, 5);
+    src.Tile(viaDC.Canvas(), huge, sr);
+    TForeignPair foreign(7, 5);
+    src.Tile(foreign.Foreign.Canvas(), huge, sr);
+    src.TileClip(foreign.Foreign.Canvas(), huge, Rect(-5, -5, 3, 3), sr);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) {
+        const TlxColor want = TiledPixel(src, huge, sr, x, y, 0);
+        ASSERT_EQ(dst.GetPixel(x, y), want) << x << "," << y;
+        ASSERT_EQ(viaDC.GetPixel(x, y), want) << x << "," << y;
+        ASSERT_EQ(foreign.ForeignPixels()[static_cast<std::size_t>(y * 7 + x)], want);
+      }
+  }
+}
+
+// ---- moving and const surfaces --------------------------------------------------------------
+
+static_assert(std::is_nothrow_move_constructible_v<TlxBitmap>);
+static_assert(std::is_nothrow_move_assignable_v<TlxBitmap>);
+static_assert(std::is_same_v<decltype(std::declval<const TlxBitmap&>().Bits()), const TlxColor*>);
+static_assert(
+    std::is_same_v<decltype(std::declval<const TlxBitmap&>().GetScanLine(0)), const TlxColor*>);
+static_assert(
+    std::is_same_v<decltype(std::declval<const TlxBitmap&>().GetPixelPtr(0, 0)), const TlxColor*>);
+
+TEST(TlxBitmapDraw, AMovedSurfaceTakesItsStorageAlong) {
+  TlxBitmap a;
+  Pattern(a, 5, 3);
+  a.SetName("moved");
+  a.SetAlphaBlend(true);
+  const std::vector<TlxColor> before = Pixels(a);
+  HDC dc = a.DC();
+  TlxBitmap b(std::move(a));
+  EXPECT_TRUE(a.Empty());
+  EXPECT_EQ(a.Width(), 0);
+  EXPECT_EQ(a.Bits(), nullptr);
+  EXPECT_EQ(FindBitmapByDC(dc), &b);
+  EXPECT_EQ(Pixels(b), before);
+  EXPECT_EQ(b.Name(), "moved");
+  EXPECT_TRUE(b.AlphaBlend());
+
+  TlxBitmap c;
+  c.SetSize(2, 2);
+  TCanvas* kept = c.Canvas();
+  HDC oldDC = c.DC();
+  c = std::move(b);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_EQ(c.Canvas(), kept);  // the canvas stays with its object, now on the moved storage
+  EXPECT_EQ(c.Canvas()->Handle(), dc);
+  EXPECT_EQ(FindBitmapByDC(dc), &c);
+  EXPECT_NE(FindBitmapByDC(oldDC), &c);
+  c.Canvas()->SetPixel(0, 0, clRed);
+  EXPECT_EQ(c.GetPixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+
+  // Drawing and tiling read a const source.
+  const TlxBitmap& source = c;
+  TlxBitmap target;
+  target.SetSize(5, 3);
+  source.Draw(&target, 0, 0);
+  source.Tile(&target, Rect(0, 0, 5, 3), Rect(0, 0, 5, 3));
+  EXPECT_EQ(target.GetPixel(4, 2), c.GetPixel(4, 2));
 }
 
 }  // namespace

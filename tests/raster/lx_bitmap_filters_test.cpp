@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -308,7 +309,9 @@ TEST(BitmapBlur, MatchesDirectSumsOnEdgesAndExtremes) {
       {"hard edge", 8, 2, 3,
        {0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF,
         0xFFFFFF, 0xFFFFFF}},
-      // Large radii divide without the table; both sides of that limit.
+      // Large radii take closed-form sums instead of the table; both sides of that limit.
+      {"radius 16", 19, 7, 16, RandomPixels(133, 12)},
+      {"radius 17", 19, 7, 17, RandomPixels(133, 13)},
       {"radius 127", 6, 9, 127, RandomPixels(54, 8)},
       {"radius 128", 9, 6, 128, RandomPixels(54, 11)},
       {"radius 300", 5, 7, 300, RandomPixels(35, 9)},
@@ -331,6 +334,102 @@ TEST(BitmapBlur, BlurBitmapIsTheSameBlur) {
   BlurBitmap(&b, 4);
   EXPECT_EQ(Read(a), Read(b));
   EXPECT_EQ(Read(a), NaiveBlur(input, 23, 11, 4));
+}
+
+// The direct sums grouped by source position: for centre x each position j of the line gets the
+// total weight of every k = -r..r with clamp(x + k) = j, so a radius far beyond the line costs
+// no more than the line. Exact in 128 bits for every radius up to the largest int.
+__extension__ using TWide = __int128;
+
+// The sum of r + 1 - |k| over k = a..b (within -r..r).
+TWide WeightSum(TWide A, TWide B, TWide R) {
+  if (A > B) return 0;
+  auto SumUpTo = [R](TWide K) {  // over k = -r..K
+    if (K < -R) return TWide{0};
+    if (K <= 0) {
+      const TWide Lo = 1, Hi = R + 1 + K;  // weights 1..r+1+K
+      return (Lo + Hi) * (Hi - Lo + 1) / 2;
+    }
+    const TWide Left = (R + 1) * (R + 2) / 2;  // k = -r..0
+    const TWide Hi = R, Lo = R + 1 - K;         // weights of k = 1..K
+    return Left + (Lo + Hi) * (Hi - Lo + 1) / 2;
+  };
+  return SumUpTo(B) - SumUpTo(A - 1);
+}
+
+std::vector<int> GroupedTriangular(const std::vector<int>& In, std::int64_t R) {
+  const std::int64_t N = static_cast<std::int64_t>(In.size());
+  std::vector<int> Out(In.size());
+  for (std::int64_t X = 0; X < N; ++X) {
+    TWide Sum = 0;
+    for (std::int64_t J = 0; J < N; ++J) {
+      // The k with clamp(x + k) = j: below the line for j = 0, beyond it for j = n - 1.
+      TWide A = J - X, B = J - X;
+      if (J == 0) A = -R;
+      if (J == N - 1) B = R;
+      A = std::max<TWide>(A, -R);
+      B = std::min<TWide>(B, R);
+      Sum += WeightSum(A, B, R) * In[static_cast<std::size_t>(J)];
+    }
+    Out[static_cast<std::size_t>(X)] = static_cast<int>(Sum / ((TWide{R} + 1) * (TWide{R} + 1)));
+  }
+  return Out;
+}
+
+Pixels GroupedBlur(const Pixels& In, int W, int H, std::int64_t R) {
+  std::vector<int> Planes[3];
+  for (int C = 0; C < 3; ++C) {
+    Planes[C].resize(In.size());
+    for (int Y = 0; Y < H; ++Y) {
+      std::vector<int> Row(static_cast<std::size_t>(W));
+      for (int X = 0; X < W; ++X) Row[X] = (In[X + Y * W] >> (8 * C)) & 0xFF;
+      const std::vector<int> Done = GroupedTriangular(Row, R);
+      for (int X = 0; X < W; ++X) Planes[C][X + Y * W] = Done[X];
+    }
+    for (int X = 0; X < W; ++X) {
+      std::vector<int> Col(static_cast<std::size_t>(H));
+      for (int Y = 0; Y < H; ++Y) Col[Y] = Planes[C][X + Y * W];
+      const std::vector<int> Done = GroupedTriangular(Col, R);
+      for (int Y = 0; Y < H; ++Y) Planes[C][X + Y * W] = Done[Y];
+    }
+  }
+  Pixels Out(In.size());
+  for (std::size_t I = 0; I < In.size(); ++I)
+    Out[I] = 0xFF000000u | static_cast<TlxColor>(Planes[2][I]) << 16 |
+             static_cast<TlxColor>(Planes[1][I]) << 8 | static_cast<TlxColor>(Planes[0][I]);
+  return Out;
+}
+
+TEST(BitmapBlur, GroupedSumsAgreeWithTheDirectSums) {
+  // The reference for huge radii checked against the plain sums where both can run.
+  for (int R : {1, 3, 17, 60}) {
+    const Pixels Input = RandomPixels(6 * 5, 70 + static_cast<std::uint32_t>(R));
+    EXPECT_EQ(GroupedBlur(Input, 6, 5, R), NaiveBlur(Input, 6, 5, R)) << R;
+  }
+}
+
+// A radius beyond the picture costs what the picture costs, up to the largest int, with the
+// pixels of the sums (which need more than 64 bits there).
+TEST(BitmapBlur, HugeRadiiMatchTheSumsWithoutGrowingWithTheRadius) {
+  struct Size {
+    int W, H;
+  };
+  const Size Sizes[] = {{8, 8}, {1, 1}, {5, 1}, {2, 7}};
+  const int Radii[] = {10000000, 1 << 30, std::numeric_limits<int>::max() - 1,
+                       std::numeric_limits<int>::max()};
+  std::uint32_t Seed = 500;
+  for (const Size& S : Sizes)
+    for (int R : Radii) {
+      const Pixels Input = RandomPixels(static_cast<std::size_t>(S.W) * S.H, ++Seed);
+      TlxBitmap A, B;
+      Fill(A, S.W, S.H, Input);
+      Fill(B, S.W, S.H, Input);
+      A.Blur(R);
+      BlurBitmap(&B, R);
+      const Pixels Want = GroupedBlur(Input, S.W, S.H, R);
+      EXPECT_EQ(Read(A), Want) << S.W << "x" << S.H << " r " << R;
+      EXPECT_EQ(Read(B), Want) << S.W << "x" << S.H << " r " << R;
+    }
 }
 
 }  // namespace
