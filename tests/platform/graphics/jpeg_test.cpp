@@ -17,6 +17,7 @@
 
 #include "platform/core/streams.h"
 #include "platform/graphics/graphics.h"
+#include "support/zero_tail_stream.h"
 
 namespace lx {
 namespace {
@@ -318,39 +319,10 @@ TEST(TJPEGImage, DecodingWorkIsBoundedByTheCodedData) {
   }
 }
 
-// A stream of Size bytes: Head, then zeros, made up as they are read; counts what was read.
-class TZeroTailStream : public TStream {
- public:
-  TZeroTailStream(Bytes Head, std::int64_t Size) : FHead(std::move(Head)), FSize(Size) {}
-  std::int64_t Read(void* Buffer, std::int64_t Count) override {
-    const std::int64_t N = std::max<std::int64_t>(0, std::min(Count, FSize - FPos));
-    auto* Out = static_cast<std::uint8_t*>(Buffer);
-    for (std::int64_t I = 0; I < N; ++I) {
-      const std::int64_t At = FPos + I;
-      Out[I] = At < static_cast<std::int64_t>(FHead.size()) ? FHead[static_cast<std::size_t>(At)] : 0;
-    }
-    FPos += N;
-    Read_ += N;
-    return N;
-  }
-  std::int64_t Write(const void*, std::int64_t) override { return 0; }
-  std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override {
-    const std::int64_t Base = Origin == soBeginning ? 0 : Origin == soCurrent ? FPos : FSize;
-    if (Base + Offset < 0) return -1;
-    FPos = Base + Offset;
-    return FPos;
-  }
-  std::int64_t Read_ = 0;
-
- private:
-  Bytes FHead;
-  std::int64_t FSize;
-  std::int64_t FPos = 0;
-};
-
 // The picture is read up to its end-of-image marker and no further, whatever follows; data
 // that runs on without one is refused once it exceeds what the declared picture could need.
 TEST(TJPEGImage, ReadsOnlyUpToTheEndOfThePicture) {
+  using testing_support::TZeroTailStream;
   TJPEGImage Source;
   Paint(Source, 16, 16);
   const Bytes Data = SaveBytes(Source);
@@ -361,7 +333,7 @@ TEST(TJPEGImage, ReadsOnlyUpToTheEndOfThePicture) {
   Image.LoadFromStream(&Followed);
   EXPECT_EQ(Image.Width(), 16);
   EXPECT_EQ(Followed.Position(), static_cast<std::int64_t>(Data.size()));
-  EXPECT_LE(Followed.Read_, static_cast<std::int64_t>(Data.size()) + 65536);
+  EXPECT_LE(Followed.BytesRead(), static_cast<std::int64_t>(Data.size()) + 65536);
 
   // Without its end marker the scan runs on into the zeros.
   TZeroTailStream Endless(Bytes(Data.begin(), Data.end() - 2), Gigabyte);
@@ -371,7 +343,7 @@ TEST(TJPEGImage, ReadsOnlyUpToTheEndOfThePicture) {
   } catch (const EInvalidGraphic& E) {
     EXPECT_STREQ(E.what(), "Invalid JPEG image: more data than the image can hold");
   }
-  EXPECT_LE(Endless.Read_, (std::int64_t{64} << 20) + 65536 * 2);
+  EXPECT_LE(Endless.BytesRead(), (std::int64_t{64} << 20) + 65536 * 2);
 }
 
 // ---- streams and bad input ----------------------------------------------------------------------
