@@ -279,27 +279,62 @@ void ChooseCells(Byte* Mask, int W, int H, long long k, Byte v) {
 
 // ---- Primitives ----
 
+// The line is the error-accumulation walk: one cell per step j = 0 .. M along the major axis
+// (M = max(|dx|, |dy|)), and after step j the minor axis has advanced
+// floor(((j + 1) * minor - 1) / M) cells (the error passes M once per such cell). Drawn here in
+// closed form and clipped to the mask: only the steps whose cell lies inside are visited, a run
+// of them on one row at a time, so a line costs what it covers of the mask, however long it is
+// and wherever it starts. 64-bit (and 128-bit for products) so any int coordinates work.
 void MaskLine(Byte* Mask, int W, int H, int x1, int y1, int x2, int y2, Byte v) {
-  const int dx = x2 - x1, dy = y2 - y1;
-  const int ax = std::abs(dx), ay = std::abs(dy);
-  const int m = std::max(ax, ay);
-  int x = x1, y = y1, ex = 0, ey = 0;
-  Plot(Mask, W, H, x, y, v);
-  for (int k = 0; k <= m; ++k) {
-    ex += ax;
-    ey += ay;
-    bool moved = false;
-    if (ex > m) {
-      ex -= m;
-      x += dx > 0 ? 1 : -1;
-      moved = true;
+  if (W <= 0 || H <= 0) return;
+  __extension__ using Wide = __int128;
+  using I64 = std::int64_t;
+  const I64 dx = I64{x2} - x1, dy = I64{y2} - y1;
+  const I64 ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  const I64 M = std::max(ax, ay);
+  if (M == 0) {
+    Plot(Mask, W, H, x1, y1, v);
+    return;
+  }
+  const bool xMajor = ax >= ay;
+  const I64 a0 = xMajor ? x1 : y1, b0 = xMajor ? y1 : x1;  // start on the major, minor axis
+  const I64 sa = (xMajor ? dx : dy) > 0 ? 1 : -1, sb = (xMajor ? dy : dx) > 0 ? 1 : -1;
+  const I64 minor = xMajor ? ay : ax;
+  const I64 na = xMajor ? W : H, nb = xMajor ? H : W;  // the mask's extent along each axis
+  // The steps t >= 0 for which Start + Sign * t lies in 0 .. N - 1.
+  auto Inside = [](I64 Start, I64 Sign, I64 N, I64& Lo, I64& Hi) {
+    Lo = Sign > 0 ? -Start : Start - (N - 1);
+    Hi = Sign > 0 ? N - 1 - Start : Start;
+  };
+  I64 jlo, jhi;
+  Inside(a0, sa, na, jlo, jhi);
+  jlo = std::max<I64>(jlo, 0);
+  jhi = std::min(jhi, M);
+  if (jlo > jhi) return;
+  // Minor advance after step j, and the first step whose advance is at least q.
+  auto Advance = [&](I64 j) {
+    return minor == 0 ? 0 : static_cast<I64>((static_cast<Wide>(j + 1) * minor - 1) / M);
+  };
+  auto FirstStep = [&](I64 q) -> I64 {
+    if (q <= 0) return 0;
+    if (minor == 0) return M + 1;
+    const Wide num = static_cast<Wide>(q) * M + 1;
+    return static_cast<I64>((num + minor - 1) / minor) - 1;
+  };
+  I64 qlo, qhi;
+  Inside(b0, sb, nb, qlo, qhi);
+  qlo = std::max(qlo, Advance(jlo));
+  qhi = std::min(qhi, Advance(jhi));
+  for (I64 q = qlo; q <= qhi; ++q) {
+    const I64 ja = std::max(jlo, FirstStep(q)), jb = std::min(jhi, FirstStep(q + 1) - 1);
+    if (ja > jb) continue;
+    const I64 b = b0 + sb * q;
+    if (xMajor) {
+      const I64 xa = a0 + sa * ja, xb = a0 + sa * jb;
+      std::memset(Mask + b * W + std::min(xa, xb), v, static_cast<std::size_t>(jb - ja + 1));
+    } else {
+      for (I64 j = ja; j <= jb; ++j) Mask[(a0 + sa * j) * W + b] = v;
     }
-    if (ey > m) {
-      ey -= m;
-      y += dy > 0 ? 1 : -1;
-      moved = true;
-    }
-    if (moved) Plot(Mask, W, H, x, y, v);
   }
 }
 
@@ -319,8 +354,15 @@ void MaskCircle(Byte* Mask, int W, int H, int ox, int oy, int r, Byte v) {
       Plot(Mask, W, H, ox - e, oy + x, v);
     }
   };
+  // Every cell of step x lies at least x columns and x rows from the centre (y >= x), so once x
+  // passes the farthest column or row of the mask no later step reaches it: the walk stops
+  // there, and a circle around a thin mask costs its thickness, not its radius.
+  const std::int64_t farColumn = std::max(std::llabs(ox), std::llabs(std::int64_t{W} - 1 - ox));
+  const std::int64_t farRow = std::max(std::llabs(oy), std::llabs(std::int64_t{H} - 1 - oy));
+  const std::int64_t last = std::min(farColumn, farRow);
   int x = 0, y = r, d = 3 - 2 * r;
   while (x < y) {
+    if (x > last) return;
     octants(x, y);
     if (d < 0) {
       d += 4 * x + 6;
@@ -330,7 +372,7 @@ void MaskCircle(Byte* Mask, int W, int H, int ox, int oy, int r, Byte v) {
     }
     x += 1;
   }
-  if (x == y) octants(x, y);
+  if (x == y && x <= last) octants(x, y);
 }
 
 // ---- Soft-edged ("Smooth") members ----

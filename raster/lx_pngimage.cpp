@@ -297,6 +297,12 @@ void TlxPngImage::Decode(TStream* Stream, TState& State) {
       }
       State.PaletteCount = static_cast<unsigned>(N);
     }
+    // A pixel whose index has no palette entry has no colour: refused, as strict readers do.
+    BYTE MaxIndex = 0;
+    for (BYTE V : State.Samples) MaxIndex = std::max(MaxIndex, V);
+    if (State.Samples.empty() || MaxIndex >= State.PaletteCount)
+      throw EInvalidGraphic("Invalid PNG image: a pixel's index lies past the palette of " +
+                            std::to_string(State.PaletteCount) + " colours");
   }
 
   png_bytep TransAlpha = nullptr;

@@ -146,7 +146,9 @@ const char* TokText(const TToken& T) {
 
 class TLexer {
  public:
-  explicit TLexer(std::string_view Text) : FText(Text) {}
+  // A UTF-8 byte-order mark, which editors put at the start of a file, is not part of the text.
+  explicit TLexer(std::string_view Text)
+      : FText(Text.substr(Text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0)) {}
 
   int Line() const { return FLine; }
   // The object or property being read, for messages.

@@ -316,9 +316,19 @@ void ApplyDib(TBitmap* Self, TDibImage& Img, std::array<RGBQUAD, 256>& Palette) 
 void TBitmap::LoadFromStream(TStream* Stream) {
   std::int64_t Start = Stream->Position();
   std::int64_t Avail = std::max<std::int64_t>(0, Stream->Size() - Start);
-  std::vector<BYTE> Data(static_cast<std::size_t>(Avail));
-  std::int64_t Got = Avail ? Stream->Read(Data.data(), Avail) : 0;
-  Data.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, Got)));
+  // The headers first, then no more than they say the picture occupies: a large stream (or a
+  // sparse file) is not taken into memory for a small picture.
+  auto ReadMore = [&](std::vector<BYTE>& Data, std::int64_t Upto) {
+    const std::size_t Old = Data.size();
+    Data.resize(static_cast<std::size_t>(Upto));
+    const std::int64_t Got = Stream->Read(Data.data() + Old, Upto - static_cast<std::int64_t>(Old));
+    Data.resize(Old + static_cast<std::size_t>(std::max<std::int64_t>(0, Got)));
+  };
+  std::vector<BYTE> Data;
+  ReadMore(Data, std::min<std::int64_t>(Avail, 4096));
+  const std::uint64_t Length = BmpFileLength(Data.data(), Data.size());
+  if (Length > Data.size())
+    ReadMore(Data, static_cast<std::int64_t>(std::min<std::uint64_t>(Length, static_cast<std::uint64_t>(Avail))));
   std::size_t Consumed = 0;
   TDibImage Img;
   try {

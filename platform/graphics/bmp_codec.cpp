@@ -1,5 +1,6 @@
 // BMP data: reading every depth and compression of the format, writing 8, 24 and 32 bits.
 // Every length and offset is checked against the data before it is used.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -285,6 +286,41 @@ TDibImage DecodeBmp(const BYTE* Data, std::size_t Size, bool FileHeader, std::si
   }
   Consumed = PixelOffset + RowBytes * static_cast<std::size_t>(Rows);
   return Img;
+}
+
+std::uint64_t BmpFileLength(const BYTE* Data, std::size_t Size) {
+  if (Size < kFileHeaderSize + 16 || Data[0] != 'B' || Data[1] != 'M') return Size;
+  const BYTE* H = Data + kFileHeaderSize;
+  const DWORD HeaderSize = U32(H);
+  const std::uint64_t PixelOffset = U32(Data + 10);
+  std::uint64_t Width, Rows, Bits;
+  DWORD Compression = BI_RGB, SizeImage = 0;
+  if (HeaderSize == 12) {
+    Width = U16(H + 4);
+    Rows = static_cast<std::uint64_t>(std::abs(static_cast<std::int16_t>(U16(H + 6))));
+    Bits = U16(H + 10);
+  } else {
+    if (HeaderSize < 40 || Size < kFileHeaderSize + 24) return Size;
+    Width = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(U32(H + 4)))));
+    Rows = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(U32(H + 8)))));
+    Bits = U16(H + 14);
+    Compression = U32(H + 16);
+    SizeImage = U32(H + 20);
+  }
+  // Sizes DecodeBmp refuses need nothing more read (and keep the arithmetic below in range).
+  if (Bits > 32 || Width * Rows > static_cast<std::uint64_t>(kMaxPixels)) return Size;
+  // Headers and palette come before the pixels in any file DecodeBmp accepts.
+  const std::uint64_t Headers =
+      std::max<std::uint64_t>(PixelOffset, kFileHeaderSize + HeaderSize + 12 + 256 * 4);
+  std::uint64_t PixelBytes;
+  if (Compression == BI_RLE8 || Compression == BI_RLE4) {
+    // Without a stated size: two bytes a pixel (runs of one) and an end-of-row mark a row,
+    // the most any encoder needs.
+    PixelBytes = SizeImage ? SizeImage : (2 * Width + 2) * Rows + 2;
+  } else {
+    PixelBytes = (Width * Bits + 31) / 32 * 4 * Rows;
+  }
+  return Headers + PixelBytes;
 }
 
 std::vector<BYTE> EncodeBmp(TGdiBitmap* Bitmap) {

@@ -321,6 +321,14 @@ class TPaint {
   TPaint& operator=(const TPaint&) = delete;
 
   bool Ok() const { return !Clip.empty(); }
+  // The rows any span can reach (the clip's bands are sorted from the top); a shape's rows
+  // outside them are skipped, so a huge shape costs what shows of it.
+  int ClipTop() const { return Clip.empty() ? 0 : Clip.front().Top; }
+  int ClipBottom() const {
+    int Bottom = 0;
+    for (const TRect& C : Clip) Bottom = std::max(Bottom, C.Bottom);
+    return Bottom;
+  }
 
   void Touch(const TRect& R) {
     if (R.IsEmpty()) return;
@@ -815,7 +823,8 @@ BOOL Ellipse(HDC DC, int Left, int Top, int Right, int Bottom) {
   int W = OutlineWidth(D->State.Pen);
   TRect Inner{R.Left + W, R.Top + W, R.Right - W, R.Bottom - W};
   TFill Brush = BrushFill(D, D->State.Brush), Pen = PenFill(D->State.Pen);
-  for (int Y = R.Top; Y < R.Bottom; ++Y) {
+  const int Last = std::min(R.Bottom, P.ClipBottom());
+  for (int Y = std::max(R.Top, P.ClipTop()); Y < Last; ++Y) {
     int A0, A1, B0, B1;
     if (!EllipseSpan(R, Y, A0, A1)) continue;
     if (W == 0) {
@@ -858,7 +867,8 @@ BOOL Polygon(HDC DC, const POINT* Points, int Count) {
       Bottom = std::max(Bottom, Q.Y);
     }
     std::vector<double> Xs;
-    for (int Y = Top; Y < Bottom; ++Y) {
+    const int Last = std::min(Bottom, P.ClipBottom());
+    for (int Y = std::max(Top, P.ClipTop()); Y < Last; ++Y) {
       double yc = Y + 0.5;
       Xs.clear();
       for (int i = 0; i < Count; ++i) {

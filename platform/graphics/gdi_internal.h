@@ -199,6 +199,11 @@ struct TDibImage {
 // with the info header (the packed form of bitmap resources). Raises EInvalidGraphic with the
 // reason when the data is not a valid picture; Consumed receives the bytes used.
 TDibImage DecodeBmp(const BYTE* Data, std::size_t Size, bool FileHeader, std::size_t& Consumed);
+// How many bytes, from its start, the BMP file whose first bytes are Data (with the file
+// header) occupies according to its headers: enough to read before DecodeBmp, so that a
+// reader never takes more of a stream than the picture. Headers that are cut short or not
+// valid give Size (DecodeBmp then says what is wrong).
+std::uint64_t BmpFileLength(const BYTE* Data, std::size_t Size);
 // A complete BMP file of a section of 8, 24 or 32 bits (other depths are written as 24 or 32).
 std::vector<BYTE> EncodeBmp(TGdiBitmap* Bitmap);
 

@@ -196,6 +196,108 @@ long CoefficientBudget(std::size_t DataSize) {
   return std::max(Floor, static_cast<long>(DataSize) * 8192);
 }
 
+// Decoding work is bounded by the data for every coding. A Huffman-coded 8x8 block costs at
+// least one bit (a DC code; progressive AC scans can skip blocks in runs), so real files carry
+// at most 512 pixels per byte of coded data; an arithmetic-coded block can cost almost nothing,
+// which would let a few hundred bytes claim gigabytes and seconds of decoding. Pictures up to
+// MinFreePixels are allowed whatever their data.
+constexpr std::int64_t PixelsPerCodedByte = 512;
+constexpr std::int64_t MinFreePixels = std::int64_t{1} << 22;
+
+// Bytes of marker segments a file may carry before its frame header (metadata, profiles), and
+// per declared sample after it: far above what any coding needs, far below a runaway read.
+constexpr std::int64_t HeaderAllowance = std::int64_t{64} << 20;
+constexpr std::int64_t BytesPerSample = 8;
+
+// One JPEG picture as read from a stream.
+struct TJpegData {
+  std::vector<std::uint8_t> Bytes;
+  std::int64_t CodedBytes = 0;  // entropy-coded bytes of the scans
+};
+
+bool IsSofMarker(unsigned M) {
+  return M >= 0xC0 && M <= 0xCF && M != 0xC4 && M != 0xC8 && M != 0xCC;
+}
+
+// Reads one picture from the stream in chunks, following its marker segments and the coded
+// data of its scans up to the end-of-image marker, so that what follows the picture is neither
+// read nor kept. Where the structure breaks off, reading stops and the decoder reports what is
+// wrong with what was read (Bytes may then hold up to a chunk more than the picture; the
+// caller hands back what the decoder did not use).
+TJpegData ReadJpegData(TStream* Stream) {
+  constexpr std::size_t Chunk = 65536;
+  TJpegData D;
+  std::vector<std::uint8_t>& Data = D.Bytes;
+  bool Ended = false;
+  std::int64_t Limit = HeaderAllowance;
+  // Makes at least N bytes available; false when the stream ends first.
+  auto Need = [&](std::size_t N) {
+    while (Data.size() < N && !Ended) {
+      if (static_cast<std::int64_t>(Data.size()) > Limit)
+        throw EInvalidGraphic("Invalid JPEG image: more data than the image can hold");
+      const std::size_t Old = Data.size();
+      const std::size_t Want = std::max(Chunk, N - Old);
+      Data.resize(Old + Want);
+      const std::int64_t Got = Stream->Read(Data.data() + Old, static_cast<std::int64_t>(Want));
+      Data.resize(Old + static_cast<std::size_t>(std::max<std::int64_t>(Got, 0)));
+      if (Got <= 0) Ended = true;
+    }
+    return Data.size() >= N;
+  };
+  if (!Need(2) || Data[0] != 0xFF || Data[1] != 0xD8) return D;
+  std::size_t Pos = 2;
+  for (;;) {
+    // The next marker; stray bytes before it are the decoder's to judge.
+    for (;;) {
+      if (!Need(Pos + 2)) return D;
+      if (Data[Pos] == 0xFF && Data[Pos + 1] != 0xFF) break;
+      ++Pos;
+    }
+    const unsigned M = Data[Pos + 1];
+    Pos += 2;
+    if (M == 0xD9) break;  // end of image
+    if (M == 0xD8 || M == 0x01 || M == 0x00 || (M >= 0xD0 && M <= 0xD7)) continue;
+    if (!Need(Pos + 2)) return D;
+    const std::size_t Length = (std::size_t{Data[Pos]} << 8) | Data[Pos + 1];
+    if (Length < 2) return D;
+    if (IsSofMarker(M) && Need(Pos + 8)) {
+      const std::int64_t H = (Data[Pos + 3] << 8) | Data[Pos + 4];
+      const std::int64_t W = (Data[Pos + 5] << 8) | Data[Pos + 6];
+      const std::int64_t Components = std::max(1, static_cast<int>(Data[Pos + 7]));
+      Limit = HeaderAllowance + W * H * Components * BytesPerSample;
+    }
+    if (!Need(Pos + Length)) return D;
+    Pos += Length;
+    if (M != 0xDA) continue;
+    // Coded data up to the next marker other than a restart; FF 00 is a coded FF.
+    const std::size_t ScanStart = Pos;
+    for (;;) {
+      if (!Need(Pos + 2)) {
+        D.CodedBytes += static_cast<std::int64_t>(Data.size() - ScanStart);
+        return D;
+      }
+      const auto* Hit = static_cast<const std::uint8_t*>(
+          std::memchr(Data.data() + Pos, 0xFF, Data.size() - 1 - Pos));
+      if (!Hit) {
+        Pos = Data.size() - 1;
+        continue;
+      }
+      Pos = static_cast<std::size_t>(Hit - Data.data());
+      const unsigned Next = Data[Pos + 1];
+      if (Next == 0x00 || (Next >= 0xD0 && Next <= 0xD7)) {
+        Pos += 2;
+      } else if (Next == 0xFF) {
+        Pos += 1;
+      } else {
+        break;
+      }
+    }
+    D.CodedBytes += static_cast<std::int64_t>(Pos - ScanStart);
+  }
+  Data.resize(Pos);
+  return D;
+}
+
 }  // namespace
 
 // ---- TJPEGImage -------------------------------------------------------------------------------
@@ -328,17 +430,11 @@ void TJPEGImage::PixelsChanged() {
 }
 
 void TJPEGImage::LoadFromStream(TStream* Stream) {
-  // JPEG data carries no length, so take the rest of the stream and give back what lies
-  // after the end-of-image marker.
+  // JPEG data carries no length: the picture is read up to its end-of-image marker, and what
+  // the decoder did not use is given back.
   const std::int64_t Start = Stream->Position();
-  std::vector<std::uint8_t> Data;
-  for (;;) {
-    const std::size_t Old = Data.size();
-    Data.resize(Old + 65536);
-    const std::int64_t Got = Stream->Read(Data.data() + Old, 65536);
-    Data.resize(Old + static_cast<std::size_t>(std::max<std::int64_t>(Got, 0)));
-    if (Got <= 0) break;
-  }
+  TJpegData Read = ReadJpegData(Stream);
+  std::vector<std::uint8_t>& Data = Read.Bytes;
   if (Data.empty()) throw EInvalidGraphic("Invalid JPEG image: no data");
 
   TDecompressor D;
@@ -355,6 +451,8 @@ void TJPEGImage::LoadFromStream(TStream* Stream) {
   if (W <= 0 || H <= 0 || W * H > MaxPixels)
     throw EInvalidGraphic("Invalid JPEG image size " + std::to_string(W) + " x " +
                           std::to_string(H) + " (at most 2^28 pixels)");
+  if (W * H > std::max(MinFreePixels, Read.CodedBytes * PixelsPerCodedByte))
+    throw EInvalidGraphic("Invalid JPEG image: the image is too large for its data");
   int Components = 3;
   switch (D.Info.jpeg_color_space) {
     case JCS_GRAYSCALE:

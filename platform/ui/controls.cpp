@@ -130,8 +130,10 @@ void TControl::SetParent(TWinControl* AParent) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  AWidth = std::max(0, AWidth);
-  AHeight = std::max(0, AHeight);
+  ALeft = ClampControlCoordinate(ALeft);
+  ATop = ClampControlCoordinate(ATop);
+  AWidth = ClampControlSize(AWidth);
+  AHeight = ClampControlSize(AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   InvalidateControl(FVisible, false);
   FLeft = ALeft;
@@ -148,7 +150,9 @@ TRect TControl::ClientRect() const { return {0, 0, FWidth, FHeight}; }
 
 void TControl::SetClientSize(int AWidth, int AHeight) {
   const TRect C = ClientRect();
-  SetBounds(FLeft, FTop, FWidth + AWidth - C.Width(), FHeight + AHeight - C.Height());
+  SetBounds(FLeft, FTop,
+            ClampControlSize(std::int64_t{FWidth} + AWidth - (std::int64_t{C.Right} - C.Left)),
+            ClampControlSize(std::int64_t{FHeight} + AHeight - (std::int64_t{C.Bottom} - C.Top)));
 }
 
 TPoint TControl::ClientOrigin() const {

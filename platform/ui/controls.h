@@ -4,6 +4,7 @@
 // paints itself on a canvas).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -125,6 +126,19 @@ void RegisterControlClasses();
 // The keyboard and mouse-button state as a shift set.
 TShiftState KeysToShiftState(WPARAM MouseKeys);
 TShiftState KeyboardStateToShiftState();
+
+// Positions of controls lie within -MaxControlCoordinate .. MaxControlCoordinate and sizes
+// within 0 .. MaxControlCoordinate (2^24, far beyond any screen). SetBounds clamps to that range,
+// and with it every setter of Left, Top, Width, Height and the client size (form data
+// included), so that the sums of positions and sizes made by layout, alignment, scrolling and
+// painting cannot overflow an int.
+constexpr int MaxControlCoordinate = 1 << 24;
+inline int ClampControlCoordinate(std::int64_t V) {
+  return static_cast<int>(std::clamp<std::int64_t>(V, -MaxControlCoordinate, MaxControlCoordinate));
+}
+inline int ClampControlSize(std::int64_t V) {
+  return static_cast<int>(std::clamp<std::int64_t>(V, 0, MaxControlCoordinate));
+}
 
 class TControl : public TComponent {
  public:

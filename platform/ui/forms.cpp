@@ -161,8 +161,9 @@ void TCustomForm::SetAlphaBlendValue(BYTE Value) {
 
 void TCustomForm::SetClientSize(int AWidth, int AHeight) {
   if (HasState(csLoading)) {
-    FPendingClientWidth = AWidth;
-    FPendingClientHeight = AHeight;
+    // Negative means "not given"; the rest is held to the range of control sizes.
+    FPendingClientWidth = std::min(AWidth, MaxControlCoordinate);
+    FPendingClientHeight = std::min(AHeight, MaxControlCoordinate);
     return;
   }
   HandleNeeded();

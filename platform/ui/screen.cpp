@@ -54,8 +54,14 @@ void ComposeWindow(TScreenState& S, TWindow* T) {
   const std::uint32_t A = Layered ? T->LayerAlpha : 255;
   const bool Keyed = Layered && !PerPixel && (T->LayerFlags & LWA_COLORKEY);
   const TPixel Key = ColorRefToPixel(T->LayerKey) & 0xFFFFFFu;
+  // The window's shape on the screen, within what its surface holds (a window too large for
+  // a surface has a surface of its top-left part).
+  const TRect Held{T->Rect.Left, T->Rect.Top, T->Rect.Left + T->SurfaceWidth,
+                   T->Rect.Top + T->SurfaceHeight};
+  TRect Visible;
+  if (!IntersectRect(Visible, TRect{0, 0, S.Width, S.Height}, Held)) return;
   const TRegionData Shape =
-      TRegionData::Combine(WindowShape(T), TRegionData(TRect{0, 0, S.Width, S.Height}), RGN_AND);
+      TRegionData::Combine(WindowShape(T), TRegionData(Visible), RGN_AND);
   for (const TRect& R : Shape.Rects()) {
     for (int Y = R.Top; Y < R.Bottom; ++Y) {
       const TPixel* From = Src.data() +

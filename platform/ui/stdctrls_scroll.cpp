@@ -14,7 +14,11 @@ TRect Along(const TRect& R, bool Vertical, int From, int To) {
   return Vertical ? TRect{R.Left, From, R.Right, To} : TRect{From, R.Top, To, R.Bottom};
 }
 
-int MaxPos(int Min, int Max, int Page) { return std::max(Min, Page > 0 ? Max - Page + 1 : Max); }
+// In 64 bits: Min and Max may be anywhere in int.
+int MaxPos(int Min, int Max, int Page) {
+  return static_cast<int>(
+      std::max<std::int64_t>(Min, Page > 0 ? std::int64_t{Max} - Page + 1 : Max));
+}
 
 }  // namespace
 
@@ -29,7 +33,7 @@ TScrollGeometry ScrollGeometry(const TRect& R, bool Vertical, int Min, int Max, 
   G.More = Along(R, Vertical, End - Arrow, End);
   G.Track = Along(R, Vertical, Start + Arrow, End - Arrow);
   const int Track = std::max(0, End - Start - 2 * Arrow);
-  const int Range = Max - Min + 1;
+  const std::int64_t Range = std::int64_t{Max} - Min + 1;
   if (Range <= 1 || (Page > 0 && Page >= Range)) return G;
   int Size = Page > 0 ? std::max(8, static_cast<int>(static_cast<long long>(Track) * Page / Range))
                       : Thick;
@@ -37,7 +41,8 @@ TScrollGeometry ScrollGeometry(const TRect& R, bool Vertical, int Min, int Max, 
   const int Top = MaxPos(Min, Max, Page);
   const int P = std::clamp(Pos, Min, Top);
   const int Offset =
-      Top > Min ? static_cast<int>(static_cast<long long>(Track - Size) * (P - Min) / (Top - Min))
+      Top > Min ? static_cast<int>(static_cast<long long>(Track - Size) * (std::int64_t{P} - Min) /
+                                   (std::int64_t{Top} - Min))
                 : 0;
   const int From = Start + Arrow + Offset;
   G.Thumb = Along(R, Vertical, From, From + Size);
@@ -63,7 +68,7 @@ int ScrollPosFromThumb(const TScrollGeometry& G, bool Vertical, int Min, int Max
   if (Free <= 0) return Min;
   const int Offset = std::clamp(Start - TrackStart, 0, Free);
   // Rounded to the nearest position, so that the thumb lands where it was dropped.
-  return Min + static_cast<int>((static_cast<long long>(Offset) * (Top - Min) + Free / 2) / Free);
+  return static_cast<int>(Min + (static_cast<long long>(Offset) * (std::int64_t{Top} - Min) + Free / 2) / Free);
 }
 
 namespace {
@@ -179,9 +184,7 @@ void TScrollBar::SetKind(TScrollBarKind Value) {
   Invalidate();
 }
 
-int TScrollBar::MaxPosition() const {
-  return std::max(FMin, FPageSize > 0 ? FMax - FPageSize + 1 : FMax);
-}
+int TScrollBar::MaxPosition() const { return MaxPos(FMin, FMax, FPageSize); }
 
 void TScrollBar::SetParams(int APosition, int AMin, int AMax) {
   if (AMax < AMin) throw EInvalidOperation("Scroll bar property out of range");
@@ -212,7 +215,7 @@ void TScrollBar::Scroll(TScrollCode ScrollCode, int& ScrollPos) {
 }
 
 void TScrollBar::DoScroll(TScrollCode Code, int Pos) {
-  int P = FPosition;
+  std::int64_t P = FPosition;  // steps from a position near the ends of int
   switch (Code) {
     case scLineUp: P -= FSmallChange; break;
     case scLineDown: P += FSmallChange; break;
@@ -224,9 +227,9 @@ void TScrollBar::DoScroll(TScrollCode Code, int Pos) {
     case scPosition: P = Pos; break;
     case scEndScroll: break;
   }
-  P = std::clamp(P, FMin, MaxPosition());
-  Scroll(Code, P);
-  if (Code != scEndScroll) SetPosition(P);
+  int Clamped = static_cast<int>(std::clamp<std::int64_t>(P, FMin, MaxPosition()));
+  Scroll(Code, Clamped);
+  if (Code != scEndScroll) SetPosition(Clamped);
 }
 
 void TScrollBar::Paint() {

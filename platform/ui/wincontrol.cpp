@@ -236,8 +236,10 @@ void TWinControl::GetChildren(std::vector<TComponent*>& Children, TComponent* Ro
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  AWidth = std::max(0, AWidth);
-  AHeight = std::max(0, AHeight);
+  ALeft = ClampControlCoordinate(ALeft);
+  ATop = ClampControlCoordinate(ATop);
+  AWidth = ClampControlSize(AWidth);
+  AHeight = ClampControlSize(AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   if (FHandle != nullptr) {
     // The window tells us its new place in WM_WINDOWPOSCHANGED.

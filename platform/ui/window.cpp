@@ -142,9 +142,20 @@ void CalcClient(TWindow* W) {
   W->Client = R.Offset(-W->Rect.Left, -W->Rect.Top);
 }
 
+// A backing surface holds at most 2^28 pixels, as pictures do; a larger window gets a surface
+// of its top-left part (at least 16384 pixels wide where the window is, then the rows that fit)
+// and draws there: painting is clipped to the surface, the rest shows nothing new.
+constexpr std::int64_t MaxSurfacePixels = std::int64_t{1} << 28;
+constexpr std::int64_t MinClippedSurfaceWidth = 16384;
+
 void ResizeSurface(TWindow* W) {
   if (W->IsChildWindow()) return;
-  const int NW = std::max(0, W->Rect.Width()), NH = std::max(0, W->Rect.Height());
+  const std::int64_t RW = std::max<std::int64_t>(0, std::int64_t{W->Rect.Right} - W->Rect.Left);
+  const std::int64_t RH = std::max<std::int64_t>(0, std::int64_t{W->Rect.Bottom} - W->Rect.Top);
+  const bool Fits = RH == 0 || RW <= MaxSurfacePixels / RH;
+  const int NW = static_cast<int>(
+      Fits ? RW : std::min(RW, std::max(MinClippedSurfaceWidth, MaxSurfacePixels / RH)));
+  const int NH = static_cast<int>(Fits || NW == 0 ? RH : std::min(RH, MaxSurfacePixels / NW));
   if (NW == W->SurfaceWidth && NH == W->SurfaceHeight) return;
   std::vector<TPixel> P(static_cast<std::size_t>(NW) * NH, 0xFFFFFFFFu);
   for (int Y = 0; Y < std::min(NH, W->SurfaceHeight); ++Y) {

@@ -66,6 +66,7 @@ bool TopAccepts(TWindow* T, TPoint Screen) {
   if (T->ExStyle & WS_EX_TRANSPARENT) return false;
   if (!T->HasLayerPixels) return T->LayerAlpha != 0;
   const int X = Screen.X - T->Rect.Left, Y = Screen.Y - T->Rect.Top;
+  if (X < 0 || Y < 0 || X >= T->SurfaceWidth || Y >= T->SurfaceHeight) return false;
   return (T->LayerPixels[static_cast<std::size_t>(Y) * T->SurfaceWidth + X] >> 24) != 0;
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -309,6 +312,101 @@ TEST(MaskPrimitives, CircleOutlinesAreTwoCellsWide) {
                      {X, _, _, _, X},
                      {X, X, X, X, X}}));
   // clang-format on
+}
+
+// The walks as they are defined, one step at a time over every cell of the line or circle.
+void WalkLine(Mask& m, int W, int H, long long x1, long long y1, long long x2, long long y2,
+              std::uint8_t v) {
+  auto plot = [&](long long x, long long y) {
+    if (x >= 0 && x < W && y >= 0 && y < H) m[static_cast<std::size_t>(y * W + x)] = v;
+  };
+  const long long dx = x2 - x1, dy = y2 - y1, ax = std::llabs(dx), ay = std::llabs(dy);
+  const long long M = std::max(ax, ay);
+  long long x = x1, y = y1, ex = 0, ey = 0;
+  plot(x, y);
+  for (long long k = 0; k <= M; ++k) {
+    ex += ax;
+    ey += ay;
+    bool moved = false;
+    if (ex > M) {
+      ex -= M;
+      x += dx > 0 ? 1 : -1;
+      moved = true;
+    }
+    if (ey > M) {
+      ey -= M;
+      y += dy > 0 ? 1 : -1;
+      moved = true;
+    }
+    if (moved) plot(x, y);
+  }
+}
+
+void WalkCircle(Mask& m, int W, int H, int ox, int oy, int r, std::uint8_t v) {
+  auto plot = [&](long long x, long long y) {
+    if (x >= 0 && x < W && y >= 0 && y < H) m[static_cast<std::size_t>(y * W + x)] = v;
+  };
+  auto octants = [&](int x, int y) {
+    for (int e = x; e <= x + 1; ++e)
+      for (int sx : {-1, 1})
+        for (int sy : {-1, 1}) plot(ox + sx * e, oy + sy * y);
+    for (int e = y; e <= y + 1; ++e)
+      for (int sx : {-1, 1})
+        for (int sy : {-1, 1}) plot(ox + sx * e, oy + sy * x);
+  };
+  int x = 0, y = r, d = 3 - 2 * r;
+  while (x < y) {
+    octants(x, y);
+    if (d < 0) {
+      d += 4 * x + 6;
+    } else {
+      d += 4 * (x - y) + 10;
+      y -= 1;
+    }
+    x += 1;
+  }
+  if (x == y) octants(x, y);
+}
+
+// Lines and circles are drawn clipped to the mask (their cost follows what they cover), with
+// exactly the cells of the step-by-step walks: thin, square and tall masks, every direction,
+// ends far outside.
+TEST(MaskPrimitives, ClippedDrawingSetsTheCellsOfTheWalk) {
+  std::uint32_t state = 12345;
+  auto rnd = [&](int lo, int hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + static_cast<int>((state >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  const int sizes[][2] = {{1, 1}, {7, 1}, {1, 9}, {300, 2}, {2, 300}, {17, 13}, {40, 40}};
+  for (const auto& size : sizes) {
+    const int W = size[0], H = size[1];
+    const int reach = 3 * std::max(W, H) + 5;
+    for (int i = 0; i < 400; ++i) {
+      const int x1 = rnd(-reach, reach), y1 = rnd(-reach, reach);
+      const int x2 = rnd(-reach, reach), y2 = i % 5 == 0 ? y1 : rnd(-reach, reach);
+      Mask want(static_cast<std::size_t>(W) * H, 0), got = want;
+      WalkLine(want, W, H, x1, y1, x2, y2, 5);
+      MaskLine(got.data(), W, H, x1, y1, x2, y2, 5);
+      ASSERT_EQ(got, want) << W << "x" << H << " line (" << x1 << "," << y1 << ")-(" << x2 << ","
+                           << y2 << ")";
+      const int ox = rnd(-reach, reach), oy = rnd(-reach, reach), r = rnd(0, 2 * reach);
+      want.assign(want.size(), 0);
+      got.assign(got.size(), 0);
+      WalkCircle(want, W, H, ox, oy, r, 6);
+      MaskCircle(got.data(), W, H, ox, oy, r, 6);
+      ASSERT_EQ(got, want) << W << "x" << H << " circle (" << ox << "," << oy << ") r " << r;
+    }
+  }
+  // Ends at the far limits of int: nothing overflows, the cells inside are the walk's.
+  Mask m(50, 0), want(50, 0);
+  MaskLine(m.data(), 10, 5, INT_MIN, 2, INT_MAX, 2, 3);
+  for (int x = 0; x < 10; ++x) want[20 + x] = 3;
+  EXPECT_EQ(m, want);
+  m.assign(50, 0);
+  MaskLine(m.data(), 10, 5, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 3);
+  want.assign(50, 0);
+  for (int k = 0; k < 5; ++k) want[k * 10 + k] = 3;  // the diagonal through the origin
+  EXPECT_EQ(m, want);
 }
 
 // ---- Random dissolves ----

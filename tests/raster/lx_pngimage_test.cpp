@@ -720,6 +720,20 @@ TEST(TlxPngImage, BadInputRaisesAndLeavesTheImageUnchanged) {
        Patched([](Bytes& B) { RewriteChunk(B, 8, IhdrData(16, 16, 4, 6, 0)); })},
       {"palette without PLTE",
        Patched([](Bytes& B) { RewriteChunk(B, 8, IhdrData(16, 16, 8, 3, 0)); })},
+      // As strict readers do: an index with no palette entry has no colour.
+      {"pixels past the palette", [] {
+         RawPng P = PatternPng(3, 4, 5, 3);
+         P.Palette.resize(6);
+         P.Samples[7] = 6;
+         return EncodeByHand(P);
+       }()},
+      {"interlaced pixels past the palette", [] {
+         RawPng P = PatternPng(3, 8, 9, 9, 1);
+         P.Palette.resize(100);
+         for (unsigned& V : P.Samples) V %= 100;
+         P.Samples.back() = 199;
+         return EncodeByHand(P);
+       }()},
   };
 
   TlxPngImage Reference;

@@ -65,4 +65,89 @@ expect_refusal --effect Fade --from "$A" --to "$A" --percent 5 -o "$work/no/such
 expect_refusal --unknown-option
 printf 'not a picture' > "$work/bad.png"
 expect_refusal --effect Fade --from "$work/bad.png" --to "$A" --percent 5 -o "$work/x.png"
+
+# Numbers: strict digits, and the published ranges (Time 50-9000, Resolution 1-10, TileCount 1-20,
+# percent 0-100); the setters would clamp silently.
+for bad in "--time 0" "--time 49" "--time 9001" "--tiles -1" "--tiles 0" "--tiles 21" \
+           "--resolution 0" "--resolution 11" "--resolution 2147483647" "--seed -1" \
+           "--percent -1" "--percent 99999999999999999999999"; do
+  # shellcheck disable=SC2086
+  expect_refusal --effect Fade --from "$A" --to "$A" $bad -o "$work/x.png" $( [ "${bad%% *}" = --percent ] || echo --percent 5)
+done
+for text in " 5" "+5" "5 " "" "0x5" "5.0" "-" "1e2"; do
+  expect_refusal --effect Fade --from "$A" --to "$A" --percent "$text" -o "$work/x.png"
+  expect_refusal --effect Fade --from "$A" --to "$A" --time "$text" --percent 5 -o "$work/x.png"
+done
+"$R" --effect Fade --from "$A" --to "$A" --time 50 --resolution 10 --tiles 20 --percent 100 -o "$work/x.png" || fail "lowest time, highest resolution and tiles"
+"$R" --effect Fade --from "$A" --to "$A" --time 9000 --resolution 1 --tiles 1 --percent 0 -o "$work/x.png" || fail "highest time, lowest resolution and tiles"
+
+# No output may overwrite an input, whatever its spelling; the refusal writes nothing.
+cp "$work/g.bmp" "$work/g.keep"
+ln -s "$work/g.bmp" "$work/link.bmp"
+ln "$work/g.bmp" "$work/hard.bmp"
+snapshot() { (cd "$work" && ls -A | sort); }
+expect_clean_refusal() {
+  local before; before=$(snapshot)
+  expect_refusal "$@"
+  [ "$(snapshot)" = "$before" ] || fail "files changed for: $*"
+  cmp -s "$work/g.bmp" "$work/g.keep" || fail "the input changed for: $*"
+}
+G="$work/g.bmp"
+expect_clean_refusal --effect Fade --from "$G" --to "$work/h.bmp" --percent 5 -o "$G"
+expect_clean_refusal --effect Fade --from "$work/h.bmp" --to "$G" --percent 5 -o "$work/./sub/../g.bmp"
+expect_clean_refusal --effect Fade --from "$G" --to "$work/h.bmp" --percent 5 -o "$work/link.bmp"
+expect_clean_refusal --effect Fade --from "$work/link.bmp" --to "$work/h.bmp" --percent 5 -o "$work/hard.bmp"
+expect_clean_refusal --effect Fade --from "$G" --to "$work/h.bmp" --sheet "$G"
+expect_clean_refusal --effect Fade --from "$G" --to "$work/h.bmp" --apng "$G"
+expect_clean_refusal --gallery "$G" --from "$G" --to "$work/h.bmp"
+mkdir -p "$work/in"
+cp "$work/a.png" "$work/in/frame002.png"
+cp "$work/a.png" "$work/in.keep"
+before=$(cd "$work/in" && ls -A)
+expect_refusal --effect Fade --time 100 --from "$work/./in/frame002.png" --to "$work/a.png" --frames "$work/in/../in"
+[ "$(cd "$work/in" && ls -A)" = "$before" ] || fail "--frames wrote into the folder of its input"
+cmp -s "$work/in/frame002.png" "$work/in.keep" || fail "--frames changed its input"
+
+# A write that fails, early or late, is an error and leaves no file (not even a partial one);
+# an existing file stays as it was.
+expect_clean_refusal --effect Fade --from "$A" --to "$A" --percent 5 -o /dev/full
+expect_clean_refusal --effect Fade --from "$G" --to "$work/h.bmp" --percent 5 -o "$work"
+# Noise, so that a frame's PNG is larger than the 2 KB limit below and the write fails late.
+python3 - "$work/noise.bmp" <<'PY'
+import random, struct, sys
+random.seed(7)
+w, h = 64, 40
+pixels = bytes(random.randrange(256) for _ in range(w * h * 3))
+hdr = struct.pack('<2sIHHI', b'BM', 54 + len(pixels), 0, 0, 54)
+info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(pixels), 0, 0, 0, 0)
+open(sys.argv[1], 'wb').write(hdr + info + pixels)
+PY
+cp "$work/g.keep" "$work/old.png"
+before=$(snapshot)
+err=$( (ulimit -f 2; "$R" --effect Fade --from "$work/noise.bmp" --to "$work/h.bmp" --sheet "$work/old.png") 2>&1 >/dev/null)
+rc=$?
+[ $rc -eq 2 ] || fail "a write over the file-size limit exits $rc (want 2)"
+[ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "not one line for a write over the file-size limit: $err"
+[ "$(snapshot)" = "$before" ] || fail "a failed write left a file behind"
+cmp -s "$work/old.png" "$work/g.keep" || fail "a failed write changed the file it would replace"
+before=$(snapshot)
+err=$( (ulimit -f 2; "$R" --effect Fade --time 200 --from "$work/noise.bmp" --to "$work/h.bmp" --frames "$work/fr") 2>&1 >/dev/null)
+[ $? -eq 2 ] || fail "--frames over the file-size limit does not exit 2"
+[ "$(snapshot)" = "$before" ] || fail "a failed --frames run left files behind"
+
+# Sheet sizes are worked out in 64 bits; one beyond 2^28 pixels is refused, not attempted.
+python3 - "$work/tall.png" <<'PY'
+import struct, sys, zlib
+w, h = 1, 1500000
+def chunk(t, d):
+    return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
+raw = b'\x00\x80' * h
+png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 0, 0, 0, 0)) + \
+      chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
+open(sys.argv[1], 'wb').write(png)
+PY
+err=$("$R" --gallery "$work/gallery.png" --from "$work/tall.png" --to "$work/tall.png" 2>&1 >/dev/null)
+[ $? -eq 2 ] || fail "a gallery beyond 2^28 pixels is not refused"
+case "$err" in *"too large"*) ;; *) fail "gallery refusal does not say it is too large: $err" ;; esac
+[ ! -e "$work/gallery.png" ] || fail "a refused gallery left a file"
 echo "ok"

@@ -4,14 +4,20 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/lx_effect.h"
 #include "engine/lx_random.h"
@@ -45,17 +51,75 @@ struct UsageError {
 
 [[noreturn]] void Fail(const std::string& Message) { throw UsageError{Message}; }
 
+// Strict: an optional minus sign and decimal digits, nothing else (no spaces, no "+", no
+// "0x"), and inside [Min, Max] -- the published range of what the number sets.
 long long ParseInteger(const std::string& Option, const std::string& Text, long long Min,
                        long long Max) {
-  errno = 0;
-  char* end = nullptr;
-  long long v = std::strtoll(Text.c_str(), &end, 10);
-  if (Text.empty() || *end != '\0' || errno == ERANGE)
+  const std::size_t first = !Text.empty() && Text[0] == '-' ? 1 : 0;
+  if (Text.size() == first || Text.find_first_not_of("0123456789", first) != std::string::npos)
     Fail(Option + ": \"" + Text + "\" is not a whole number");
-  if (v < Min || v > Max)
+  // More than 18 digits lies outside every range below and outside long long.
+  const bool huge = Text.size() - first > 18;
+  const long long v = huge ? 0 : std::strtoll(Text.c_str(), nullptr, 10);
+  if (huge || v < Min || v > Max)
     Fail(Option + ": " + Text + " is out of range (" + std::to_string(Min) + " to " +
          std::to_string(Max) + ")");
   return v;
+}
+
+// The pictures a run reads (--from, --to, --map); no output may name one of them.
+std::vector<std::string> GInputs;
+
+// Refuses an output that is an input, whatever its spelling: the same file through another
+// path, a link or a hard link is the same file.
+void CheckNotAnInput(const std::string& Option, const std::filesystem::path& Output) {
+  for (const std::string& input : GInputs) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(Output, input, ec) && !ec)
+      Fail(Option + ": \"" + Output.string() + "\" is the input \"" + input +
+           "\" and would overwrite it");
+  }
+}
+
+// Writes Bytes to FileName without ever leaving a partial file: into a temporary file beside it,
+// checking every write and the close, then renamed over it. On failure the temporary is removed
+// and the old file, if any, is untouched.
+void WriteOutput(const std::string& Option, const std::vector<std::uint8_t>& Bytes,
+                 const std::string& FileName) {
+  namespace fs = std::filesystem;
+  fs::path target = FileName;
+  std::error_code ec;
+  // A link is written through, as opening it would.
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    fs::path real = fs::weakly_canonical(target, ec);
+    if (!ec) target = real;
+  }
+  CheckNotAnInput(Option, target);
+  const fs::file_status status = fs::status(target, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    Fail(Option + ": \"" + FileName + "\" is not a regular file");
+  std::string pattern =
+      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) Fail(Option + ": cannot create \"" + FileName + "\": " + std::strerror(errno));
+  auto failed = [&](int Error, bool Open) {
+    if (Open) close(fd);
+    unlink(pattern.c_str());
+    Fail(Option + ": cannot write \"" + FileName + "\": " + std::strerror(Error));
+  };
+  // The permissions a newly created file would get.
+  const mode_t mask = umask(0);
+  umask(mask);
+  if (fchmod(fd, 0666 & ~mask) != 0) failed(errno, true);
+  std::size_t done = 0;
+  while (done < Bytes.size()) {
+    const ssize_t n = write(fd, Bytes.data() + done, Bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) failed(n < 0 ? errno : EIO, true);
+    done += static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0) failed(errno, false);
+  if (std::rename(pattern.c_str(), target.c_str()) != 0) failed(errno, false);
 }
 
 // Loads a PNG, JPEG or BMP file as an opaque surface.
@@ -155,9 +219,17 @@ void PlayFrames(TlxBitmap* Source, TlxBitmap* Dest, TlxAnimationRec* Animation, 
 // Lays frames out in a grid with a thin gap on a dark background.
 class Sheet {
  public:
-  Sheet(int CellW, int CellH, int Columns, int Count) : FCellW(CellW), FCellH(CellH), FColumns(Columns) {
-    int rows = (Count + Columns - 1) / Columns;
-    FSurface.SetSize(Columns * (CellW + kGap) + kGap, rows * (CellH + kGap) + kGap);
+  // The size is worked out in 64 bits and refused, naming Option, beyond what a picture may
+  // have (2^28 pixels, as the picture readers allow).
+  Sheet(const std::string& Option, int CellW, int CellH, int Columns, int Count)
+      : FCellW(CellW), FCellH(CellH), FColumns(Columns) {
+    const std::int64_t rows = (Count + Columns - 1) / Columns;
+    const std::int64_t w = std::int64_t{Columns} * (std::int64_t{CellW} + kGap) + kGap;
+    const std::int64_t h = rows * (std::int64_t{CellH} + kGap) + kGap;
+    if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels)
+      Fail(Option + ": a sheet of " + std::to_string(w) + " x " + std::to_string(h) +
+           " pixels is too large (at most 2^28 pixels); use smaller pictures");
+    FSurface.SetSize(static_cast<int>(w), static_cast<int>(h));
     FSurface.Clear(0xFF202428);
   }
   void Put(int Index, const TlxBitmap& Frame) {
@@ -173,6 +245,8 @@ class Sheet {
 
  private:
   static constexpr int kGap = 4;
+  static constexpr std::int64_t kMaxSide = INT_MAX;
+  static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
   int FCellW, FCellH, FColumns;
   TlxBitmap FSurface;
 };
@@ -183,6 +257,29 @@ void PaintGalleryPictures(TlxBitmap& A, TlxBitmap& B, TBitmap& Map) {
   PaintSunset(A, w, h);
   PaintSea(B, w, h);
   PaintRoundMap(Map, w, h);
+}
+
+std::string FrameName(int Index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame%03d.png", Index);
+  return name;
+}
+
+// --frames writes frame000.png, frame001.png, ... into the folder: refused when an input is
+// such a file in that folder (the same folder by any path).
+void CheckFramesFolder(const std::filesystem::path& Dir) {
+  for (const std::string& input : GInputs) {
+    const std::filesystem::path in = input;
+    const std::string name = in.filename().string();
+    const bool frameName = name.size() > 9 && name.compare(0, 5, "frame") == 0 &&
+                           name.compare(name.size() - 4, 4, ".png") == 0 &&
+                           name.find_first_not_of("0123456789", 5) == name.size() - 4;
+    std::error_code ec;
+    std::filesystem::path parent = in.parent_path().empty() ? "." : in.parent_path();
+    if (frameName && std::filesystem::equivalent(parent, Dir, ec) && !ec)
+      Fail("--frames: the folder \"" + Dir.string() + "\" holds the input \"" + input +
+           "\", which a frame would overwrite");
+  }
 }
 
 struct Options {
@@ -214,10 +311,11 @@ Options ParseArguments(int argc, char** argv) {
 }
 
 void ConfigureAnimation(const Options& O, TlxAnimationRec& A) {
-  if (O.Has("--time")) A.SetTime(static_cast<int>(ParseInteger("--time", O.Get("--time"), INT_MIN, INT_MAX)));
+  // The ranges the settings publish; the setters would clamp silently, the tool refuses.
+  if (O.Has("--time")) A.SetTime(static_cast<int>(ParseInteger("--time", O.Get("--time"), 50, 9000)));
   if (O.Has("--resolution"))
-    A.SetResolution(static_cast<int>(ParseInteger("--resolution", O.Get("--resolution"), INT_MIN, INT_MAX)));
-  if (O.Has("--tiles")) A.SetTileCount(static_cast<int>(ParseInteger("--tiles", O.Get("--tiles"), INT_MIN, INT_MAX)));
+    A.SetResolution(static_cast<int>(ParseInteger("--resolution", O.Get("--resolution"), 1, 10)));
+  if (O.Has("--tiles")) A.SetTileCount(static_cast<int>(ParseInteger("--tiles", O.Get("--tiles"), 1, 20)));
   if (O.Has("--rotation")) {
     long long r = ParseInteger("--rotation", O.Get("--rotation"), 0, 270);
     if (r % 90 != 0) Fail("--rotation: " + O.Get("--rotation") + " is not 0, 90, 180 or 270");
@@ -245,7 +343,7 @@ int RunGallery(const Options& O) {
   const int percents[3] = {25, 50, 75};
   std::vector<std::string> labels(names.begin() + 1, names.end());  // all but random selection
   // Three effects to a row, each as three frames side by side.
-  Sheet sheet(src->Width(), src->Height(), 9, static_cast<int>(labels.size()) * 3);
+  Sheet sheet("--gallery", src->Width(), src->Height(), 9, static_cast<int>(labels.size()) * 3);
   for (std::size_t i = 0; i < labels.size(); ++i) {
     TlxAnimationRec animation;
     animation.SetEffect(labels[i]);
@@ -255,7 +353,7 @@ int RunGallery(const Options& O) {
     SlotFrames frames(src, &dest, &animation);
     for (int k = 0; k < 3; ++k) sheet.Put(static_cast<int>(i) * 3 + k, frames.Compose(percents[k]));
   }
-  SavePngFile(sheet.Surface(), O.Get("--gallery"), true);
+  WriteOutput("--gallery", EncodePng(sheet.Surface(), true), O.Get("--gallery"));
   std::printf("%s: %zu effects at 25, 50 and 75 percent, three to a row, in --list order without the random selection\n",
               O.Get("--gallery").c_str(), labels.size());
   return 0;
@@ -274,6 +372,12 @@ int Run(int argc, char** argv) {
     for (const std::string& name : EffectNames()) std::printf("%s\n", name.c_str());
     return 0;
   }
+  for (const char* input : {"--from", "--to", "--map"})
+    if (o.Has(input)) GInputs.push_back(o.Get(input));
+  // Refused before any work; each write checks again.
+  for (const char* output : {"-o", "--sheet", "--apng", "--gallery"})
+    if (o.Has(output)) CheckNotAnInput(output, o.Get(output));
+  if (o.Has("--frames")) CheckFramesFolder(o.Get("--frames"));
   // Frames come from the engine's own timer; on the virtual clock they do not depend on how
   // fast this machine is.
   UseVirtualClock(true);
@@ -309,34 +413,43 @@ int Run(int argc, char** argv) {
 
   if (percent) {
     SlotFrames frames(source.get(), dest.get(), &animation);
-    SavePngFile(frames.Compose(*percent), o.Get("-o"), true);
+    WriteOutput("-o", EncodePng(frames.Compose(*percent), true), o.Get("-o"));
     return 0;
   }
   if (o.Has("--sheet")) {
-    Sheet sheet(source->Width(), source->Height(), 4, 11);
+    Sheet sheet("--sheet", source->Width(), source->Height(), 4, 11);
     SlotFrames frames(source.get(), dest.get(), &animation);
     for (int k = 0; k <= 10; ++k) sheet.Put(k, frames.Compose(k * 10));
-    SavePngFile(sheet.Surface(), o.Get("--sheet"), true);
+    WriteOutput("--sheet", EncodePng(sheet.Surface(), true), o.Get("--sheet"));
     return 0;
   }
   if (o.Has("--apng")) {
     TlxApngWriter writer(source->Width(), source->Height());
     PlayFrames(source.get(), dest.get(), &animation,
                [&](const TlxBitmap& frame) { writer.AddFrame(frame, 20, true); });
-    writer.SaveToFile(o.Get("--apng"));
+    WriteOutput("--apng", writer.Encode(), o.Get("--apng"));
     std::printf("%s: %d frames\n", o.Get("--apng").c_str(), writer.FrameCount());
     return 0;
   }
   const std::filesystem::path dir = o.Get("--frames");
   std::error_code ec;
+  const bool existed = std::filesystem::exists(dir, ec);
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir)) Fail("--frames: cannot create folder \"" + dir.string() + "\"");
+  // A run that fails leaves no frames of its own behind (nor the folder it made).
+  std::vector<std::filesystem::path> written;
   int n = 0;
-  PlayFrames(source.get(), dest.get(), &animation, [&](const TlxBitmap& frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame%03d.png", n++);
-    SavePngFile(frame, (dir / name).string(), true);
-  });
+  try {
+    PlayFrames(source.get(), dest.get(), &animation, [&](const TlxBitmap& frame) {
+      const std::filesystem::path name = dir / FrameName(n++);
+      WriteOutput("--frames", EncodePng(frame, true), name.string());
+      written.push_back(name);
+    });
+  } catch (...) {
+    for (const std::filesystem::path& f : written) std::filesystem::remove(f, ec);
+    if (!existed) std::filesystem::remove(dir, ec);
+    throw;
+  }
   std::printf("%s: %d frames\n", dir.string().c_str(), n);
   return 0;
 }
@@ -344,6 +457,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit then fails the write (EFBIG), which is reported, instead of killing the
+  // program halfway through a file.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return Run(argc, argv);
   } catch (const UsageError& e) {

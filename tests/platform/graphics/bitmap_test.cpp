@@ -7,6 +7,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/streams.h"
 #include "platform/graphics/graphics.h"
+#include "support/zero_tail_stream.h"
 
 namespace lx {
 namespace {
@@ -473,6 +474,42 @@ TEST(BmpFiles, StreamPositionEndsAfterThePicture) {
   TBitmap B;
   B.LoadFromStream(&S);
   EXPECT_EQ(S.Position(), static_cast<std::int64_t>(One));
+}
+
+// Only the picture is read, whatever follows it in the stream (here a gigabyte of zeros).
+TEST(BmpFiles, ReadsNoMoreOfTheStreamThanThePicture) {
+  using testing_support::TZeroTailStream;
+  constexpr std::int64_t Gigabyte = std::int64_t{1} << 30;
+  TBitmap A(40, 30);
+  A.SetPixelFormat(pf24bit);
+  std::vector<TDepthCase> Cases = DepthCases();
+  struct TFile {
+    const char* Name;
+    Bytes Data;
+  };
+  std::vector<TFile> Files = {{"24 bits", SaveBytes(A)}};
+  for (const TDepthCase& C : Cases) Files.push_back({C.Name, C.File.File()});
+  for (const TFile& F : Files) {
+    SCOPED_TRACE(F.Name);
+    TZeroTailStream S(F.Data, Gigabyte);
+    TBitmap B;
+    B.LoadFromStream(&S);
+    EXPECT_GT(B.Width(), 0);
+    EXPECT_LE(S.Position(), static_cast<std::int64_t>(F.Data.size()));
+    EXPECT_LE(S.BytesRead(), static_cast<std::int64_t>(F.Data.size()) + 4096);
+  }
+  // Headers that promise a gigabyte of pixels over a short stream are refused without a
+  // gigabyte of memory; over a sparse stream that long, the pixels are read as they come.
+  Bytes Header = SaveBytes(A);
+  Header.resize(54);
+  const std::int32_t W = 16384, H = 16384;  // 32 bits: exactly 1 GB of pixels, 2^28 pixels
+  std::memcpy(&Header[18], &W, 4);
+  std::memcpy(&Header[22], &H, 4);
+  Header[28] = 32;
+  TZeroTailStream Short(Header, 1 << 20);
+  TBitmap C;
+  EXPECT_THROW(C.LoadFromStream(&Short), EInvalidGraphic);
+  EXPECT_LE(Short.BytesRead(), 1 << 20);
 }
 
 TEST(BmpFiles, EmptyBitmapRoundTrips) {

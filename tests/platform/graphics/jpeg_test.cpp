@@ -17,6 +17,7 @@
 
 #include "platform/core/streams.h"
 #include "platform/graphics/graphics.h"
+#include "support/zero_tail_stream.h"
 
 namespace lx {
 namespace {
@@ -78,9 +79,9 @@ std::size_t FindMarker(const Bytes& Data, std::uint8_t Code) {
 }
 
 // A JPEG written straight with libjpeg: Components 1 (grey) or 4 (CMYK, libjpeg adds the Adobe
-// marker); Scans, when given, is a progressive scan script.
+// marker); Scans, when given, is a progressive scan script; Arithmetic chooses arithmetic coding.
 Bytes LibjpegFile(int W, int H, int Components, const std::vector<std::uint8_t>& Pixel,
-                  const std::vector<jpeg_scan_info>* Scans = nullptr) {
+                  const std::vector<jpeg_scan_info>* Scans = nullptr, bool Arithmetic = false) {
   jpeg_compress_struct C{};
   jpeg_error_mgr Err{};
   C.err = jpeg_std_error(&Err);
@@ -94,6 +95,7 @@ Bytes LibjpegFile(int W, int H, int Components, const std::vector<std::uint8_t>&
   C.in_color_space = Components == 1 ? JCS_GRAYSCALE : JCS_CMYK;
   jpeg_set_defaults(&C);
   jpeg_set_quality(&C, 95, TRUE);
+  C.arith_code = Arithmetic ? TRUE : FALSE;
   if (Scans) {
     C.scan_info = Scans->data();
     C.num_scans = static_cast<int>(Scans->size());
@@ -269,6 +271,79 @@ TEST(TJPEGImage, DeclaredSizeBeyondTheDataIsRefused) {
     }
     EXPECT_TRUE(Image.Empty());
   }
+}
+
+// Arithmetic coding codes a flat block in a fraction of a bit, so a few hundred bytes could
+// claim any size; the declared size is held against the coded data before anything is decoded.
+TEST(TJPEGImage, DecodingWorkIsBoundedByTheCodedData) {
+  const std::vector<std::uint8_t> Grey = {77};
+  const Bytes Arithmetic = LibjpegFile(64, 64, 1, Grey, nullptr, true);
+  ASSERT_NE(FindMarker(Arithmetic, 0xC9), std::string::npos);  // SOF9: arithmetic, sequential
+  ASSERT_LT(Arithmetic.size(), 1000u);
+  auto Sized = [](Bytes Data, std::uint8_t Sof, int W, int H) {
+    const std::size_t At = FindMarker(Data, Sof);
+    Data[At + 5] = static_cast<std::uint8_t>(H >> 8);
+    Data[At + 6] = static_cast<std::uint8_t>(H);
+    Data[At + 7] = static_cast<std::uint8_t>(W >> 8);
+    Data[At + 8] = static_cast<std::uint8_t>(W);
+    return Data;
+  };
+  const struct {
+    const char* Name;
+    Bytes Data;
+    int Width;  // 0: refused
+  } Cases[] = {
+      {"arithmetic, as written", Arithmetic, 64},
+      {"arithmetic, 16384 x 16384 declared", Sized(Arithmetic, 0xC9, 16384, 16384), 0},
+      {"arithmetic, 9488 x 9712 declared", Sized(Arithmetic, 0xC9, 9488, 9712), 0},
+      {"arithmetic, 2048 x 2048 declared: small enough for any data",
+       Sized(Arithmetic, 0xC9, 2048, 2048), 2048},
+      {"Huffman, 4096 x 4096 flat", LibjpegFile(4096, 4096, 1, Grey), 4096},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TJPEGImage Image;
+    if (C.Width) {
+      LoadBytes(Image, C.Data);
+      EXPECT_EQ(Image.Width(), C.Width);
+      EXPECT_NEAR(static_cast<int>(Image.Pixels(5, 5) & 0xFF), 77, 2);
+      continue;
+    }
+    try {
+      LoadBytes(Image, C.Data);
+      ADD_FAILURE() << "no error";
+    } catch (const EInvalidGraphic& E) {
+      EXPECT_STREQ(E.what(), "Invalid JPEG image: the image is too large for its data");
+    }
+    EXPECT_TRUE(Image.Empty());
+  }
+}
+
+// The picture is read up to its end-of-image marker and no further, whatever follows; data
+// that runs on without one is refused once it exceeds what the declared picture could need.
+TEST(TJPEGImage, ReadsOnlyUpToTheEndOfThePicture) {
+  using testing_support::TZeroTailStream;
+  TJPEGImage Source;
+  Paint(Source, 16, 16);
+  const Bytes Data = SaveBytes(Source);
+  constexpr std::int64_t Gigabyte = std::int64_t{1} << 30;
+
+  TZeroTailStream Followed(Data, Gigabyte);
+  TJPEGImage Image;
+  Image.LoadFromStream(&Followed);
+  EXPECT_EQ(Image.Width(), 16);
+  EXPECT_EQ(Followed.Position(), static_cast<std::int64_t>(Data.size()));
+  EXPECT_LE(Followed.BytesRead(), static_cast<std::int64_t>(Data.size()) + 65536);
+
+  // Without its end marker the scan runs on into the zeros.
+  TZeroTailStream Endless(Bytes(Data.begin(), Data.end() - 2), Gigabyte);
+  try {
+    Image.LoadFromStream(&Endless);
+    ADD_FAILURE() << "no error";
+  } catch (const EInvalidGraphic& E) {
+    EXPECT_STREQ(E.what(), "Invalid JPEG image: more data than the image can hold");
+  }
+  EXPECT_LE(Endless.BytesRead(), (std::int64_t{64} << 20) + 65536 * 2);
 }
 
 // ---- streams and bad input ----------------------------------------------------------------------

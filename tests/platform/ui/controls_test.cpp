@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "platform/ui/clock.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/stdctrls.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/widgets2.h"
 #include "raster/lx_bitmap.h"
 
 namespace lx {
@@ -362,6 +366,87 @@ TEST_F(Controls, FormDataBuildsTheTreeAndWritesItBack) {
   // The anchored box grows with the form once loaded.
   F->SetClientWidth(300);
   EXPECT_EQ(Box->Width(), 250);
+}
+
+// Form data with positions and sizes at the ends of int: every value is held within
+// +-MaxControlCoordinate, and the form shows and paints. Its window is larger than a surface may
+// be (2^28 pixels): it draws the part of itself that its surface holds instead of throwing.
+TEST(ControlGeometry, ExtremeFormDataIsClampedAndShows) {
+  RegisterControlClasses();
+  RegisterStdControlClasses();
+  RegisterWidgets2Classes();
+  testing_support::THeadlessSession Session(640, 480);
+  const std::string Text =
+      "object Form1: TForm\n"
+      "  Left = 10\n"
+      "  Top = 20\n"
+      "  BorderStyle = bsNone\n"
+      "  ClientWidth = 2147483647\n"
+      "  ClientHeight = 2147483647\n"
+      "  Color = clLime\n"
+      "  object Button1: TButton\n"
+      "    Left = 2147483647\n"
+      "    Top = -2147483648\n"
+      "    Width = 2147483647\n"
+      "    Height = -2147483648\n"
+      "  end\n"
+      "  object Panel1: TPanel\n"
+      "    Left = -2147483648\n"
+      "    Top = 2147483647\n"
+      "    Width = 2147483647\n"
+      "    Height = 2147483647\n"
+      "  end\n"
+      "  object ScrollBar1: TScrollBar\n"
+      "    Left = 30\n"
+      "    Top = 40\n"
+      "    Width = 200\n"
+      "    Height = 17\n"
+      "    Min = -2147483648\n"
+      "    Max = 2147483647\n"
+      "    Position = 2147483647\n"
+      "    PageSize = 2147483647\n"
+      "  end\n"
+      "  object Shape1: TShape\n"
+      "    Left = 300\n"
+      "    Top = 300\n"
+      "    Width = 2147483647\n"
+      "    Height = 2147483647\n"
+      "    Shape = stEllipse\n"
+      "  end\n"
+      "end\n";
+  std::unique_ptr<TComponent> Root(ReadComponentText(Text));
+  auto* F = dynamic_cast<TForm*>(Root.get());
+  ASSERT_NE(F, nullptr);
+  auto* B = dynamic_cast<TControl*>(F->FindComponent("Button1"));
+  auto* P = dynamic_cast<TControl*>(F->FindComponent("Panel1"));
+  auto* S = dynamic_cast<TControl*>(F->FindComponent("Shape1"));
+  auto* Bar = dynamic_cast<TScrollBar*>(F->FindComponent("ScrollBar1"));
+  ASSERT_TRUE(B && P && S && Bar);
+  const int M = MaxControlCoordinate;
+  EXPECT_EQ(F->ClientWidth(), M);
+  EXPECT_EQ(F->ClientHeight(), M);
+  EXPECT_EQ(B->BoundsRect(), (TRect{M, -M, M + M, -M}));
+  EXPECT_EQ(P->BoundsRect(), (TRect{-M, M, 0, M + M}));
+  EXPECT_EQ(S->Width(), M);
+  EXPECT_EQ(Bar->Min(), INT_MIN);
+  EXPECT_EQ(Bar->Max(), INT_MAX);
+  EXPECT_EQ(Bar->Position(), 1);  // Max - PageSize + 1, the highest a page allows
+
+  EXPECT_NO_THROW(F->Show());
+  Application->ProcessMessages();
+  EXPECT_EQ(testing_support::ScreenColor(20, 25), clLime);
+  EXPECT_EQ(testing_support::ScreenColor(639, 479), clLime);  // the form covers the screen
+  // Scrolling from the ends of the range stays inside it.
+  Bar->SetPageSize(0);
+  Bar->SetPosition(INT_MAX);
+  EXPECT_EQ(Bar->Position(), INT_MAX);
+  Bar->Perform(WM_KEYDOWN, VK_DOWN, 0);
+  Bar->Perform(WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(Bar->Position(), INT_MAX);
+  Bar->SetPosition(INT_MIN);
+  Bar->Perform(WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(Bar->Position(), INT_MIN);
+  Application->ProcessMessages();
 }
 
 }  // namespace
