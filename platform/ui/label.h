@@ -21,15 +21,23 @@ class TLabel : public TGraphicControl {
   // Breaks the caption into lines at word boundaries to fit the width.
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value);
+  // The label takes the size of its caption in its font whenever either changes (with
+  // WordWrap only the height follows, for the width given).
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
 
  protected:
   void Paint() override;
   void WndProc(TMessage& Message) override;
+  void Loaded() override;
 
  private:
+  void AdjustBounds();
+  UINT TextFlags() const;
   TAlignment FAlignment = taLeftJustify;
   bool FTransparent = false;
   bool FWordWrap = false;
+  bool FAutoSize = true;
 };
 
 // Publishes TLabel for form data.

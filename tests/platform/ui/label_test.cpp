@@ -29,6 +29,7 @@ class Labels : public testing::Test {
     Box->SetParentBackground(false);
     Box->Font()->SetColor(clBlue);
     Label = new TLabel(Form.get());
+    Label->SetAutoSize(false);
     Label->SetParent(Box);
     Label->SetBounds(10, 40, 200, 30);
     Label->SetCaption("Animation:");
@@ -122,6 +123,29 @@ TEST_F(Labels, AlignsAndCanBeTransparent) {
   EXPECT_EQ(Ink, Text);  // only the text covers the box now
 }
 
+TEST_F(Labels, AutoSizeFollowsTheCaptionAndTheParentsFont) {
+  Label->SetAutoSize(true);
+  const int W = Label->Width(), H = Label->Height();
+  EXPECT_GT(W, 40);
+  EXPECT_LT(W, 120);
+  EXPECT_GT(H, 10);
+  EXPECT_LT(H, 30);
+  Form->Show();
+  // The ink fits the label.
+  const TRect Ink = InkBounds(kSilver);
+  EXPECT_LE(Ink.Right, W);
+  EXPECT_GT(Ink.Right, W - 4);
+  Label->SetCaption("Animation:Animation:");
+  EXPECT_GT(Label->Width(), W * 3 / 2);
+  Box->Font()->SetSize(Box->Font()->Size() * 2);
+  EXPECT_GT(Label->Height(), H * 3 / 2);
+  // A right-aligned label keeps its right edge.
+  Label->SetAlignment(taRightJustify);
+  const int Right = Label->Left() + Label->Width();
+  Label->SetCaption("A");
+  EXPECT_EQ(Label->Left() + Label->Width(), Right);
+}
+
 TEST_F(Labels, ComesFromFormData) {
   std::unique_ptr<TComponent> Root(ReadComponentText(R"(
 object F: TForm
@@ -131,6 +155,7 @@ object F: TForm
     Width = 49
     Height = 13
     Caption = 'Time (ms):'
+    AutoSize = False
     Alignment = taCenter
     Transparent = True
   end
@@ -142,6 +167,7 @@ end
   EXPECT_EQ(L->Alignment(), taCenter);
   EXPECT_TRUE(L->Transparent());
   EXPECT_FALSE(L->WordWrap());
+  EXPECT_FALSE(L->AutoSize());
   EXPECT_EQ(L->BoundsRect(), Rect(8, 8, 57, 21));
   EXPECT_EQ(L->Parent(), Root.get());
 }
