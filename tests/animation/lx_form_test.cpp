@@ -157,6 +157,26 @@ TEST_F(FormAnimation, ABorderedFormFadesInAndOutOnAComposingDesktop) {
   EXPECT_EQ(Played, 0);
 }
 
+TEST_F(FormAnimation, ABorderedFormThatAsksForThePictureTransitionGetsIt) {
+  Form->SetBorderStyle(bsSingle);
+  TWndMethod Old = Form->WindowProc;
+  Form->WindowProc = [Old](TMessage& M) {
+    if (M.Msg == FormCaptureQueryMessage) {
+      M.Result = FormCaptureYes;
+      return;
+    }
+    Old(M);
+  };
+  FA->SetShowAnimation(Ani.get());
+  FA->InitFormHandle();
+  Form->Show();
+  EXPECT_TRUE(Ani->IsControlFrozen(nullptr));
+  Application->ProcessMessages();
+  EXPECT_EQ(Played, 1);
+  EXPECT_EQ(GetWindowLongPtr(Form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  EXPECT_EQ(ScreenRgb(250, 180), kRed);
+}
+
 TEST_F(FormAnimation, ASemiTransparentFormFadesToItsOwnOpacity) {
   Form->SetBorderStyle(bsSingle);
   Form->HandleNeeded();
