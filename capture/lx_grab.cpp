@@ -40,6 +40,16 @@ std::unique_ptr<TlxBitmap> ToSurface(std::unique_ptr<TBitmap> B) {
   return Image;
 }
 
+// A control is painted when it is visible, and so is a top-level control whose window is still
+// shown although Visible is already cleared: a form that is being hidden stays on screen until
+// its window goes, and a hide transition captures it at that moment.
+bool ShownForCapture(TControl* Ctl) {
+  if (Ctl->Visible()) return true;
+  auto* W = dynamic_cast<TWinControl*>(Ctl);
+  return W != nullptr && W->Parent() == nullptr && W->HandleAllocated() &&
+         IsWindowVisible(W->Handle());
+}
+
 std::unique_ptr<TBitmap> NewBitmap(int W, int H) {
   auto B = std::make_unique<TBitmap>();
   B->SetPixelFormat(pf32bit);
@@ -72,7 +82,7 @@ TlxGrabberClass FindGrabberClass(const TControl* Ctl) {
 }
 
 void PaintControlToBitmap(TBitmap* B, int X, int Y, TControl* Ctl, TRect R) {
-  if (Ctl == nullptr || !Ctl->Visible()) return;
+  if (Ctl == nullptr || !ShownForCapture(Ctl)) return;
   if (!IntersectRect(R, R, {0, 0, Ctl->Width(), Ctl->Height()})) return;
   HDC D = B->Canvas()->Handle();
   HRGN Clip = CreateRectRgn(X + R.Left, Y + R.Top, X + R.Right, Y + R.Bottom);

@@ -45,6 +45,9 @@ struct TClassInfo {
 struct TManager {
   std::unordered_set<TWindow*> Live;
   std::vector<TWindow*> Graveyard;  // destroyed, freed when no message to them is running
+  // Object instances freed while a window procedure ran (perhaps their own): deleted with the
+  // windows, once every call has unwound.
+  std::vector<WNDPROC> ProcGraveyard;
   int CallDepth = 0;
   std::map<std::string, TClassInfo> Classes;
   std::map<LRESULT (*)(HWND, UINT, WPARAM, LPARAM), std::unique_ptr<TWindowProcedure>> FuncProcs;
@@ -55,6 +58,9 @@ struct TManager {
     std::vector<TWindow*> G;
     G.swap(Graveyard);
     for (TWindow* W : G) delete W;
+    std::vector<WNDPROC> P;
+    P.swap(ProcGraveyard);
+    for (WNDPROC Proc : P) delete Proc;
   }
 };
 
@@ -250,7 +256,17 @@ TRegionData WindowShape(TWindow* W) {
 
 WNDPROC MakeObjectInstance(TWndMethod Method) { return new TObjectProcedure(std::move(Method)); }
 
-void FreeObjectInstance(WNDPROC Proc) { delete Proc; }
+void FreeObjectInstance(WNDPROC Proc) {
+  if (Proc == nullptr) return;
+  TManager& M = Mgr();
+  if (M.CallDepth == 0) {
+    delete Proc;
+    return;
+  }
+  // A procedure may free its own instance (a hook that removes itself at WM_DESTROY): the
+  // instance must outlive the call that is running it.
+  M.ProcGraveyard.push_back(Proc);
+}
 
 WNDPROC MakeProcInstance(LRESULT (*Func)(HWND, UINT, WPARAM, LPARAM)) {
   auto& Slot = Mgr().FuncProcs[Func];

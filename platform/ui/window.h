@@ -35,7 +35,9 @@ struct TMessage {
 };
 using TWndMethod = std::function<void(TMessage& Message)>;
 
-// A window procedure that forwards every message to Method; freed by FreeObjectInstance.
+// A window procedure that forwards every message to Method; freed by FreeObjectInstance, which
+// may be called from inside the procedure itself: while any window procedure is running the
+// instance is only set aside, and deleted once every call has unwound.
 WNDPROC MakeObjectInstance(TWndMethod Method);
 void FreeObjectInstance(WNDPROC Proc);
 // A window procedure over a plain function (lives for the whole program).

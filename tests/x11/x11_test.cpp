@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "animation/lx_form.h"
 #include "platform/backends/x11/x11.h"
 #include "platform/backends/x11/x11_keys.h"
 #include "platform/ui/application.h"
@@ -622,6 +624,51 @@ TEST(X11Keys, KeySymbolsMapToVirtualKeysAndCharacters) {
   EXPECT_EQ(x11::FontCursorOfShape("sizewe"), XC_sb_h_double_arrow);
   EXPECT_EQ(x11::FontCursorOfShape("no such shape"), XC_left_ptr);
   EXPECT_EQ(x11::FontCursorOfShape("none"), -1);
+}
+
+// The form animation: a masked form appears shaped through XShape, and its show and hide
+// transitions play (no compositor here: both are picture transitions).
+TEST_F(X11Test, AMaskedFormAppearsShapedAndItsTransitionsPlay) {
+  TPicture Mask;
+  TBitmap* B = Mask.Bitmap();
+  B->SetPixelFormat(pf32bit);
+  B->SetSize(300, 200);
+  B->Canvas()->Brush()->SetColor(clWhite);
+  B->Canvas()->FillRect(Rect(0, 0, 300, 200));
+  B->Canvas()->Brush()->SetColor(clBlack);
+  for (const TRect& R : {Rect(0, 0, 40, 40), Rect(260, 0, 300, 40), Rect(0, 160, 40, 200),
+                         Rect(260, 160, 300, 200)})
+    B->Canvas()->FillRect(R);
+
+  auto Form = std::make_unique<TForm>();
+  Form->SetBorderStyle(bsNone);
+  Form->SetBounds(400, 300, 120, 80);
+  Form->SetColor(clRed);
+  TlxAnimation Ani;
+  Ani.SetEffect("[ FADE ] - Fade");
+  Ani.SetTime(300);
+  int Played = 0;
+  Ani.OnStart = [&Played](TObject*) { ++Played; };
+  auto* FA = new TlxAnimationForm(Form.get());
+  FA->SetMask(&Mask);
+  FA->SetShowAnimation(&Ani);
+  FA->SetHideAnimation(&Ani);
+  FA->InitFormHandle();
+  ASSERT_EQ(Form->Width(), 300);
+
+  Form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return Played == 1 && !Ani.IsControlFrozen(nullptr); }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return RootPixel(550, 400) == 0xFF0000; }, 5000));
+  // The corners are cut away: the root shows there.
+  EXPECT_EQ(RootPixel(405, 305), kRootColour);
+  EXPECT_EQ(RootPixel(694, 494), kRootColour);
+  EXPECT_EQ(RootPixel(450, 305), 0xFF0000u);
+
+  Form->Hide();
+  EXPECT_EQ(Played, 2);
+  EXPECT_TRUE(PumpUntil([&] { return RootPixel(550, 400) == kRootColour; }, 5000));
+  Form.reset();
+  Application->ProcessMessages();
 }
 
 }  // namespace

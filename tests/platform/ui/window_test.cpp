@@ -506,6 +506,29 @@ TEST_F(Windows, SubclassedProcedureSeesMessagesFirst) {
   EXPECT_EQ(SendMessage(W, WM_GETTEXTLENGTH, 0, 0), 4);
 }
 
+// A subclass that takes itself off at WM_DESTROY frees its own instance while that instance is
+// running; it is deleted only when the call has unwound, so the rest of the call is safe.
+TEST_F(Windows, AProcedureMayFreeItsOwnInstance) {
+  HWND W = Make("w", WS_POPUP, Bounds(0, 0, 10, 10), nullptr);
+  const WNDPROC Original = GetWindowProc(W);
+  auto Log = std::make_shared<std::vector<UINT>>();
+  WNDPROC Sub = nullptr;
+  Sub = MakeObjectInstance([Log, Original, W, &Sub](TMessage& M) {
+    if (M.Msg == WM_DESTROY) {
+      SetWindowLongPtr(W, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Original));
+      FreeObjectInstance(Sub);
+    }
+    M.Result = CallWindowProc(Original, W, M.Msg, M.WParam, M.LParam);
+    Log->push_back(M.Msg);  // the captured state must still be there
+  });
+  SetWindowLongPtr(W, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Sub));
+  const std::weak_ptr<std::vector<UINT>> Watch = Log;
+  Log.reset();
+  DestroyWindow(W);
+  // Deleted once every call had unwound: the captured log went with it.
+  EXPECT_TRUE(Watch.expired());
+}
+
 // A message posted by a handler waits until that handler has returned; messages in the
 // application's ranges arrive with their arguments untouched.
 TEST_F(Windows, PostedMessageArrivesAfterTheHandlerReturns) {
