@@ -1,0 +1,259 @@
+// Glow, shadow and reflection text, glyph-and-caption layout, and pictures as surfaces.
+#include "raster/lx_glowtext.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "platform/core/typinfo.h"
+#include "platform/graphics/colors.h"
+#include "raster/lx_utils.h"
+
+namespace lx {
+
+namespace {
+
+// The pure red in which shapes are drawn for their halos: the coverage lands in the red byte.
+constexpr TColor kMaskFontColor = 0x0000FF;
+constexpr TlxColor kMaskPixel = 0xFFFF0000u;
+
+// Colour arguments are resolved once at the routines' boundary (see the header).
+TColor ResolveColor(TColor Color) { return ColorToRGB(StyleSystemColor(Color)); }
+
+// The canvas that draws the red shape: the caller's font in pure red, no background.
+void PrepareMaskCanvas(TlxBitmap& Picture, TCanvas* Source) {
+  TCanvas* C = Picture.Canvas();
+  C->Font()->Assign(Source->Font());
+  C->Font()->SetColor(kMaskFontColor);
+  C->Brush()->SetStyle(bsClear);
+}
+
+void DrawTextInto(TCanvas* Canvas, TRect R, const std::string& Text, UINT Flags) {
+  Canvas->TextRect(R, Text, Flags);
+}
+
+// The halo colouring step: the colour of HaloRGB everywhere, the red byte as alpha.
+void ColourHalo(TlxBitmap& Halo, TColor HaloRGB) {
+  const TlxColor Colour = RGBToBitmapColor(HaloRGB) & 0x00FFFFFFu;
+  TlxColor* P = Halo.Bits();
+  const std::int64_t N = std::int64_t{Halo.Width()} * Halo.Height();
+  for (std::int64_t I = 0; I < N; ++I) P[I] = Colour | ((P[I] >> 16) & 0xFFu) << 24;
+  Halo.SetAlphaBlend(true);
+}
+
+void DrawHaloText(TCanvas* Canvas, const TRect& R, const std::string& Text, UINT Flags,
+                  int Offset, TColor HaloColor, int Radius, bool Bolder) {
+  if (Canvas == nullptr) return;
+  const TColor HaloRGB = ResolveColor(HaloColor);
+  Radius = std::max(Radius, 0);
+  const int W = R.Width(), H = R.Height();
+  const int HW = W + 2 * Radius, HH = H + 2 * Radius;
+  if (W > 0 && H > 0 && !Text.empty()) {
+    TlxBitmap Halo;
+    Halo.SetSize(HW, HH);
+    PrepareMaskCanvas(Halo, Canvas);
+    const TRect Place{Radius, Radius, W + Radius, H + Radius};
+    DrawTextInto(Halo.Canvas(), Place, Text, Flags);
+    if (Bolder) {
+      static constexpr int kShifts[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+      for (const auto& S : kShifts) {
+        DrawTextInto(Halo.Canvas(), Place.Offset(S[0], S[1]), Text, Flags);
+      }
+    }
+    Halo.Blur(Radius);
+    ColourHalo(Halo, HaloRGB);
+    Halo.Draw(Canvas, R.Left + Offset - Radius, R.Top + Offset - Radius);
+  }
+  Canvas->Brush()->SetStyle(bsClear);
+  DrawTextInto(Canvas, R, Text, Flags);
+}
+
+}  // namespace
+
+const TEnumInfo& ButtonLayoutType() {
+  return EnumType("TlxButtonLayout",
+                  {"lxblGlyphLeft", "lxblGlyphRight", "lxblGlyphTop", "lxblGlyphBottom"});
+}
+
+void RegisterGlowTextTypes() { ButtonLayoutType(); }
+
+void DrawShadowText(TCanvas* Canvas, const TRect& R, const std::string& Text, UINT Flags,
+                    int Offset, TColor HaloColor, int Radius) {
+  DrawHaloText(Canvas, R, Text, Flags, Offset, HaloColor, Radius, false);
+}
+
+void DrawGlowText(TCanvas* Canvas, const TRect& R, const std::string& Text, UINT Flags,
+                  int Offset, TColor HaloColor, int Radius) {
+  DrawHaloText(Canvas, R, Text, Flags, Offset, HaloColor, Radius, true);
+}
+
+void DrawReflectionText(TCanvas* Canvas, const TRect& R, const std::string& Text, UINT Flags,
+                        int Offset, TColor ReflectionColor) {
+  if (Canvas == nullptr) return;
+  const TColor ReflectionRGB = ResolveColor(ReflectionColor);
+  const int W = R.Width(), H = R.Height();
+  if (W > 0 && H > 0 && !Text.empty()) {
+    TlxBitmap Picture;
+    Picture.SetSize(W, H);
+    PrepareMaskCanvas(Picture, Canvas);
+    DrawTextInto(Picture.Canvas(), TRect{0, 0, W, H}, Text, Flags);
+    TRect Measure{0, 0, W, H};
+    Picture.Canvas()->TextRect(Measure, Text, Flags | DT_CALCRECT);
+    const int th = Measure.Bottom;
+    if (th > 0) {
+      const TlxColor Colour = RGBToBitmapColor(ReflectionRGB) & 0x00FFFFFFu;
+      for (int Y = 0; Y < H; ++Y) {
+        TlxColor* Row = Picture.GetScanLine(Y);
+        if (Y > th) {
+          std::fill(Row, Row + W, TlxColor{0});
+          continue;
+        }
+        // The factor is computed in double precision and kept in single precision.
+        float F = static_cast<float>(0.7 - static_cast<double>(th - Y) / th);
+        if (F < 0) F = 0;
+        for (int X = 0; X < W; ++X) {
+          const auto Red = static_cast<double>((Row[X] >> 16) & 0xFFu);
+          const auto A = static_cast<TlxColor>(Red * static_cast<double>(F));
+          Row[X] = Colour | A << 24;
+        }
+      }
+      Picture.FlipVert();
+      Picture.SetAlphaBlend(true);
+      Picture.Draw(Canvas, R.Left, R.Top + th + th + Offset - H);
+    }
+  }
+  Canvas->Brush()->SetStyle(bsClear);
+  DrawTextInto(Canvas, R, Text, Flags);
+}
+
+void LayoutGlyphAndText(TlxButtonLayout Layout, const TRect& R, int GlyphWidth,
+                        int GlyphHeight, int TextWidth, int TextHeight, int Spacing,
+                        int Margin, int& TextX, int& TextY, int& GlyphX, int& GlyphY) {
+  if (GlyphWidth == 0) Spacing = 0;
+  const int CX = R.Left + R.Width() / 2;
+  const int CY = R.Top + R.Height() / 2;
+  if (Margin == -1) {
+    const int HW = (TextWidth + GlyphWidth + Spacing) / 2;
+    const int HH = (TextHeight + GlyphHeight + Spacing) / 2;
+    switch (Layout) {
+      case lxblGlyphLeft:
+        GlyphX = CX - HW;
+        GlyphY = CY - GlyphHeight / 2;
+        TextX = CX + HW - TextWidth;
+        TextY = CY - TextHeight / 2;
+        break;
+      case lxblGlyphRight:
+        GlyphX = CX + HW - GlyphWidth;
+        GlyphY = CY - GlyphHeight / 2;
+        TextX = CX - HW;
+        TextY = CY - TextHeight / 2;
+        break;
+      case lxblGlyphTop:
+        GlyphX = CX - GlyphWidth / 2;
+        GlyphY = CY - HH;
+        TextX = CX - TextWidth / 2;
+        TextY = CY + HH - TextHeight;
+        break;
+      case lxblGlyphBottom:
+        GlyphX = CX - GlyphWidth / 2;
+        GlyphY = CY + HH - GlyphHeight;
+        TextX = CX - TextWidth / 2;
+        TextY = CY - HH;
+        break;
+    }
+    return;
+  }
+  const int M = Margin;
+  switch (Layout) {
+    case lxblGlyphLeft:
+      GlyphX = R.Left + M;
+      GlyphY = CY - GlyphHeight / 2;
+      TextX = GlyphX + GlyphWidth + Spacing;
+      TextY = CY - TextHeight / 2;
+      break;
+    case lxblGlyphRight:
+      GlyphX = R.Right - GlyphWidth - M;
+      GlyphY = CY - GlyphHeight / 2;
+      TextX = GlyphX - Spacing - TextWidth;
+      TextY = CY - TextHeight / 2;
+      break;
+    case lxblGlyphTop:
+      GlyphX = CX - GlyphWidth / 2;
+      GlyphY = R.Top + M;
+      TextX = CX - TextWidth / 2;
+      TextY = GlyphY + GlyphHeight + Spacing;
+      break;
+    case lxblGlyphBottom:
+      GlyphX = CX - GlyphWidth / 2;
+      GlyphY = R.Bottom - GlyphHeight - M;
+      TextX = CX - TextWidth / 2;
+      TextY = GlyphY - Spacing - TextHeight;
+      break;
+  }
+}
+
+namespace {
+
+// The alpha of every pixel of Png, row by row: the alpha plane when there is one; the
+// transparency of a tRNS colour or a palette's alpha table otherwise; else none (all opaque).
+// Alpha of the second kind comes from a copy of the picture given an alpha plane.
+class TPngAlpha {
+ public:
+  explicit TPngAlpha(TlxPngImage* Png) : FPng(Png) {
+    if (Png->AlphaScanline(0) == nullptr && Png->TransparencyMode() != ptmNone) {
+      FCopy = std::make_unique<TlxPngImage>();
+      FCopy->Assign(Png);
+      FCopy->CreateAlpha();
+    }
+  }
+  // Row Y of alpha values, or null when every pixel is opaque.
+  const BYTE* Row(int Y) const {
+    return FCopy ? std::as_const(*FCopy).AlphaScanline(Y) : std::as_const(*FPng).AlphaScanline(Y);
+  }
+
+ private:
+  TlxPngImage* FPng;
+  std::unique_ptr<TlxPngImage> FCopy;
+};
+
+}  // namespace
+
+void LoadBitmapFromPng(TlxBitmap* Bitmap, TlxPngImage* Png) {
+  if (Bitmap == nullptr || Png == nullptr || Png->Empty()) return;
+  const int W = Png->Width(), H = Png->Height();
+  Bitmap->SetSize(W, H);
+  if (Bitmap->Width() != W || Bitmap->Height() != H) return;
+  const TPngAlpha Alpha(Png);
+  for (int Y = 0; Y < H; ++Y) {
+    TlxColor* Row = Bitmap->GetScanLine(Y);
+    const BYTE* A = Alpha.Row(Y);
+    for (int X = 0; X < W; ++X) {
+      const TlxColor C = MakeBitmapColor(Png->Pixels(X, Y), 255) & 0x00FFFFFFu;
+      Row[X] = C | static_cast<TlxColor>(A ? A[X] : 255) << 24;
+    }
+  }
+  Bitmap->CheckingAlphaBlend();
+}
+
+void DrawPngMask(TlxBitmap* Bitmap, TlxPngImage* Png, int Border) {
+  if (Bitmap == nullptr || Png == nullptr || Png->Empty() || Bitmap->Empty()) return;
+  const TPngAlpha Alpha(Png);
+  // Only the part of the picture that lands inside Bitmap is visited: a picture larger than
+  // the caller planned for is cut off at the surface's edges.
+  const std::int64_t B = Border;
+  const auto X0 = static_cast<int>(std::clamp<std::int64_t>(-B, 0, Png->Width()));
+  const auto Y0 = static_cast<int>(std::clamp<std::int64_t>(-B, 0, Png->Height()));
+  const auto X1 = static_cast<int>(std::clamp<std::int64_t>(Bitmap->Width() - B, 0, Png->Width()));
+  const auto Y1 = static_cast<int>(std::clamp<std::int64_t>(Bitmap->Height() - B, 0, Png->Height()));
+  for (int Y = Y0; Y < Y1; ++Y) {
+    const BYTE* A = Alpha.Row(Y);
+    TlxColor* Row = Bitmap->GetScanLine(static_cast<int>(B + Y));
+    for (int X = X0; X < X1; ++X) {
+      if (A == nullptr || A[X] != 0) Row[B + X] = kMaskPixel;
+    }
+  }
+  Bitmap->CheckingAlphaBlend();
+}
+
+}  // namespace lx
