@@ -8,6 +8,7 @@
 
 #include "platform/core/typinfo.h"
 #include "platform/graphics/colors.h"
+#include "platform/graphics/imglist.h"
 #include "raster/lx_utils.h"
 
 namespace lx {
@@ -254,6 +255,141 @@ void DrawPngMask(TlxBitmap* Bitmap, TlxPngImage* Png, int Border) {
     }
   }
   Bitmap->CheckingAlphaBlend();
+}
+
+namespace {
+
+TPngEntryLookup GPngEntryLookup = nullptr;
+
+constexpr UINT kCaptionFlags = DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EXPANDTABS;
+
+bool HasGlyph(TCustomImageList* List, int Index) {
+  return List != nullptr && Index >= 0 && Index < List->Count();
+}
+
+// The shared body of the two button-content routines; GlowSize < 0 draws without glow.
+void DrawContent(TCanvas* Canvas, const TRect& R, int Margin, int Spacing,
+                 TlxButtonLayout Layout, const std::string& Caption, int GlyphIndex,
+                 TCustomImageList* GlyphList, bool Pressed, bool Enabled, bool Underline,
+                 TColor UnderlineColor, bool Glow, TColor GlowColor, int GlowSize) {
+  if (Canvas == nullptr) return;
+  const bool Glyph = HasGlyph(GlyphList, GlyphIndex);
+  const int GW = Glyph ? GlyphList->Width() : 0;
+  const int GH = Glyph ? GlyphList->Height() : 0;
+  int TW = 0, TH = 0;
+  if (!Caption.empty()) {
+    TRect T{0, 0, R.Width(), R.Height()};
+    if (Layout == lxblGlyphTop || Layout == lxblGlyphBottom)
+      T.Bottom -= GH;
+    else
+      T.Right -= GW;
+    Canvas->TextRect(T, Caption, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+    TW = T.Width();
+    TH = T.Height();
+  }
+  Canvas->Brush()->SetStyle(bsClear);
+  int TextX, TextY, GlyphX, GlyphY;
+  LayoutGlyphAndText(Layout, R, GW, GH, TW, TH, Spacing, Margin, TextX, TextY, GlyphX, GlyphY);
+  if (Pressed) {
+    ++TextX;
+    ++TextY;
+    ++GlyphX;
+    ++GlyphY;
+  }
+  if (Glow && Glyph) {
+    TlxBitmap Halo;
+    Halo.SetSize(GW + 2 * GlowSize, GH + 2 * GlowSize);
+    DrawGlyphMask(&Halo, GlyphList, GlyphIndex, GlowSize);
+    Halo.Blur(GlowSize);
+    ColourHalo(Halo, GlowColor);
+    Halo.Draw(Canvas, GlyphX - GlowSize, GlyphY - GlowSize);
+  }
+  const TRect T{TextX, TextY, TextX + TW + 2, TextY + TH};
+  if (!Caption.empty()) {
+    if (Glow)
+      DrawGlowText(Canvas, T, Caption, kCaptionFlags, 0, GlowColor, GlowSize);
+    else
+      DrawTextInto(Canvas, T, Caption, kCaptionFlags);
+  }
+  if (Glyph) {
+    GlyphList->Draw(Canvas, GlyphX, GlyphY, GlyphIndex, Enabled);
+    if (Underline) {
+      Canvas->Pen()->SetColor(UnderlineColor);
+      for (int Y = GlyphY + GH - 2; Y <= GlyphY + GH; ++Y) {
+        Canvas->MoveTo(GlyphX, Y);
+        Canvas->LineTo(GlyphX + GW, Y);
+      }
+    }
+  } else if (Underline) {
+    if (!Caption.empty()) {
+      Canvas->Pen()->SetColor(UnderlineColor);
+      for (int Y = T.Bottom - 1; Y <= T.Bottom + 1; ++Y) {
+        Canvas->MoveTo(T.Left, Y);
+        Canvas->LineTo(T.Right, Y);
+      }
+    } else {
+      Canvas->Brush()->SetStyle(bsSolid);
+      Canvas->Brush()->SetColor(UnderlineColor);
+      Canvas->FillRect(TRect{R.Left + 4, R.Top + 4, R.Right - 2, R.Bottom - 4});
+      Canvas->Brush()->SetStyle(bsClear);
+    }
+  }
+}
+
+}  // namespace
+
+void SetPngEntryLookup(TPngEntryLookup Lookup) { GPngEntryLookup = Lookup; }
+
+void DrawButtonContent(TCanvas* Canvas, const TRect& R, int Margin, int Spacing,
+                       TlxButtonLayout Layout, const std::string& Caption, int GlyphIndex,
+                       TCustomImageList* GlyphList, bool Pressed, bool Enabled, bool Underline,
+                       TColor UnderlineColor) {
+  DrawContent(Canvas, R, Margin, Spacing, Layout, Caption, GlyphIndex, GlyphList, Pressed,
+              Enabled, Underline, UnderlineColor, false, 0, 0);
+}
+
+void DrawGlowButtonContent(TCanvas* Canvas, const TRect& R, int Margin, int Spacing,
+                           TlxButtonLayout Layout, const std::string& Caption, int GlyphIndex,
+                           TCustomImageList* GlyphList, bool Pressed, bool Enabled,
+                           bool Underline, TColor UnderlineColor, TColor GlowColor,
+                           int GlowSize) {
+  DrawContent(Canvas, R, Margin, Spacing, Layout, Caption, GlyphIndex, GlyphList, Pressed,
+              Enabled, Underline, UnderlineColor, true, ResolveColor(GlowColor),
+              std::max(GlowSize, 0));
+}
+
+void LoadBitmapFromImageList(TlxBitmap* Bitmap, TCustomImageList* List, int Index) {
+  if (Bitmap == nullptr || List == nullptr) return;
+  Bitmap->SetSize(List->Width(), List->Height());
+  if (Bitmap->Empty()) return;
+  // A surface of the same size keeps its storage: without clearing, the entry would be drawn
+  // over the previous picture.
+  Bitmap->Clear(0);
+  List->Draw(Bitmap->Canvas(), 0, 0, Index, true);
+  Bitmap->CheckingAlphaBlend();
+}
+
+void DrawGlyphMask(TlxBitmap* Bitmap, TCustomImageList* List, int Index, int Border) {
+  if (Bitmap == nullptr || List == nullptr || Bitmap->Empty()) return;
+  if (GPngEntryLookup != nullptr) {
+    if (TlxPngImage* Png = GPngEntryLookup(List, Index)) {
+      DrawPngMask(Bitmap, Png, Border);
+      return;
+    }
+  }
+  TBitmap Entry;
+  if (!List->GetBitmap(Index, &Entry) || Entry.Empty()) return;
+  TlxBitmap M;
+  M.Assign(&Entry);
+  if (M.Empty()) return;
+  M.SetAlpha(255);
+  M.SetAlphaBlend(true);
+  const TlxColor Background = M.GetPixel(0, 0);
+  TlxColor* P = M.Bits();
+  for (std::int64_t I = 0, N = std::int64_t{M.Width()} * M.Height(); I < N; ++I)
+    if (P[I] != Background) P[I] = kMaskPixel;
+  M.CheckingTransparent(Background);
+  for (int D : {0, -1, 1}) M.Draw(Bitmap->Canvas(), Border + D, Border + D);
 }
 
 }  // namespace lx

@@ -25,6 +25,7 @@
 namespace lx {
 
 class TEnumInfo;
+class TCustomImageList;
 
 // Where the glyph stands relative to the caption. Streamed by these names.
 enum TlxButtonLayout { lxblGlyphLeft, lxblGlyphRight, lxblGlyphTop, lxblGlyphBottom };
@@ -57,12 +58,42 @@ void LayoutGlyphAndText(TlxButtonLayout Layout, const TRect& R, int GlyphWidth,
                         int GlyphHeight, int TextWidth, int TextHeight, int Spacing,
                         int Margin, int& TextX, int& TextY, int& GlyphX, int& GlyphY);
 
+// The glyph GlyphIndex of GlyphList (none when the list is null or the index outside it) and
+// Caption laid out in R; Pressed moves both by (1, 1); Enabled picks the list's enabled or
+// disabled look; Underline draws three lines in UnderlineColor under the glyph (or the
+// caption), or fills the inside of R without either.
+void DrawButtonContent(TCanvas* Canvas, const TRect& R, int Margin, int Spacing,
+                       TlxButtonLayout Layout, const std::string& Caption, int GlyphIndex,
+                       TCustomImageList* GlyphList, bool Pressed, bool Enabled, bool Underline,
+                       TColor UnderlineColor);
+// As DrawButtonContent with a GlowSize halo in GlowColor behind the glyph and the caption.
+void DrawGlowButtonContent(TCanvas* Canvas, const TRect& R, int Margin, int Spacing,
+                           TlxButtonLayout Layout, const std::string& Caption, int GlyphIndex,
+                           TCustomImageList* GlyphList, bool Pressed, bool Enabled,
+                           bool Underline, TColor UnderlineColor, TColor GlowColor,
+                           int GlowSize);
+
 // Bitmap becomes the picture with its alpha: the alpha plane, or the transparency of a tRNS
 // colour or a palette's alpha table, else 255; then CheckingAlphaBlend. An empty or null
 // picture leaves Bitmap as it is.
 void LoadBitmapFromPng(TlxBitmap* Bitmap, TlxPngImage* Png);
+// Bitmap becomes entry Index of List at the list's size, drawn enabled onto a cleared surface;
+// then CheckingAlphaBlend.
+void LoadBitmapFromImageList(TlxBitmap* Bitmap, TCustomImageList* List, int Index);
+// A solid red (0xFFFF0000) silhouette of entry Index of List drawn into Bitmap, Border pixels
+// from its edges. PNG lists (see SetPngEntryLookup) give their picture's non-transparent
+// pixels; other lists their entry's pixels that differ from its top-left pixel, drawn three
+// times (at Border, and one pixel up-left and down-right of it).
+void DrawGlyphMask(TlxBitmap* Bitmap, TCustomImageList* List, int Index, int Border);
 // Every non-transparent pixel (x, y) of Png becomes 0xFFFF0000 at (Border + x, Border + y) of
 // Bitmap, where that lies inside Bitmap; then CheckingAlphaBlend.
 void DrawPngMask(TlxBitmap* Bitmap, TlxPngImage* Png, int Border);
+
+// Lists that hold PNG pictures (a layer above this one) hand out the picture of an entry so
+// that glyph masks follow the picture's own alpha at its own size. The lookup answers the
+// picture of entry Index (owned by the list) or null when List is not such a list or Index
+// is outside it. One lookup is held; null removes it.
+using TPngEntryLookup = TlxPngImage* (*)(TCustomImageList* List, int Index);
+void SetPngEntryLookup(TPngEntryLookup Lookup);
 
 }  // namespace lx

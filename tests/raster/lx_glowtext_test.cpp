@@ -10,6 +10,7 @@
 #include "platform/core/typinfo.h"
 #include "platform/graphics/colors.h"
 #include "platform/graphics/gdi.h"
+#include "platform/graphics/imglist.h"
 
 namespace lx {
 namespace {
@@ -358,6 +359,192 @@ TEST(GlowTextPng, EmptyPictureLeavesTheSurface) {
   LoadBitmapFromPng(&B, nullptr);
   EXPECT_EQ(B.Width(), 2);
   EXPECT_EQ(B.GetPixel(1, 1), 0x11223344u);
+}
+
+// ---- image lists ---------------------------------------------------------------------------
+
+// A 32-bit W x H bitmap with straight alpha: Pixel everywhere, Inner inside Square.
+std::unique_ptr<TBitmap> EntryBitmap(int W, int H, std::uint32_t Pixel, const TRect& Square = {},
+                                     std::uint32_t Inner = 0) {
+  auto B = std::make_unique<TBitmap>();
+  B->SetPixelFormat(pf32bit);
+  B->SetSize(W, H);
+  B->SetAlphaFormat(afDefined);
+  for (int Y = 0; Y < H; ++Y) {
+    auto* Row = static_cast<std::uint32_t*>(B->ScanLine(Y));
+    for (int X = 0; X < W; ++X) Row[X] = Square.Contains(X, Y) ? Inner : Pixel;
+  }
+  return B;
+}
+
+// Glyph and caption land where the layout puts them for every layout, centred and with a
+// margin, pressed or not, and without a glyph: the picture equals the glyph's square plus our
+// own rendering of the caption into the caption rectangle.
+TEST(GlowTextButtonContent, GlyphAndCaptionAtTheirLayoutPlaces) {
+  TImageList List;
+  List.SetSize(12, 10);
+  List.Add(EntryBitmap(12, 10, 0xFF2040FFu).get());
+  const std::string Caption = "Open file";
+  const TRect R = Bounds(6, 4, 150, 90);
+  struct TCase {
+    TlxButtonLayout Layout;
+    int Margin;
+    int GlyphIndex;
+    bool Pressed;
+  };
+  std::vector<TCase> Cases;
+  for (TlxButtonLayout L : {lxblGlyphLeft, lxblGlyphRight, lxblGlyphTop, lxblGlyphBottom})
+    for (int M : {-1, 5}) Cases.push_back({L, M, 0, false});
+  Cases.push_back({lxblGlyphLeft, -1, -1, false});  // no glyph
+  Cases.push_back({lxblGlyphTop, 5, 1, false});     // an index outside the list: no glyph
+  Cases.push_back({lxblGlyphRight, 5, 0, true});
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(::testing::Message() << "layout " << C.Layout << " margin " << C.Margin
+                                      << " glyph " << C.GlyphIndex << " pressed " << C.Pressed);
+    TlxBitmap Target, Expect;
+    MakeTarget(Target, 170, 110, clWhite);
+    MakeTarget(Expect, 170, 110, clWhite);
+    Target.Canvas()->Brush()->SetStyle(bsSolid);
+    DrawButtonContent(Target.Canvas(), R, C.Margin, 4, C.Layout, Caption, C.GlyphIndex, &List,
+                      C.Pressed, true, false, clRed);
+    EXPECT_EQ(Target.Canvas()->Brush()->Style(), bsClear);
+
+    const bool Glyph = C.GlyphIndex == 0;
+    const int GW = Glyph ? 12 : 0, GH = Glyph ? 10 : 0;
+    TRect T{0, 0, R.Width(), R.Height()};
+    if (C.Layout == lxblGlyphTop || C.Layout == lxblGlyphBottom)
+      T.Bottom -= GH;
+    else
+      T.Right -= GW;
+    Expect.Canvas()->TextRect(T, Caption, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+    int TX, TY, GX, GY;
+    LayoutGlyphAndText(C.Layout, R, GW, GH, T.Width(), T.Height(), 4, C.Margin, TX, TY, GX, GY);
+    const int Shift = C.Pressed ? 1 : 0;
+    TRect Text{TX + Shift, TY + Shift, TX + Shift + T.Width() + 2, TY + Shift + T.Height()};
+    Expect.Canvas()->TextRect(Text, Caption, DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EXPANDTABS);
+    if (Glyph) Expect.FillRect(Bounds(GX + Shift, GY + Shift, 12, 10), 0xFF2040FFu);
+    for (int Y = 0; Y < 110; ++Y)
+      for (int X = 0; X < 170; ++X)
+        ASSERT_EQ(Target.GetPixel(X, Y) & 0xFFFFFF, Expect.GetPixel(X, Y) & 0xFFFFFF)
+            << X << "," << Y;
+  }
+}
+
+TEST(GlowTextButtonContent, UnderlinesUnderTheGlyphOrFillWithoutContent) {
+  TImageList List;
+  List.SetSize(8, 8);
+  List.Add(EntryBitmap(8, 8, 0xFF000000u).get());
+  TlxBitmap Target;
+  MakeTarget(Target, 40, 40);
+  DrawButtonContent(Target.Canvas(), Bounds(0, 0, 40, 40), -1, 0, lxblGlyphLeft, "", 0, &List,
+                    false, true, true, clRed);
+  // Glyph at (16, 16): lines at rows 22, 23 and 24, columns 16 to 23.
+  for (int Y = 14; Y < 27; ++Y)
+    for (int X = 14; X < 26; ++X) {
+      const bool Line = Y >= 22 && Y <= 24 && X >= 16 && X < 24;
+      EXPECT_EQ(Target.GetPixel(X, Y) & 0xFFFFFF, Line ? 0xFF0000u : 0u) << X << "," << Y;
+    }
+
+  MakeTarget(Target, 40, 40);
+  DrawButtonContent(Target.Canvas(), Bounds(0, 0, 40, 40), -1, 0, lxblGlyphLeft, "", -1, &List,
+                    false, true, true, clLime);
+  for (int Y = 0; Y < 40; ++Y)
+    for (int X = 0; X < 40; ++X) {
+      const bool Filled = X >= 4 && X < 38 && Y >= 4 && Y < 36;
+      EXPECT_EQ(Target.GetPixel(X, Y) & 0xFFFFFF, Filled ? 0x00FF00u : 0u) << X << "," << Y;
+    }
+}
+
+TEST(GlowTextImageList, SecondLoadEqualsAFreshOne) {
+  TImageList List;
+  List.SetSize(6, 4);
+  List.Add(EntryBitmap(6, 4, 0xFFFF0000u).get());
+  // Transparent with a half-transparent green square.
+  List.Add(EntryBitmap(6, 4, 0x00000000u, Bounds(1, 1, 3, 2), 0x8000FF00u).get());
+  TlxBitmap Reused, Fresh;
+  LoadBitmapFromImageList(&Reused, &List, 0);
+  EXPECT_EQ(Reused.GetPixel(5, 3), 0xFFFF0000u);
+  EXPECT_FALSE(Reused.AlphaBlend());
+  LoadBitmapFromImageList(&Reused, &List, 1);
+  LoadBitmapFromImageList(&Fresh, &List, 1);
+  ASSERT_EQ(Reused.Width(), 6);
+  ASSERT_EQ(Reused.Height(), 4);
+  EXPECT_EQ(std::vector<TlxColor>(Reused.Bits(), Reused.Bits() + 24),
+            std::vector<TlxColor>(Fresh.Bits(), Fresh.Bits() + 24));
+  EXPECT_EQ(Reused.GetPixel(0, 0) >> 24, 0u);
+  EXPECT_GT(Reused.GetPixel(2, 1) >> 24, 0u);
+  EXPECT_TRUE(Reused.AlphaBlend());
+}
+
+TEST(GlowTextImageList, GlyphMaskOfAPlainListIsThePictureDrawnThreeTimes) {
+  TImageList List;
+  List.SetSize(8, 8);
+  // White background (the top-left pixel) with a blue 2 x 2 square at (3, 3).
+  List.Add(EntryBitmap(8, 8, 0xFFFFFFFFu, Bounds(3, 3, 2, 2), 0xFF0000FFu).get());
+  TlxBitmap Mask;
+  Mask.SetSize(12, 12);
+  DrawGlyphMask(&Mask, &List, 0, 2);
+  // The square at (5, 5), and moved by (-1, -1) and (+1, +1).
+  for (int Y = 0; Y < 12; ++Y)
+    for (int X = 0; X < 12; ++X) {
+      bool Red = false;
+      for (int D : {-1, 0, 1}) Red = Red || Bounds(5 + D, 5 + D, 2, 2).Contains(X, Y);
+      EXPECT_EQ(Mask.GetPixel(X, Y), Red ? 0xFFFF0000u : 0u) << X << "," << Y;
+    }
+  TlxBitmap Untouched;
+  Untouched.SetSize(4, 4);
+  DrawGlyphMask(&Untouched, &List, 7, 0);
+  EXPECT_EQ(Untouched.GetPixel(1, 1), 0u);
+}
+
+// A list whose entries are PNG pictures of their own size, larger than the list.
+class TOversizedPngList : public TCustomImageList {
+ public:
+  TOversizedPngList() {
+    SetSize(8, 8);
+    Png.CreateBlank(COLOR_RGBALPHA, 8, 64, 48);
+    for (int Y = 0; Y < 48; ++Y)
+      for (int X = 0; X < 64; ++X) Png.AlphaScanline(Y)[X] = (X + Y) % 3 ? 255 : 0;
+  }
+  int Count() const override { return 1; }
+  void Draw(TCanvas* Canvas, int X, int Y, int Index, bool) override {
+    if (Index == 0) Canvas->Draw(X, Y, &Png);
+  }
+  TlxPngImage Png;
+};
+
+TlxPngImage* OversizedEntry(TCustomImageList* List, int Index) {
+  auto* L = dynamic_cast<TOversizedPngList*>(List);
+  return L != nullptr && Index == 0 ? &L->Png : nullptr;
+}
+
+// The halo is sized from the list; the PNG entry is larger and its mask is cut off at the
+// halo's edges (the sanitizer build checks that nothing is written outside).
+TEST(GlowTextImageList, OversizedPngEntryWithGlowStaysInsideItsHalo) {
+  SetPngEntryLookup(OversizedEntry);
+  TOversizedPngList List;
+  TlxBitmap Target;
+  MakeTarget(Target, 120, 80, clWhite);
+  DrawGlowButtonContent(Target.Canvas(), Bounds(10, 10, 100, 60), -1, 4, lxblGlyphTop, "Go", 0,
+                        &List, false, true, false, clRed, clYellow, 3);
+  TlxBitmap Mask;
+  Mask.SetSize(10, 10);
+  DrawGlyphMask(&Mask, &List, 0, 1);
+  SetPngEntryLookup(nullptr);
+  // The mask follows the picture's alpha: (x + y) % 3 != 0 at (1 + x, 1 + y).
+  for (int Y = 0; Y < 10; ++Y)
+    for (int X = 0; X < 10; ++X) {
+      const bool Red = X >= 1 && Y >= 1 && (X - 1 + Y - 1) % 3 != 0;
+      EXPECT_EQ(Mask.GetPixel(X, Y), Red ? 0xFFFF0000u : 0u) << X << "," << Y;
+    }
+  // The glow shows around the glyph's place: yellow over black above the caption.
+  int Glowing = 0;
+  for (int Y = 0; Y < 80; ++Y)
+    for (int X = 0; X < 120; ++X) {
+      const TlxColor C = Target.GetPixel(X, Y) & 0xFFFFFF;
+      Glowing += (C & 0xFF) == 0 && ((C >> 16) & 0xFF) > 0 && ((C >> 16) & 0xFF) == ((C >> 8) & 0xFF);
+    }
+  EXPECT_GT(Glowing, 20);
 }
 
 }  // namespace
