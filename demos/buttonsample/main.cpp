@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
     Button->SetDownFontColor(static_cast<TColor>(0x40FFFF));
 
     if (Live) {
+      Form->SetBorderStyle(bsSingle);  // a frame to close it by
+      Form->SetCaption("Button sample");
       Form->ShowModal();
       return 0;
     }
