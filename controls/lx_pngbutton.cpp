@@ -350,7 +350,12 @@ void TlxPngXButton::Paint() {
     TCanvas* B = Buffer.Canvas();
     B->Pen()->SetStyle(psDash);
     B->Brush()->SetStyle(bsClear);
-    B->Rectangle(0, 0, W, H);
+    // Drawn as lines: the platform's rectangle outline is always solid.
+    B->MoveTo(0, 0);
+    B->LineTo(W - 1, 0);
+    B->LineTo(W - 1, H - 1);
+    B->LineTo(0, H - 1);
+    B->LineTo(0, 0);
   }
   Canvas()->Draw(0, 0, &Buffer);
 }

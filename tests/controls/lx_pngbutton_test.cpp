@@ -246,6 +246,41 @@ TEST_F(PngButton, ReferencesAreClearedWhenTheirComponentsGo) {
   Button->Repaint();  // draws without a picture source
 }
 
+TEST_F(PngButton, DesignedButtonIgnoresTheMouse) {
+  Button->SetDesigning(true);
+  Button->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_FALSE(Button->MouseIn());
+  EXPECT_EQ(Button->ImageIndex(), 0);
+  Button->Repaint();
+  // The dashed frame runs along the edge.
+  int Dark = 0;
+  for (int x = 0; x < 30; ++x)
+    if (ControlColor(Button, x, 0) == clBlack) ++Dark;
+  EXPECT_GT(Dark, 5);
+  EXPECT_LT(Dark, 30);
+}
+
+TEST_F(PngButton, VirtualImageListSizesAndDrawsTheButton) {
+  auto* Pictures = new TPictureCollection(Form.get());
+  TBitmap B(10, 10);
+  B.Canvas()->Brush()->SetColor(clTeal);
+  B.Canvas()->FillRect(TRect{0, 0, 10, 10});
+  Pictures->Add("", &B);
+  auto* Virtual = new TVirtualImageList(Form.get());
+  Virtual->SetSize(40, 24);
+  Virtual->SetImageCollection(Pictures);
+  Button->SetPngImageStorage(nullptr);
+  Button->SetVirtualImageList(Virtual);
+  EXPECT_EQ(Button->Width(), 40);
+  EXPECT_EQ(Button->Height(), 24);
+  Virtual->SetSize(20, 20);  // a change of the list sizes the button again
+  EXPECT_EQ(Button->Width(), 20);
+  Pump();
+  EXPECT_EQ(ControlColor(Button, 10, 10), clTeal);
+  delete Virtual;
+  EXPECT_EQ(Button->VirtualImageList(), nullptr);
+}
+
 class PngButtonAnimated : public PngButton {
  protected:
   void SetUp() override {

@@ -173,6 +173,13 @@ TEST_F(ToolBar, MouseSelectsOnReleaseOrWithHoldOnPress) {
   Pump();
   EXPECT_EQ(Bar->ItemIndex(), 2);
   headless::MouseUp(Q.X, Q.Y);
+  // Held: item 2 stays lit (its glow left of the icon) after the mouse has gone; item 1,
+  // selected without holding, is not lit.
+  headless::MouseMove(Q.X, Q.Y + 200);
+  Pump();
+  const TRect R1 = Bar->Items()->Items(1)->ItemRect, R2 = Bar->Items()->Items(2)->ItemRect;
+  EXPECT_NE(ControlColor(Bar, R2.Left - 3, R2.Top + 24), clGray);
+  EXPECT_EQ(ControlColor(Bar, R1.Left - 3, R1.Top + 24), clGray);
   // A right click selects nothing.
   const TPoint R = ItemCentre(4);
   headless::MouseMove(R.X, R.Y);
@@ -302,6 +309,37 @@ TEST_F(ToolBar, ItemAssignCopiesThroughTheSetters) {
   EXPECT_EQ(A->GlowColor(), clRed);
   EXPECT_EQ(A->Hint(), "Item 1");
   EXPECT_EQ(A->ReflectionActiveBitmap()->Width(), 48);
+}
+
+TEST_F(ToolBar, VirtualImageListAsIconSource) {
+  auto* Pictures = new TPictureCollection(Form.get());
+  for (TColor C : {clRed, clLime, clBlue}) {
+    TBitmap B(16, 16);
+    B.Canvas()->Brush()->SetColor(C);
+    B.Canvas()->FillRect(TRect{0, 0, 16, 16});
+    Pictures->Add("", &B);
+  }
+  auto* Virtual = new TVirtualImageList(Form.get());
+  Virtual->SetSize(32, 32);
+  Virtual->SetImageCollection(Pictures);
+  Bar->SetImages(nullptr);
+  Bar->Items()->Delete(4);
+  Bar->Items()->Delete(3);
+  Bar->SetVirtualImages(Virtual);
+  Pump();
+  EXPECT_EQ(Bar->Height(), 10 + 32 + 16 + 2);  // the height rule follows the list
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const TRect& R = Bar->Items()->Items(i)->ItemRect;
+    EXPECT_EQ(R, (TRect{248 + 57 * i, 10, 280 + 57 * i, 42}));  // 321 - 146 div 2
+    EXPECT_EQ(ControlColor(Bar, R.Left + 16, R.Top + 16), kIcons[i]);
+    EXPECT_EQ(Bar->Items()->Items(i)->ReflectionBitmap()->Width(), 32);
+  }
+  Bar->SetShowReflection(false);
+  EXPECT_EQ(Bar->Height(), 3 * 10 + 32);
+  delete Virtual;  // the bar lets go of the list
+  EXPECT_EQ(Bar->VirtualImages(), nullptr);
+  Bar->Repaint();
 }
 
 class ToolBarAnimated : public ToolBar {
