@@ -21,27 +21,22 @@ void RegisterPngButton() {
       // A new button starts with spacing 1 and form data omits 1, so what is written reads
       // back the same.
       .Integer("Spacing", &TlxPngXButton::Spacing, &TlxPngXButton::SetSpacing, 1)
-      .Enum("Layout", &TlxPngXButton::Layout, &TlxPngXButton::SetLayout, LayoutType,
-            lxblGlyphLeft)
+      .Enum("Layout", &TlxPngXButton::Layout, &TlxPngXButton::SetLayout, LayoutType, lxblGlyphLeft)
       .Component("GlyphList", &TlxPngXButton::GlyphList, &TlxPngXButton::SetGlyphList)
       .Integer("GlyphIndex", &TlxPngXButton::GlyphIndex, &TlxPngXButton::SetGlyphIndex)
       .Integer("ImageNormalIndex", &TlxPngXButton::ImageNormalIndex,
                &TlxPngXButton::SetImageNormalIndex)
       .Integer("ImageHotIndex", &TlxPngXButton::ImageHotIndex, &TlxPngXButton::SetImageHotIndex)
-      .Integer("ImageDonwIndex", &TlxPngXButton::ImageDonwIndex,
-               &TlxPngXButton::SetImageDonwIndex)
+      .Integer("ImageDonwIndex", &TlxPngXButton::ImageDonwIndex, &TlxPngXButton::SetImageDonwIndex)
       .Component("Animation", &TlxPngXButton::Animation, &TlxPngXButton::SetAnimation)
       .Component("PngImageList", &TlxPngXButton::PngImageList, &TlxPngXButton::SetPngImageList)
       .Component("PngImageStorage", &TlxPngXButton::PngImageStorage,
                  &TlxPngXButton::SetPngImageStorage)
-      .Color("ActiveFontColor", &TlxPngXButton::ActiveFontColor,
-             &TlxPngXButton::SetActiveFontColor)
+      .Color("ActiveFontColor", &TlxPngXButton::ActiveFontColor, &TlxPngXButton::SetActiveFontColor)
       .Color("DownFontColor", &TlxPngXButton::DownFontColor, &TlxPngXButton::SetDownFontColor)
       .Event("OnClick", &TlxPngXButton::OnClick, SetMember<&TlxPngXButton::OnClick>)
-      .Event("OnMouseEnter", &TlxPngXButton::OnMouseEnter,
-             SetMember<&TlxPngXButton::OnMouseEnter>)
-      .Event("OnMouseLeave", &TlxPngXButton::OnMouseLeave,
-             SetMember<&TlxPngXButton::OnMouseLeave>);
+      .Event("OnMouseEnter", &TlxPngXButton::OnMouseEnter, SetMember<&TlxPngXButton::OnMouseEnter>)
+      .Event("OnMouseLeave", &TlxPngXButton::OnMouseLeave, SetMember<&TlxPngXButton::OnMouseLeave>);
   RegisterClass<TlxPngXButton>("TlxPngXButton");
 }
 
@@ -333,8 +328,7 @@ void TlxPngXButton::DrawFace(TCanvas* C, int Index, bool Active, bool Down) {
   }
   if (IsCustomStyleActive()) Color = StyleSystemColor(Color);
   C->Font()->SetColor(Color);
-  const int Glyph = (FGlyphList != nullptr && FGlyphIndex >= 0 &&
-                     FGlyphIndex < FGlyphList->Count())
+  const int Glyph = (FGlyphList != nullptr && FGlyphIndex >= 0 && FGlyphIndex < FGlyphList->Count())
                         ? FGlyphIndex
                         : -1;
   DrawButtonContent(C, ClientRect(), FMargin, FSpacing, FLayout, Caption(), Glyph, FGlyphList,
@@ -378,9 +372,10 @@ bool TlxPngXButton::ChangeImage(int N) {
     NewActive = FMouseIn;
   }
   // Without a transition the piece repaints the button, so the new face shows either way.
-  FLook->Play(Canvas(), 0, 0, Width(), Height(), FAnimation,
-              [&](TlxBitmap* B) { DrawFace(B->Canvas(), Old, OldActive, OldDown); },
-              [&](TlxBitmap* B) { DrawFace(B->Canvas(), FImageIndex, NewActive, NewDown); });
+  FLook->Play(
+      Canvas(), 0, 0, Width(), Height(), FAnimation,
+      [&](TlxBitmap* B) { DrawFace(B->Canvas(), Old, OldActive, OldDown); },
+      [&](TlxBitmap* B) { DrawFace(B->Canvas(), FImageIndex, NewActive, NewDown); });
   return true;
 }
 

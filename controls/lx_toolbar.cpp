@@ -503,13 +503,12 @@ void TlxToolBarEx::DrawScrollArrows(TCanvas* C) {
     const TRect& R = B.Rect;
     if (FArrowVirtualImages != nullptr && FArrowVirtualImages->Count() > 1) {
       const int Pic = (B.Hot && FArrowVirtualImages->Count() > i + 2) ? i + 2 : i;
-      FArrowVirtualImages->Draw(C, R.Left + 2, R.Top + R.Height() / 2 -
-                                                   FArrowVirtualImages->Height() / 2,
-                                Pic, true);
+      FArrowVirtualImages->Draw(
+          C, R.Left + 2, R.Top + R.Height() / 2 - FArrowVirtualImages->Height() / 2, Pic, true);
     } else if (FArrowImages != nullptr && FArrowImages->Count() > 1) {
       const int Pic = (B.Hot && FArrowImages->Count() > i + 2) ? i + 2 : i;
-      FArrowImages->Draw(C, R.Left + 2, R.Top + R.Height() / 2 - FArrowImages->PngHeight() / 2,
-                         Pic, true);
+      FArrowImages->Draw(C, R.Left + 2, R.Top + R.Height() / 2 - FArrowImages->PngHeight() / 2, Pic,
+                         true);
     } else {
       TColor Color = B.Hot ? FScrollArrowActiveColor : FScrollArrowColor;
       if (IsCustomStyleActive()) Color = StyleSystemColor(Color);
@@ -570,9 +569,9 @@ void TlxToolBarEx::AnimateItem(TlxToolBarExItem* Item) {
     B->Canvas()->CopyRect(TRect{0, 0, IW + 2 * E, H}, FBGBuffer->Canvas(), Strip);
     DrawItem(B->Canvas(), Item, Local, Lit);
   };
-  Item->FLook->Play(Canvas(), R.Left - E, 0, IW + 2 * E, H, FItemAnimation,
-                    [&](TlxBitmap* B) { Draw(B, !Item->Active); },
-                    [&](TlxBitmap* B) { Draw(B, Item->Active); });
+  Item->FLook->Play(
+      Canvas(), R.Left - E, 0, IW + 2 * E, H, FItemAnimation,
+      [&](TlxBitmap* B) { Draw(B, !Item->Active); }, [&](TlxBitmap* B) { Draw(B, Item->Active); });
 }
 
 void TlxToolBarEx::StopItemAnimations() {
@@ -594,8 +593,7 @@ void TlxToolBarEx::SetItemIndex(int Value) {
       Repaint();
     }
   }
-  if (Value < 0 || Value >= FItems->Count() || HasState(csDesigning) || HasState(csLoading))
-    return;
+  if (Value < 0 || Value >= FItems->Count() || HasState(csDesigning) || HasState(csLoading)) return;
   // The handler may change the items: it runs from a copy.
   const TNotifyEvent Click = FItems->Items(Value)->OnClick;
   if (Click) Click(this);

@@ -9,16 +9,15 @@ int ToolBarFitCount(int Width, int IconWidth, int Spacing, int Count) {
   // The condition grows with k (IconWidth > 0, Spacing >= 0), so the fitting k are a prefix;
   // the loop still counts every k, as the rule is stated, for any spacing.
   for (int k = 0; k < Count; ++k) {
-    const long long End = 2LL + static_cast<long long>(k + 1) * IconWidth +
-                          static_cast<long long>(k) * Spacing;
+    const long long End =
+        2LL + static_cast<long long>(k + 1) * IconWidth + static_cast<long long>(k) * Spacing;
     if (End <= Width - 2LL) ++Fit;
   }
   return Fit;
 }
 
-bool UpdateToolBarScroll(int Width, int IconWidth, int Spacing, int Count,
-                         TlxToolBarScroll& Scroll, std::vector<bool>& Visible,
-                         bool* ArrowsCleared) {
+bool UpdateToolBarScroll(int Width, int IconWidth, int Spacing, int Count, TlxToolBarScroll& Scroll,
+                         std::vector<bool>& Visible, bool* ArrowsCleared) {
   if (ArrowsCleared != nullptr) *ArrowsCleared = false;
   if (IconWidth == 0) return false;
   Count = std::max(Count, 0);

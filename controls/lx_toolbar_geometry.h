@@ -22,9 +22,8 @@ struct TlxToolBarScroll {
 // Brings Scroll up to date for Count icons on a bar Width wide and fills Visible (Count flags).
 // Answers false, changing nothing, when IconWidth is 0 (no icon source). ArrowsCleared is set
 // when the scroll range vanished (the arrows' hot flags must go).
-bool UpdateToolBarScroll(int Width, int IconWidth, int Spacing, int Count,
-                         TlxToolBarScroll& Scroll, std::vector<bool>& Visible,
-                         bool* ArrowsCleared = nullptr);
+bool UpdateToolBarScroll(int Width, int IconWidth, int Spacing, int Count, TlxToolBarScroll& Scroll,
+                         std::vector<bool>& Visible, bool* ArrowsCleared = nullptr);
 
 // The left edge of the centred row of VisibleCount icons (1 when none is shown), at least 2.
 int ToolBarRowLeft(int Width, int VisibleCount, int IconWidth, int Spacing);

@@ -52,10 +52,10 @@ int main(int argc, char** argv) {
     auto* Icons = new TlxPngImageList(Form.get());
     Icons->SetPngWidth(48);
     Icons->SetPngHeight(48);
-    const TRgb Tops[] = {{90, 200, 120}, {80, 150, 250}, {250, 170, 60}, {220, 90, 200},
-                         {250, 90, 90}};
-    const TRgb Bottoms[] = {{20, 120, 60}, {20, 60, 170}, {200, 90, 10}, {120, 30, 130},
-                            {160, 20, 30}};
+    const TRgb Tops[] = {
+        {90, 200, 120}, {80, 150, 250}, {250, 170, 60}, {220, 90, 200}, {250, 90, 90}};
+    const TRgb Bottoms[] = {
+        {20, 120, 60}, {20, 60, 170}, {200, 90, 10}, {120, 30, 130}, {160, 20, 30}};
     const TColor Glows[] = {clLime, clAqua, clYellow, clFuchsia, static_cast<TColor>(0x4060FF)};
     for (int i = 0; i < 5; ++i) {
       TlxPngImage Png;

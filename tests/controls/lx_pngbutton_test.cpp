@@ -22,8 +22,8 @@ using testing_support::ControlColor;
 using testing_support::MakeDiscIcon;
 
 // Picture colours by storage index: 0 normal, 1 hot, 2 pressed, the rest filler, 7 another.
-constexpr TColor kFaces[] = {clRed, clLime, clBlue, clYellow, clYellow, clYellow, clYellow,
-                             clFuchsia};
+constexpr TColor kFaces[] = {clRed,    clLime,   clBlue,   clYellow,
+                             clYellow, clYellow, clYellow, clFuchsia};
 
 class PngButton : public testing::Test {
  protected:
@@ -95,10 +95,10 @@ TEST_F(PngButton, PressOutInReleaseShowsEachStateAndClicksOnce) {
     int Index;
     TColor Color;
   } Steps[] = {
-      {true, false, C, 2, clBlue},     // pressed
-      {false, false, Out, 0, clRed},   // out: normal
-      {false, false, C, 2, clBlue},    // back in: pressed again
-      {false, true, C, 1, clLime},     // released inside: hot
+      {true, false, C, 2, clBlue},    // pressed
+      {false, false, Out, 0, clRed},  // out: normal
+      {false, false, C, 2, clBlue},   // back in: pressed again
+      {false, true, C, 1, clLime},    // released inside: hot
   };
   for (const Step& S : Steps) {
     if (S.Down) {

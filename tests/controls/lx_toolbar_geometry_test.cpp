@@ -11,13 +11,11 @@ struct FitCase {
 
 TEST(ToolBarGeometryTest, FitCountsIconsBetweenTwoPixelMargins) {
   const FitCase Cases[] = {
-      {642, 48, 25, 5, 5},  // 2 + 5*48 + 4*25 = 342 <= 640
-      {200, 48, 25, 5, 3},  // third ends at 196 <= 198, fourth at 269
-      {197, 48, 25, 5, 2},  // third ends at 196 > 195
-      {200, 48, 25, 2, 2},
-      {52, 48, 0, 3, 1},    // exactly 2 + 48 = 50 <= 50
-      {51, 48, 0, 3, 0},
-      {642, 48, 25, 0, 0},
+      {642, 48, 25, 5, 5},                     // 2 + 5*48 + 4*25 = 342 <= 640
+      {200, 48, 25, 5, 3},                     // third ends at 196 <= 198, fourth at 269
+      {197, 48, 25, 5, 2},                     // third ends at 196 > 195
+      {200, 48, 25, 2, 2}, {52, 48, 0, 3, 1},  // exactly 2 + 48 = 50 <= 50
+      {51, 48, 0, 3, 0},   {642, 48, 25, 0, 0},
   };
   for (const FitCase& C : Cases) {
     EXPECT_EQ(ToolBarFitCount(C.Width, C.IconWidth, C.Spacing, C.Count), C.Fit)
