@@ -207,6 +207,13 @@ TEST_F(ToolBar, HoverRaisesItemEventsAndTheHandCursor) {
             (std::vector<std::string>{"in Item 0", "out Item 0", "in Item 1", "out Item 1"}));
   EXPECT_EQ(Bar->Cursor(), crDefault);
   EXPECT_FALSE(Bar->Items()->Items(1)->Active);
+  // A disabled item is not hovered.
+  Bar->Items()->Items(3)->SetEnabled(false);
+  const TPoint D = ItemCentre(3);
+  headless::MouseMove(D.X, D.Y);
+  Pump();
+  EXPECT_EQ(Bar->MouseInItem, -1);
+  EXPECT_EQ(Hover.size(), 4u);
 }
 
 TEST_F(ToolBar, ClearingTheItemsInsideTheEnterEventIsSafe) {
