@@ -489,6 +489,14 @@ int ReserveAniIndex() {
   return -1;
 }
 
+void ReleaseAniIndex(int AniIndex) {
+  TlxEngine* E = EngineOrNull();
+  if (!E || AniIndex < 0 || AniIndex >= MultiSlotCount) return;
+  TlxMultiSlot& S = E->Slots[AniIndex];
+  if (S.Active) ReleaseSlot(S);
+  S.Reserved = false;
+}
+
 int FindFreeAniIndex() {
   TlxEngine* E = EngineOrNull();
   if (!E) return -1;

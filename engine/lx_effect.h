@@ -203,6 +203,10 @@ TlxMultiSlot& MultiSlots(int Index);
 TTimer* MultiTimer();
 
 int ReserveAniIndex();
+// Gives a reserved index back: ends what runs in the slot (no final frame) and makes the slot
+// free for anyone, so that controls created and freed at run time do not use up the table.
+// Nothing for -1 or an index out of range.
+void ReleaseAniIndex(int AniIndex);
 int FindFreeAniIndex();
 int StartMultiAnimation(TCanvas* Canvas, int X, int Y, TlxBitmap* SourceImage,
                         TlxBitmap* DestImage, TlxAnimationRec* Animation, int AniIndex);

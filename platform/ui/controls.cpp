@@ -594,6 +594,19 @@ TGraphicControl::~TGraphicControl() {
   FCanvas->FreeHandle();
 }
 
+void TGraphicControl::SetParent(TWinControl* AParent) {
+  // The canvas's device context belongs to the old parent's window.
+  if (AParent != Parent()) FCanvas->FreeHandle();
+  TControl::SetParent(AParent);
+}
+
+void TGraphicControl::BoundsChanged() {
+  // Whoever draws on the canvas next (a transition frame, a handler) gets a device context
+  // with the new origin and clip.
+  FCanvas->FreeHandle();
+  TControl::BoundsChanged();
+}
+
 void TGraphicControl::WndProc(TMessage& M) {
   if (M.Msg == WM_PAINT && M.WParam != 0) {
     // Painted by the parent: its device context, origin at our corner, clipped to us.

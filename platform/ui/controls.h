@@ -351,10 +351,13 @@ class TGraphicControl : public TControl {
   explicit TGraphicControl(TComponent* AOwner = nullptr);
   ~TGraphicControl() override;
   TCanvas* Canvas() const { return FCanvas.get(); }
+  void SetParent(TWinControl* AParent) override;
 
  protected:
   void WndProc(TMessage& Message) override;
   virtual void Paint() {}
+  // A device context taken for the old bounds has a stale origin and clip: let it go.
+  void BoundsChanged() override;
 
  private:
   std::unique_ptr<TControlCanvas> FCanvas;
