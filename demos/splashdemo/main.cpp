@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   try {
     const TOptions Options = ParseArguments(argc, argv);
     const bool Live = StartBackend() == bkX11;
-    constexpr int kScreenW = 1024, kScreenH = 768;
+    constexpr int kScreenW = 800, kScreenH = 600;
     if (!Live) {
       headless::Start(kScreenW, kScreenH);
       std::filesystem::create_directories(Options.OutDir);

@@ -21,7 +21,7 @@ for close in escape enter click; do
   env -u DISPLAY "$DEMO" "$OUT" --close "$close" > "$WORK/$close.log" 2> "$WORK/$close.err"
   LOG="$WORK/$close.log"
   fail() { echo "splashdemo --close $close: $1" >&2; cat "$LOG" "$WORK/$close.err" >&2; exit 1; }
-  grep -q "^splashdemo: the form is 400 x 400 at (312, 184) on the 1024 x 768 screen, centred$" "$LOG" ||
+  grep -q "^splashdemo: the form is 400 x 400 at (200, 100) on the 800 x 600 screen, centred$" "$LOG" ||
     fail "not 400 x 400 in the middle of the screen"
   grep -q "^splashdemo: faded in over 15 steps$" "$LOG" || fail "no fade-in of 15 steps"
   monotonic "$(grep '^splashdemo: fade-in,' "$LOG")" up || fail "the fade-in does not rise"
