@@ -188,6 +188,16 @@ TEST_F(Panel, CollectionSourceCellsProportionAndTransparency) {
   EXPECT_EQ(PixelOf(*Painted(P), 0, 0), clBlue);
 }
 
+TEST_F(Panel, ScalingScalesTheCellSizeRoundingHalvesAway) {
+  TlxPanel P;
+  P.SetBGImageCollectionWidth(10);
+  P.SetBGImageCollectionHeight(15);
+  P.ChangeScale(3, 2);
+  EXPECT_EQ(P.BGImageCollectionWidth(), 15);
+  EXPECT_EQ(P.BGImageCollectionHeight(), 23);  // 22.5
+  EXPECT_EQ(P.Width(), 225);
+}
+
 TEST_F(Panel, ReferencesAreClearedWhenTheirComponentsGo) {
   auto Other = std::make_unique<TComponent>();
   auto* List = new TlxImageList(Other.get());
