@@ -461,7 +461,8 @@ void TlxPageViewer::PageDestroying(TlxPageViewerPage* Page) {
 
 void RegisterPageViewerClasses() {
   const TEnumInfo& DrawTypes = BGDrawTypeInfo();
-  const TEnumInfo* Aligns = FindEnumType("TAlign");
+  const TEnumInfo& Aligns = EnumType(
+      "TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
   Published<TlxPageViewerPage>("TlxPageViewerPage")
       .Parent("TCustomControl")
       .Boolean("BGImageCollecitonProportional", &TlxPageViewerPage::BGImageCollectionProportional,
@@ -476,11 +477,9 @@ void RegisterPageViewerClasses() {
       .Stored([](TlxPageViewerPage& P) { return !P.ParentColor(); })
       .Integer("BGImageIndex", &TlxPageViewerPage::BGImageIndex, &TlxPageViewerPage::SetBGImageIndex)
       .Enum("BGDrawType", &TlxPageViewerPage::BGDrawType, &TlxPageViewerPage::SetBGDrawType,
-            DrawTypes);
-  if (Aligns != nullptr) {
-    Published<TlxPageViewerPage>("TlxPageViewerPage")
-        .Enum("Align", &TlxPageViewerPage::Align, &TlxPageViewerPage::SetAlign, *Aligns, alClient);
-  }
+            DrawTypes)
+      // Pages fill their viewer unless told otherwise.
+      .Enum("Align", &TlxPageViewerPage::Align, &TlxPageViewerPage::SetAlign, Aligns, alClient);
   Published<TlxPageViewerItem>("TlxPageViewerItem")
       .Component("Page", &TlxPageViewerItem::Page, &TlxPageViewerItem::SetPage);
   Published<TlxPageViewer>("TlxPageViewer")
