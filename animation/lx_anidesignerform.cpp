@@ -180,8 +180,8 @@ void TlxAnimationDesignerForm::FillAniList() {
   L->Clear();
   L->Add(RandomLabel);
   L->Add(BitmapLabel);
-  InitEffectEngine();
   TlxProcList* Procs = ProcList();
+  if (Procs == nullptr) return;
   for (int I = 0; I < Procs->Count(); ++I) L->Add(Procs->Items(I)->Name());
 }
 

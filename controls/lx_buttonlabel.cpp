@@ -1,6 +1,7 @@
 // The button label: a flat button or hyperlink with a glyph, hot, pressed and checked looks.
 #include "controls/lx_labels.h"
 #include "raster/lx_utils.h"
+#include "raster/ui/lx_controlutils.h"
 
 namespace lx {
 

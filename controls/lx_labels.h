@@ -17,7 +17,7 @@
 namespace lx {
 
 // Publishes the three labels for form data and registers their classes.
-void RegisterLabelClasses();
+void RegisterLxLabelClasses();
 
 // The caption, accelerator, autosize, double buffering and animated caption change that the
 // glow label and the reflect label share; each draws its text in its own way.

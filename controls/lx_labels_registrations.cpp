@@ -31,7 +31,7 @@ void PublishEnterLeave(Published<T>& P) {
 
 }  // namespace
 
-void RegisterLabelClasses() {
+void RegisterLxLabelClasses() {
   {
     Published<TlxXLabel> P("TlxXLabel");
     P.Parent("TGraphicControl")

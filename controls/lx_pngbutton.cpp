@@ -6,6 +6,7 @@
 #include "platform/core/typinfo.h"
 #include "platform/graphics/gdi.h"
 #include "raster/lx_utils.h"
+#include "raster/ui/lx_controlutils.h"
 
 namespace lx {
 

@@ -3,6 +3,7 @@
 
 #include "controls/lx_labels.h"
 #include "raster/lx_utils.h"
+#include "raster/ui/lx_controlutils.h"
 
 namespace lx {
 

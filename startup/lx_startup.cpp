@@ -10,19 +10,33 @@
 #include <cstddef>
 
 #include "animation/lx_ani.h"
+#include "animation/lx_anidesignerform.h"
+#include "animation/lx_form.h"
 #include "capture/lx_freeze.h"
 #include "capture/lx_grabclass.h"
+#include "controls/lx_labels.h"
+#include "controls/lx_pageviewer.h"
+#include "controls/lx_panel.h"
+#include "controls/lx_pngbutton.h"
+#include "controls/lx_pngglyphmask.h"
+#include "controls/lx_splashform.h"
+#include "controls/lx_toolbar.h"
 #include "engine/lx_effect.h"
+#include "imagelists/lx_imagelist.h"
+#include "imagelists/lx_pngimagelist.h"
 #include "platform/core/typinfo.h"
 #include "platform/graphics/graphics_registrations.h"
+#include "platform/graphics/imglist.h"
 #include "platform/graphics/jpeg.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
+#include "platform/ui/label.h"
 #include "platform/ui/listctrls.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/timer.h"
+#include "raster/lx_glowtext.h"
 #include "raster/lx_pixel_ops.h"
 #include "raster/lx_pngimage.h"
 #include "raster/lx_winapi.h"
@@ -45,24 +59,41 @@ constexpr TStartupStep kSteps[] = {
     // Platform: object model, painting classes and the JPEG format, then the UI classes.
     {&RegisterPlatformProperties, nullptr},
     {&RegisterGraphicsProperties, nullptr},
+    {&RegisterImageListBaseClasses, nullptr},
     {&RegisterJPEGImageFileFormat, nullptr},
     {&RegisterTimerClass, nullptr},
     {&RegisterControlClasses, nullptr},
     {&RegisterStdControlClasses, nullptr},
+    {&RegisterLabelClass, nullptr},
     {&RegisterListControlClasses, nullptr},
     {&RegisterPageControlClasses, nullptr},
     {&RegisterExtControlClasses, nullptr},
     {&RegisterDialogClasses, nullptr},
     // Raster core: the PNG picture class joins the platform's picture formats.
     {&RegisterPngImageFileFormat, nullptr},
+    // Raster core: the button layouts of the glyph-and-caption helpers.
+    {&RegisterGlowTextTypes, nullptr},
     // Engine: TlxAnimationRec, the generator, slots, timer, the sixty effects, the labels.
     {&StartEffectEngine, &StopEffectEngine},
     // Animation components.
     {&RegisterAnimationClasses, nullptr},
+    {&RegisterFormAnimationClasses, nullptr},
+    {&RegisterAnimationDesigner, nullptr},
     // Capture: the standard windowed-control grabber.
     {&RegisterStandardGrabbers, nullptr},
     // Freeze overlays: the list of frozen controls.
     {&StartFreezeList, &StopFreezeList},
+    // Image lists.
+    {&RegisterImageListClasses, nullptr},
+    {&RegisterPngImageListClasses, nullptr},
+    // Controls: the PNG-list lookup of the glyph helpers first, then the control classes.
+    {&RegisterPngListGlyphMasks, nullptr},
+    {&RegisterPanelClasses, nullptr},
+    {&RegisterPageViewerClasses, nullptr},
+    {&RegisterLxLabelClasses, nullptr},
+    {&RegisterPngButton, nullptr},
+    {&RegisterToolBar, nullptr},
+    {&RegisterLayeredSplashForm, nullptr},
 };
 
 enum TState { stNotStarted, stStarted, stFinished };

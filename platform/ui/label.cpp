@@ -93,7 +93,7 @@ void TLabel::Loaded() {
   AdjustBounds();
 }
 
-void RegisterLabelClasses() {
+void RegisterLabelClass() {
   const TEnumInfo& Alignments =
       EnumType("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
   Published<TLabel>("TLabel")

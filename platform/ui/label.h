@@ -41,6 +41,6 @@ class TLabel : public TGraphicControl {
 };
 
 // Publishes TLabel for form data.
-void RegisterLabelClasses();
+void RegisterLabelClass();
 
 }  // namespace lx

@@ -50,7 +50,7 @@ class Labels : public testing::Test {
  protected:
   void SetUp() override {
     // The central start-up registers the labels; until it exists here, the tests do.
-    RegisterLabelClasses();
+    RegisterLxLabelClasses();
     Session = std::make_unique<testing_support::THeadlessSession>(400, 300);
     Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsNone);
