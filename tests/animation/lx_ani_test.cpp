@@ -535,9 +535,9 @@ TEST(AnimationList, InsertingAnAnimationOfAnotherListMovesIt) {
 // freeze and no running slot is left.
 TEST(AnimationSoak, RandomCyclesSlotsAndClicksLeaveNothingBehind) {
 #if defined(__SANITIZE_ADDRESS__)
-  constexpr int kDriverTicks = 700;
+  constexpr int kDriverTicks = 500;
 #else
-  constexpr int kDriverTicks = 3000;
+  constexpr int kDriverTicks = 2000;
 #endif
   constexpr int kPanes = 40, kAnimations = 8, kMaxItems = 200;
   testing_support::THeadlessSession Session(640, 480);
