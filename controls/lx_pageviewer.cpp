@@ -247,8 +247,17 @@ TlxPageViewer::TlxPageViewer(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TlxPageViewer::~TlxPageViewer() {
-  // Pages freed from here on (children of the viewer) must not try to leave it.
   Destroying();
+  // The platform frees the child pages after this destructor, when the viewer is no longer a
+  // viewer: they forget it now. Pages elsewhere are told through their free notification.
+  for (int I = 0; I < FPages->Count(); ++I) {
+    TlxPageViewerPage* Page = FPages->GetItem(I)->FPage;
+    if (Page != nullptr && Page->PageViewer() == this) Page->SetPageViewer(nullptr);
+  }
+  for (int I = 0; I < ControlCount(); ++I) {
+    auto* Page = dynamic_cast<TlxPageViewerPage*>(Controls(I));
+    if (Page != nullptr && Page->PageViewer() == this) Page->SetPageViewer(nullptr);
+  }
   FPages.reset();
 }
 
