@@ -247,8 +247,17 @@ TlxPageViewer::TlxPageViewer(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TlxPageViewer::~TlxPageViewer() {
-  // Pages freed from here on (children of the viewer) must not try to leave it.
   Destroying();
+  // The platform frees the child pages after this destructor, when the viewer is no longer a
+  // viewer: they forget it now. Pages elsewhere are told through their free notification.
+  for (int I = 0; I < FPages->Count(); ++I) {
+    TlxPageViewerPage* Page = FPages->GetItem(I)->FPage;
+    if (Page != nullptr && Page->PageViewer() == this) Page->SetPageViewer(nullptr);
+  }
+  for (int I = 0; I < ControlCount(); ++I) {
+    auto* Page = dynamic_cast<TlxPageViewerPage*>(Controls(I));
+    if (Page != nullptr && Page->PageViewer() == this) Page->SetPageViewer(nullptr);
+  }
   FPages.reset();
 }
 
@@ -461,7 +470,8 @@ void TlxPageViewer::PageDestroying(TlxPageViewerPage* Page) {
 
 void RegisterPageViewerClasses() {
   const TEnumInfo& DrawTypes = BGDrawTypeInfo();
-  const TEnumInfo* Aligns = FindEnumType("TAlign");
+  const TEnumInfo& Aligns = EnumType(
+      "TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
   Published<TlxPageViewerPage>("TlxPageViewerPage")
       .Parent("TCustomControl")
       .Boolean("BGImageCollecitonProportional", &TlxPageViewerPage::BGImageCollectionProportional,
@@ -476,11 +486,9 @@ void RegisterPageViewerClasses() {
       .Stored([](TlxPageViewerPage& P) { return !P.ParentColor(); })
       .Integer("BGImageIndex", &TlxPageViewerPage::BGImageIndex, &TlxPageViewerPage::SetBGImageIndex)
       .Enum("BGDrawType", &TlxPageViewerPage::BGDrawType, &TlxPageViewerPage::SetBGDrawType,
-            DrawTypes);
-  if (Aligns != nullptr) {
-    Published<TlxPageViewerPage>("TlxPageViewerPage")
-        .Enum("Align", &TlxPageViewerPage::Align, &TlxPageViewerPage::SetAlign, *Aligns, alClient);
-  }
+            DrawTypes)
+      // Pages fill their viewer unless told otherwise.
+      .Enum("Align", &TlxPageViewerPage::Align, &TlxPageViewerPage::SetAlign, Aligns, alClient);
   Published<TlxPageViewerItem>("TlxPageViewerItem")
       .Component("Page", &TlxPageViewerItem::Page, &TlxPageViewerItem::SetPage);
   Published<TlxPageViewer>("TlxPageViewer")

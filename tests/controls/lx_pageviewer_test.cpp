@@ -369,6 +369,25 @@ TEST_F(PageViewer, ReferencesSurviveTheirTargets) {
   delete Moved;
 }
 
+TEST_F(PageViewer, WhileDesigningItemsMakePagesAndDeletedOnesGoAtTheNextUpdate) {
+  V->SetDesigning(true);
+  TlxPageViewerItem* Item = static_cast<TlxPageViewerItem*>(V->Pages()->TCollection::Add());
+  TlxPageViewerPage* Page = Item->Page();
+  ASSERT_NE(Page, nullptr);
+  EXPECT_EQ(Page->Name(), "lxPageViewerPage1");
+  EXPECT_EQ(V->ActivePage(), Page);
+  TlxPageViewerPage* Second = V->Pages()->Add()->Page();
+  ASSERT_NE(Second, nullptr);
+  EXPECT_EQ(V->PageIndex(), 1);
+  V->Pages()->Delete(1);
+  EXPECT_EQ(Form->FindComponent("lxPageViewerPage2"), nullptr);
+  EXPECT_EQ(V->Pages()->DestroyPage, nullptr);
+  EXPECT_EQ(V->PageIndex(), 0);
+  EXPECT_EQ(V->ActivePage(), Page);
+  EXPECT_TRUE(Page->Visible());
+  V->SetDesigning(false);
+}
+
 // ---- Form data ---------------------------------------------------------------------------------
 
 class TViewerForm : public TForm {

@@ -17,6 +17,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/timer.h"
+#include "raster/lx_utils.h"
 #include "support/headless_screen.h"
 
 namespace lx {
@@ -187,6 +188,16 @@ TEST_F(Panel, CollectionSourceCellsProportionAndTransparency) {
   EXPECT_EQ(PixelOf(*Painted(P), 0, 0), clBlue);
 }
 
+TEST_F(Panel, ScalingScalesTheCellSizeRoundingHalvesAway) {
+  TlxPanel P;
+  P.SetBGImageCollectionWidth(10);
+  P.SetBGImageCollectionHeight(15);
+  P.ChangeScale(3, 2);
+  EXPECT_EQ(P.BGImageCollectionWidth(), 15);
+  EXPECT_EQ(P.BGImageCollectionHeight(), 23);  // 22.5
+  EXPECT_EQ(P.Width(), 225);
+}
+
 TEST_F(Panel, ReferencesAreClearedWhenTheirComponentsGo) {
   auto Other = std::make_unique<TComponent>();
   auto* List = new TlxImageList(Other.get());
@@ -246,6 +257,29 @@ TEST_F(PanelOnScreen, TiledBackgroundOnScreen) {
   EXPECT_EQ(testing_support::ControlColor(P, 150, 100), RGB(50, 20, 7));
   if (const char* Dir = std::getenv("LX_SHOT_DIR"))
     headless::SaveScreenShot(std::string(Dir) + "/panel_tiled.png");
+}
+
+// A graphic child that shows what lies beneath it.
+class TSeeThrough : public TGraphicControl {
+ public:
+  explicit TSeeThrough(TComponent* AOwner) : TGraphicControl(AOwner) {}
+};
+
+TEST_F(PanelOnScreen, ChildrenGetThePanelsBackground) {
+  TlxImageList List;
+  auto G = Gradient(100, 80);
+  List.Images()->Add()->Picture()->SetGraphic(G.get());
+  P->SetBGImageList(&List);
+  P->SetBGImageIndex(0);
+  auto* Child = new TSeeThrough(Form.get());
+  Child->SetParent(P);
+  Child->SetBounds(130, 90, 20, 10);
+  TBitmap Under;
+  Under.SetPixelFormat(pf32bit);
+  Under.SetSize(20, 10);
+  PaintParentBackground(Child, Under.Canvas());
+  EXPECT_EQ(Under.Canvas()->Pixel(0, 0), RGB(30, 10, 7));
+  EXPECT_EQ(Under.Canvas()->Pixel(19, 9), RGB(49, 19, 7));
 }
 
 TEST_F(PanelOnScreen, IndexChangePlaysATransitionUnlessTheAnimationIsBusy) {
