@@ -12,6 +12,7 @@ PACKAGES=(
   ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  xcompmgr
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Tests of the X11 back end on a virtual display: starts Xvfb on a free display, runs the
 # back end's tests (with shared memory and with XPutImage), clicks the window sample's button
-# with xdotool, checks that an idle sample uses almost no processor time, and stops Xvfb.
+# with xdotool, checks that an idle sample uses almost no processor time, closes the splash demo
+# with Escape, then runs the splash's tests and the demo again under a compositing manager
+# (xcompmgr), and stops Xvfb.
 # Usage: scripts/x11_test.sh BUILD_DIR (default build/Release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +15,8 @@ if ! command -v Xvfb > /dev/null; then
 fi
 TESTS="$BUILD/tests/lumivex_x11_tests"
 SAMPLE="$BUILD/windowsample"
-for f in "$TESTS" "$SAMPLE"; do
+SPLASH="$BUILD/splashdemo"
+for f in "$TESTS" "$SAMPLE" "$SPLASH"; do
   if [ ! -x "$f" ]; then
     echo "x11 tests: $f is missing (build it first)" >&2
     exit 1
@@ -23,8 +26,10 @@ done
 WORK="$(mktemp -d)"
 XVFB_PID=""
 SAMPLE_PID=""
+XCM_PID=""
 cleanup() {
   if [ -n "$SAMPLE_PID" ]; then kill "$SAMPLE_PID" 2> /dev/null || true; fi
+  if [ -n "$XCM_PID" ]; then kill "$XCM_PID" 2> /dev/null || true; fi
   if [ -n "$XVFB_PID" ]; then
     kill "$XVFB_PID" 2> /dev/null || true
     wait "$XVFB_PID" 2> /dev/null || true
@@ -77,7 +82,7 @@ if ! wait_for_line "$WORK/click.out" "^button at "; then
   cat "$WORK/click.out" "$WORK/click.err" >&2
   exit 1
 fi
-grep -q "X11 back end" "$WORK/click.err" || { echo "x11 tests: the sample ran headless" >&2; exit 1; }
+grep -q "X11 back end" "$WORK/click.err" || { echo "x11 tests: the sample ran headless" >&2; cat "$WORK/click.err" >&2; exit 1; }
 read -r X Y < <(sed -n 's/^button at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$WORK/click.out")
 sleep 0.3
 xdotool mousemove "$X" "$Y" click 1
@@ -107,5 +112,63 @@ echo "idle: ${MS} ms of processor time in 2.5 s"
 if [ "$MS" -gt 30 ]; then
   echo "x11 tests: an idle program used ${MS} ms of processor time in 2.5 s" >&2
   exit 1
+fi
+# The splash demo: shown, idle while it waits (the fade is over), closed by a click on the badge
+# or by Escape with the pointer over it; it fades out and ends. LABEL names the run.
+splash_run() {
+  local label="$1" how="$2"
+  "$SPLASH" > "$WORK/splash.out" 2> "$WORK/splash.err" &
+  SAMPLE_PID=$!
+  if ! wait_for_line "$WORK/splash.out" "^splashdemo: 400 x 400 at "; then
+    echo "x11 tests: splashdemo did not start ($label)" >&2
+    cat "$WORK/splash.out" "$WORK/splash.err" >&2
+    exit 1
+  fi
+  grep -q "X11 back end" "$WORK/splash.err" || { echo "x11 tests: splashdemo ran headless" >&2; exit 1; }
+  local x y
+  read -r x y < <(sed -n 's/^splashdemo: 400 x 400 at (\([0-9]*\), \([0-9]*\))$/\1 \2/p' "$WORK/splash.out")
+  sleep 0.5
+  local before after ms
+  before=$(ticks)
+  sleep 2
+  after=$(ticks)
+  ms=$(( (after - before) * 1000 / $(getconf CLK_TCK) ))
+  echo "splash ($label): ${ms} ms of processor time in 2 s of waiting"
+  if [ "$ms" -gt 30 ]; then
+    echo "x11 tests: the waiting splash used ${ms} ms of processor time in 2 s ($label)" >&2
+    exit 1
+  fi
+  if [ "$how" = "click" ]; then
+    xdotool mousemove $((x + 200)) $((y + 200)) click 1
+  else
+    xdotool mousemove $((x + 200)) $((y + 200)) key Escape
+  fi
+  local i
+  for i in $(seq 50); do
+    kill -0 "$SAMPLE_PID" 2> /dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$SAMPLE_PID" 2> /dev/null; then
+    echo "x11 tests: splashdemo did not close on $how ($label)" >&2
+    exit 1
+  fi
+  wait "$SAMPLE_PID" || { echo "x11 tests: splashdemo failed ($label)" >&2; cat "$WORK/splash.err" >&2; exit 1; }
+  SAMPLE_PID=""
+  grep -q "^splashdemo: closed$" "$WORK/splash.out" || { echo "x11 tests: splashdemo did not end cleanly ($label)" >&2; exit 1; }
+  echo "splash ($label): closed by $how"
+}
+splash_run "no compositor" escape
+
+# Under a compositing manager: layered windows get an ARGB visual and the opacity property.
+if command -v xcompmgr > /dev/null; then
+  xcompmgr > "$WORK/xcompmgr.log" 2>&1 &
+  XCM_PID=$!
+  LX_X11_COMPOSITOR=1 "$TESTS" --gtest_filter='X11Splash*' --gtest_brief=1
+  splash_run "xcompmgr" click
+  kill "$XCM_PID" 2> /dev/null || true
+  wait "$XCM_PID" 2> /dev/null || true
+  XCM_PID=""
+else
+  echo "x11 tests: the compositor run is skipped: xcompmgr is not installed (scripts/setup.sh installs it)"
 fi
 echo "x11 tests passed"

@@ -49,6 +49,7 @@ LX_EXCEPTION(EResNotFound, Exception)       // a named resource that does not ex
 LX_EXCEPTION(EComponentError, Exception)    // a duplicate or invalid component name
 LX_EXCEPTION(EClassNotFound, Exception)     // a class name that is not registered
 LX_EXCEPTION(EListError, Exception)         // an index outside a list
+LX_EXCEPTION(EInvalidCast, Exception)       // "Invalid class typecast": an object of the wrong class
 
 // An object that can copy itself from another one of a compatible class.
 class TPersistent : public TObject {

@@ -84,8 +84,20 @@ TCustomForm::~TCustomForm() {
 }
 
 void TCustomForm::InitForm() {
-  InitInheritedComponent(this);
+  FReadingOwnData = true;
+  try {
+    InitInheritedComponent(this);
+  } catch (...) {
+    FReadingOwnData = false;
+    FShowAfterCreate = false;
+    throw;
+  }
+  FReadingOwnData = false;
   DoCreate();
+  if (FShowAfterCreate) {
+    FShowAfterCreate = false;
+    Show();
+  }
 }
 
 void TCustomForm::DoCreate() {
@@ -197,7 +209,12 @@ void TCustomForm::Loaded() {
   TWinControl::Loaded();
   if (FVisible) {
     FVisible = false;
-    Show();
+    // The root is loaded first: its components (which may still resize or restyle the form)
+    // are loaded after it, and OnCreate follows them. The form's own data shows it then.
+    if (FReadingOwnData)
+      FShowAfterCreate = true;
+    else
+      Show();
   }
 }
 

@@ -112,7 +112,8 @@ class TCustomForm : public TWinControl {
 
  protected:
   // Reads the form's own form data (see InitInheritedComponent), then raises OnCreate. The
-  // constructor of a form class with form data calls it last.
+  // constructor of a form class with form data calls it last. A form that its form data makes
+  // visible is shown after that: when every component has been loaded and OnCreate has run.
   void InitForm();
   void CreateParams(TCreateParams& Params) override;
   void WndProc(TMessage& Message) override;
@@ -144,6 +145,8 @@ class TCustomForm : public TWinControl {
   BYTE FAlphaBlendValue = 255;
   int FPendingClientWidth = -1;
   int FPendingClientHeight = -1;
+  bool FReadingOwnData = false;   // InitForm is reading the form's own form data
+  bool FShowAfterCreate = false;  // that data made the form visible
   TWinControl* FActiveControl = nullptr;
 };
 
