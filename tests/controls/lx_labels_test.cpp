@@ -632,6 +632,29 @@ TEST_F(ButtonLabels, WebStyleUnderlinesOnlyWhileHot) {
   Application->ProcessMessages();
 }
 
+// A press shows the content one pixel right and down until the release.
+TEST_F(ButtonLabels, PressMovesTheContentByOnePixel) {
+  Button->SetCaption("press");
+  Button->Font()->SetHeight(-20);
+  MouseTo(Button, 50, 25);
+  const auto Up = ScreenArea(Button);
+  const TPoint P = Inside();
+  headless::MouseDown(P.X, P.Y);
+  Application->ProcessMessages();
+  EXPECT_TRUE(Button->Down());
+  const auto Down = ScreenArea(Button);
+  const int W = Button->Width();
+  std::vector<TlxColor> Shifted(Up.size(), 0xFFFFFF);
+  for (int Y = 0; Y + 1 < Button->Height(); ++Y)
+    for (int X = 0; X + 1 < W; ++X)
+      Shifted[static_cast<std::size_t>((Y + 1) * W + X + 1)] = Up[static_cast<std::size_t>(Y * W + X)];
+  EXPECT_NE(Down, Up);
+  EXPECT_EQ(Down, Shifted);
+  headless::MouseUp(P.X, P.Y);
+  Application->ProcessMessages();
+  EXPECT_EQ(ScreenArea(Button), Up);
+}
+
 // ---- Form data ---------------------------------------------------------------------------------
 
 TEST_F(Labels, FormDataWithTheThreeLabelsRoundTrips) {
