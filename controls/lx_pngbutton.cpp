@@ -155,7 +155,7 @@ void TlxPngXButton::Notification(TComponent* AComponent, TOperation Operation) {
     FAnimation = nullptr;
   }
   if (AComponent == FVirtualImageList) {
-    FVirtualImageList->UnRegisterChanges(FImageChangeLink.get());
+    // The list is past its own destructor here, which has let go of the change link already.
     FVirtualImageList = nullptr;
   }
 }

@@ -337,14 +337,9 @@ void TlxToolBarEx::Notification(TComponent* AComponent, TOperation Operation) {
     StopItemAnimations();
     FItemAnimation = nullptr;
   }
-  if (AComponent == FVirtualImages) {
-    FVirtualImages->UnRegisterChanges(FImageChangeLink.get());
-    FVirtualImages = nullptr;
-  }
-  if (AComponent == FArrowVirtualImages) {
-    FArrowVirtualImages->UnRegisterChanges(FArrowImageChangeLink.get());
-    FArrowVirtualImages = nullptr;
-  }
+  // A removed list is past its own destructor, which has let go of the change links already.
+  if (AComponent == FVirtualImages) FVirtualImages = nullptr;
+  if (AComponent == FArrowVirtualImages) FArrowVirtualImages = nullptr;
   if (AComponent == HW) HW = nullptr;
 }
 
