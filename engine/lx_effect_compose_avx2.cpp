@@ -4,6 +4,7 @@
 // shared with other files.
 #include <cstdint>
 
+#include "platform/graphics/pixel_math.h"
 #include "raster/lx_pixel_ops.h"
 
 #if defined(__AVX2__)
@@ -37,7 +38,7 @@ inline void MaskPixel(TlxColor S, TlxColor& D, TlxColor& W, std::uint32_t A) {
   for (int Shift = 0; Shift < 24; Shift += 8) {
     const std::uint32_t X = (N >> Shift) & 0xFF;
     const std::uint32_t Y = (S >> Shift) & 0xFF;
-    R |= ((X * A + 127) / 255 + (Y * (255 - A) + 127) / 255) << Shift;
+    R |= (MulDiv255(X, A) + MulDiv255(Y, 255 - A)) << Shift;
   }
   W = R;
 }
