@@ -53,7 +53,8 @@ void FillLineScalar(TlxColor* Run, int Count, TlxColor Value) {
 }  // namespace
 
 extern constinit const TlxPixelOps detail::GPixelOpsScalar = {
-    "scalar", BlendLineScalar, TransparentCopyLineScalar, ClearKeyAlphaLineScalar, FillLineScalar};
+    "scalar", BlendLineScalar, TransparentCopyLineScalar, ClearKeyAlphaLineScalar, FillLineScalar,
+    nullptr};
 
 namespace {
 using detail::GPixelOpsScalar;

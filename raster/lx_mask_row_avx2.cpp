@@ -1,7 +1,7 @@
-// AVX2 row kernel of the mask frame: source copy, alpha writing, key clearing and blend of one
-// row in one pass. Compiled with -mavx2 and only called when the AVX2 pixel operators are in
-// use (after the processor check), so it holds no initialisation code and no inline functions
-// shared with other files.
+// AVX2 row kernel of the transition engine's mask frame: source copy, alpha writing, key
+// clearing and blend of one row in one pass (the MaskRow entry of the AVX2 pixel operators).
+// Compiled with -mavx2 and only called through that table (after the processor check), so it
+// holds no initialisation code and no inline functions shared with other files.
 #include <cstdint>
 
 #include "platform/graphics/pixel_math.h"
@@ -136,10 +136,6 @@ void MaskRowAvx2(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std:
   }
   for (; I < Count; ++I) MaskPixel(Src[I], Dest[I], Work[I], Alpha[I]);
 }
-
-#else
-
-void MaskRowAvx2(const TlxColor*, TlxColor*, TlxColor*, const std::uint8_t*, std::uint8_t, int) {}
 
 #endif
 
