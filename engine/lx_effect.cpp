@@ -1,6 +1,7 @@
 // The transition engine: registry, settings, stopwatch, slot table and the shared timer.
 // Frame composition lives in lx_effect_compose.cpp.
 #include "engine/lx_effect.h"
+#include "engine/lx_effect_internal.h"
 
 #include <algorithm>
 #include <array>

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "engine/lx_effect.h"
 #include "engine/lx_effect_list.h"
 
 namespace lx {
 
-using TlxMaskProc = void (*)(std::uint8_t* Mask, int W, int H, std::uint8_t Percent);
 
 // Shared drawing primitives of the family.
 void MaskLine(std::uint8_t* Mask, int W, int H, int x1, int y1, int x2, int y2, std::uint8_t v);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/lx_effect.h"
+#include "engine/lx_effect_internal.h"
 #include "engine/lx_random.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/jpeg.h"
