@@ -15,6 +15,7 @@
 
 #include "bench/lx_bench_common.h"
 #include "engine/lx_effect.h"
+#include "engine/lx_effect_internal.h"
 #include "engine/lx_effect_compose.h"
 
 namespace lx::bench {

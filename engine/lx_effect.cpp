@@ -1,6 +1,7 @@
 // The transition engine: registry, settings, stopwatch, slot table and the shared timer.
 // Frame composition lives in lx_effect_compose.cpp.
 #include "engine/lx_effect.h"
+#include "engine/lx_effect_internal.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +9,7 @@
 
 #include "engine/lx_cell_effects.h"
 #include "engine/lx_effect_compose.h"
+#include "engine/lx_effect_list.h"
 #include "engine/lx_effect_props.h"
 #include "engine/lx_manual_effects.h"
 #include "engine/lx_random.h"
@@ -105,14 +107,13 @@ TlxEngine::TlxEngine() {
   TlxMultiObject* Handler = MultiObject.get();
   Timer->SetOnTimer([Handler](TObject* Sender) { Handler->DoMultiTimer(Sender); });
   // 3. The sixty effects in their fixed order.
-  for (const TlxMaskEffect& Effect : kMaskEffects)
-    AddEffect(*this, Effect.Name, pkFade, TlxProc(Effect.Proc));
-  AddEffect(*this, "Interlace", pkSlide, TlxProc(&InterlaceEffect));
-  AddEffect(*this, "Corner", pkSlide, TlxProc(&CornerEffect));
-  AddEffect(*this, "Slide", pkManual, TlxProc(&SlideEffect));
-  AddEffect(*this, "Push", pkManual, TlxProc(&PushEffect));
-  AddEffect(*this, "Blur", pkManual, TlxProc(&BlurEffect));
-  AddEffect(*this, "SlideBack", pkManual, TlxProc(&SlideBackEffect));
+#define LX_ADD_MASK(Proc, Name) AddEffect(*this, Name, pkFade, TlxProc(&Proc));
+#define LX_ADD_CELL(Proc, Name) AddEffect(*this, Name, pkSlide, TlxProc(&Proc));
+#define LX_ADD_MANUAL(Proc, Name) AddEffect(*this, Name, pkManual, TlxProc(&Proc));
+  LX_EFFECT_LIST(LX_ADD_MASK, LX_ADD_CELL, LX_ADD_MANUAL)
+#undef LX_ADD_MASK
+#undef LX_ADD_CELL
+#undef LX_ADD_MANUAL
   // 4. The selectable labels.
   Names.push_back(RandomEffectLabel);
   Names.push_back(BitmapEffectLabel);

@@ -1,5 +1,6 @@
-// The transition engine: the registry of effects, the animation settings, the stopwatch and
-// the table of animation slots driven by one shared 20 ms timer.
+// The transition engine as applications use it: the registry of effects, the animation
+// settings, the stopwatch and the animation slots driven by one shared 20 ms timer. What the
+// engine keeps in a slot and how it composes frames is in lx_effect_internal.h.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/lx_mask_effects.h"
 #include "platform/core/component.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/timer.h"
@@ -28,6 +28,7 @@ struct TlxCell {
 
 class TlxAnimationRec;
 
+using TlxMaskProc = void (*)(std::uint8_t* Mask, int W, int H, std::uint8_t Percent);
 using TlxCellProc = void (*)(TlxCell* Cells, int W, int H, std::uint8_t Percent);
 using TlxManualProc = void (*)(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                                std::uint8_t Percent);
@@ -156,52 +157,7 @@ float StopTimer(std::unique_ptr<TlxTimer>& Timer);
 
 constexpr int MultiSlotCount = 201;
 
-struct TlxMultiSlot {
-  int MaskWidth = 0;
-  int MaskHeight = 0;
-  int BufferSize = 0;
-  std::vector<std::uint8_t> Mask;
-  std::vector<std::uint8_t> Mask2;
-  std::vector<TlxCell> Cells;
-  bool Active = false;
-  bool Busy = false;
-  bool Reserved = false;
-  float ElapsedMs = 0;
-  TlxAnimationRec* Animation = nullptr;
-  TlxBitmap* DestImage = nullptr;
-  TlxBitmap* SourceImage = nullptr;
-  std::unique_ptr<TlxBitmap> WorkImage;
-  TlxProcItem* Item = nullptr;
-  bool BitmapDriven = false;  // "[ BITMAP ] - Bitmap Animation"
-  TCanvas* Canvas = nullptr;
-  int X = 0;
-  int Y = 0;
-
-  // Lookup tables of the row-wise mask composition, built once per transition: for every
-  // destination column and row the mask column and row that ScaleMaskToAlpha would read
-  // (-1 where no tile covers it), and one row of expanded alpha bytes.
-  std::vector<std::int32_t> ColMap;
-  std::vector<std::int32_t> RowMap;
-  std::vector<std::uint8_t> AlphaRow;
-  int MapDestWidth = 0;
-  int MapDestHeight = 0;
-  int MapMaskWidth = 0;
-  int MapMaskHeight = 0;
-  int MapResolution = 0;
-  int MapTileCount = 0;
-};
-
-// The handler of the shared timer.
-class TlxMultiObject : public TObject {
- public:
-  LX_CLASS(TlxMultiObject)
-  void DoMultiTimer(TObject* Sender);
-};
-
-// The slot table and the shared 20 ms timer.
-TlxMultiSlot& MultiSlots(int Index);
-TTimer* MultiTimer();
-
+// The slots (MultiSlotCount of them) and what plays in them.
 int ReserveAniIndex();
 // Gives a reserved index back: ends what runs in the slot (no final frame) and makes the slot
 // free for anyone, so that controls created and freed at run time do not use up the table.
@@ -217,32 +173,11 @@ bool AnyMultiAnimationActive();
 void PlayAnimation(TCanvas* Canvas, int X, int Y, TlxBitmap* SourceImage, TlxBitmap* DestImage,
                    TlxAnimationRec* Animation);
 
-// Writes mask bytes into the alpha bytes of 32-bit pixels by nearest-neighbour scaling in
-// 16.16 fixed point.
-void ScaleMaskToAlpha(TlxColor* Bits, int BitmapWidth, int BitmapHeight, int DstX, int DstY,
-                      int DstW, int DstH, int SrcX, int SrcY, int SrcW, int SrcH,
-                      const std::uint8_t* Mask);
-
-// Makes Slot ready for a transition without touching the timer or a canvas: stores the
-// pictures and the settings, chooses the effect, creates the work surface and the buffers
-// and marks the slot active. False when no transition can play (missing or empty picture,
-// no settings, a label that names no effect); the slot then stays inactive.
-bool PrepareSlot(TlxMultiSlot& Slot, TlxBitmap* SourceImage, TlxBitmap* DestImage,
-                 TlxAnimationRec* Animation);
-// Ends the transition of Slot (no final frame): clears Active and frees the work surface and
-// the buffers (at the end of the step when a step of the slot is under way).
-void ReleaseSlot(TlxMultiSlot& Slot);
-
 // The engine's part of the library's start-up: registers TlxAnimationRec for form data, seeds
 // the random generator, clears the slot table, creates the shared timer (disabled), registers
 // the sixty effects and builds the label list. Every engine entry point runs the library's
 // start-up first, so nothing needs to call this directly. Stop releases all of it (shutdown).
 void StartEffectEngine();
 void StopEffectEngine();
-
-// Composes the frame of one step at Percent into the slot's WorkImage (source copy, effect,
-// composition) without drawing it anywhere; the timer's step and the command-line renderer
-// share it.
-void ComposeSlotFrame(TlxMultiSlot& Slot, std::uint8_t Percent);
 
 }  // namespace lx

@@ -9,12 +9,6 @@
 
 namespace lx {
 
-namespace detail {
-// lx_effect_compose_avx2.cpp
-void MaskRowAvx2(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std::uint8_t* Alpha,
-                 std::uint8_t ConstAlpha, int Count);
-}  // namespace detail
-
 namespace {
 
 constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
@@ -187,8 +181,8 @@ void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops) 
   const bool SkipBlend = Uniform && First == 0 && BlendCovered;
   const bool CopyBlend = Uniform && First == 255 && BlendCovered;
 
-  // The AVX2 row kernel does source copy, alpha, key and blend of a row in one pass.
-  const bool Kernel = CopySource && BlendCovered && std::strcmp(Ops.Name, "avx2") == 0;
+  // A variant's fused row kernel does source copy, alpha, key and blend of a row in one pass.
+  const bool Kernel = CopySource && BlendCovered && Ops.MaskRow != nullptr;
 
   int Expanded = -1;
   const int Rows = std::max(DH, WH);
@@ -218,7 +212,7 @@ void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops) 
       }
       int Done = 0;
       if (KernelRow) {
-        detail::MaskRowAvx2(SourceRow, DestRow, WorkRow, Alpha, First, BlendW);
+        Ops.MaskRow(SourceRow, DestRow, WorkRow, Alpha, First, BlendW);
         if (WW > BlendW)
           std::memcpy(WorkRow + BlendW, SourceRow + BlendW,
                       static_cast<std::size_t>(WW - BlendW) * 4);

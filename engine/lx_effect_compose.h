@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/lx_effect.h"
+#include "engine/lx_effect_internal.h"
 #include "raster/lx_pixel_ops.h"
 
 namespace lx {

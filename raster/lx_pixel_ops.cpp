@@ -1,6 +1,8 @@
 // Scalar reference of the pixel-line operators and the start-up choice among the variants.
 #include "raster/lx_pixel_ops.h"
 
+#include "platform/graphics/pixel_math.h"
+
 #include <cstring>
 
 namespace lx {
@@ -15,10 +17,6 @@ extern const TlxPixelOps GPixelOpsScalar;
 
 namespace {
 
-// x*a/255 rounded to nearest, x and a in 0..255.
-inline std::uint32_t MulDiv255(std::uint32_t X, std::uint32_t A) {
-  return (X * A + 127) / 255;
-}
 
 inline TlxColor BlendPixel(TlxColor S, TlxColor D) {
   const std::uint32_t a = S >> 24;
@@ -55,7 +53,8 @@ void FillLineScalar(TlxColor* Run, int Count, TlxColor Value) {
 }  // namespace
 
 extern constinit const TlxPixelOps detail::GPixelOpsScalar = {
-    "scalar", BlendLineScalar, TransparentCopyLineScalar, ClearKeyAlphaLineScalar, FillLineScalar};
+    "scalar", BlendLineScalar, TransparentCopyLineScalar, ClearKeyAlphaLineScalar, FillLineScalar,
+    nullptr};
 
 namespace {
 using detail::GPixelOpsScalar;

@@ -440,17 +440,7 @@ void TlxPngImage::AssignFromBitmap(TBitmap* Source) {
     Assign(nullptr);
     return;
   }
-  const TPixelFormat Format = Source->PixelFormat();
-  TBitmap Converted;
-  TBitmap* Bmp = Source;
-  if (Format != pf24bit && Format != pf32bit && Format != pfDevice) {
-    // Let the platform convert the rarer formats.
-    Converted.Assign(Source);
-    Converted.SetPixelFormat(pf32bit);
-    Bmp = &Converted;
-  }
-  const int Bpp = Bmp->PixelFormat() == pf24bit ? 3 : 4;
-  const int W = Bmp->Width(), H = Bmp->Height();
+  const int W = Source->Width(), H = Source->Height();
   CheckSize(W, H);
 
   TState S;
@@ -459,16 +449,7 @@ void TlxPngImage::AssignFromBitmap(TBitmap* Source) {
   S.Header.Height = H;
   S.Header.BitDepth = 8;
   S.Header.ColorType = COLOR_RGB;
-  S.Samples.resize(static_cast<std::size_t>(W) * static_cast<std::size_t>(H) * 3);
-  for (int Y = 0; Y < H; ++Y) {
-    const BYTE* Src = static_cast<const BYTE*>(Bmp->ScanLine(Y));
-    BYTE* Dst = S.Samples.data() + static_cast<std::size_t>(Y) * static_cast<std::size_t>(W) * 3;
-    for (int X = 0; X < W; ++X, Src += Bpp) {
-      *Dst++ = Src[2];
-      *Dst++ = Src[1];
-      *Dst++ = Src[0];
-    }
-  }
+  S.Samples = BitmapToRGB24(Source);
   FState = std::move(S);
   Changed();
 }

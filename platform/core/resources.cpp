@@ -213,12 +213,7 @@ TResourceStream::TResourceStream(HINSTANCE Instance, const std::string& ResName,
 }
 
 std::int64_t TResourceStream::Read(void* Buffer, std::int64_t Count) {
-  const std::int64_t Size = static_cast<std::int64_t>(FData.size());
-  if (Count <= 0 || FPosition >= Size) return 0;
-  const std::int64_t N = std::min(Count, Size - FPosition);
-  std::memcpy(Buffer, FData.data() + FPosition, static_cast<std::size_t>(N));
-  FPosition += N;
-  return N;
+  return ReadBytesAt(FData, FPosition, Buffer, Count);
 }
 
 std::int64_t TResourceStream::Write(const void* /*Buffer*/, std::int64_t /*Count*/) {

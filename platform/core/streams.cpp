@@ -89,13 +89,18 @@ std::int64_t SeekTarget(std::int64_t Position, std::int64_t Size, std::int64_t O
 
 }  // namespace
 
-std::int64_t TMemoryStream::Read(void* Buffer, std::int64_t Count) {
-  const std::int64_t Size = static_cast<std::int64_t>(FData.size());
-  if (Count <= 0 || FPosition >= Size) return 0;
-  const std::int64_t N = std::min(Count, Size - FPosition);
-  std::memcpy(Buffer, FData.data() + FPosition, static_cast<std::size_t>(N));
-  FPosition += N;
+std::int64_t ReadBytesAt(const std::vector<std::uint8_t>& Data, std::int64_t& Position,
+                         void* Buffer, std::int64_t Count) {
+  const std::int64_t Size = static_cast<std::int64_t>(Data.size());
+  if (Count <= 0 || Position >= Size) return 0;
+  const std::int64_t N = std::min(Count, Size - Position);
+  std::memcpy(Buffer, Data.data() + Position, static_cast<std::size_t>(N));
+  Position += N;
   return N;
+}
+
+std::int64_t TMemoryStream::Read(void* Buffer, std::int64_t Count) {
+  return ReadBytesAt(FData, FPosition, Buffer, Count);
 }
 
 std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count) {

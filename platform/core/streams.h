@@ -39,6 +39,11 @@ class TStream : public TObject {
   void WriteInt32(std::int32_t Value);
 };
 
+// Reads up to Count bytes of Data from Position on into Buffer and advances Position; answers
+// the number read (0 at or past the end). The read of the streams held in memory.
+std::int64_t ReadBytesAt(const std::vector<std::uint8_t>& Data, std::int64_t& Position,
+                         void* Buffer, std::int64_t Count);
+
 class TMemoryStream : public TStream {
  public:
   LX_CLASS(TMemoryStream)

@@ -368,4 +368,30 @@ void TBitmap::LoadFromResourceName(HINSTANCE Instance, const std::string& ResNam
 }
 
 
+std::vector<std::uint8_t> BitmapToRGB24(TBitmap* Source) {
+  TBitmap Converted;
+  TBitmap* Bmp = Source;
+  const TPixelFormat Format = Source->PixelFormat();
+  if (Format != pf24bit && Format != pf32bit && Format != pfDevice) {
+    // Let the platform convert the rarer formats.
+    Converted.Assign(Source);
+    Converted.SetPixelFormat(pf32bit);
+    Bmp = &Converted;
+  }
+  const int Bpp = Bmp->PixelFormat() == pf24bit ? 3 : 4;
+  const int W = Bmp->Width(), H = Bmp->Height();
+  std::vector<std::uint8_t> Pixels(static_cast<std::size_t>(W) * static_cast<std::size_t>(H) * 3);
+  for (int Y = 0; Y < H; ++Y) {
+    const auto* Src = static_cast<const std::uint8_t*>(Bmp->ScanLine(Y));
+    std::uint8_t* Dst =
+        Pixels.data() + static_cast<std::size_t>(Y) * static_cast<std::size_t>(W) * 3;
+    for (int X = 0; X < W; ++X, Src += Bpp) {
+      *Dst++ = Src[2];
+      *Dst++ = Src[1];
+      *Dst++ = Src[0];
+    }
+  }
+  return Pixels;
+}
+
 }  // namespace lx

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/graphics/gdi_internal.h"
+#include "platform/graphics/pixel_math.h"
 
 namespace lx {
 
@@ -468,9 +469,6 @@ struct TTransfer {
   BYTE ConstantAlpha = 255;
 };
 
-inline DWORD MulDiv255(DWORD X, DWORD A) {
-  return (X * A + 127) / 255;
-}
 
 TPixel BlendPixel(TPixel S, TPixel D, const TTransfer& T) {
   DWORD CA = T.ConstantAlpha;

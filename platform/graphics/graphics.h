@@ -356,6 +356,11 @@ class TBitmap : public TGraphic {
   std::array<RGBQUAD, 256> FPalette{};
 };
 
+// The pixels of a bitmap of any format as R, G, B bytes, rows top-down with no padding (the
+// rarer formats converted by the bitmap itself first); what picture classes that store RGB
+// (JPEG, PNG) take from a bitmap.
+std::vector<std::uint8_t> BitmapToRGB24(TBitmap* Source);
+
 // Creates an empty graphic of a registered class.
 using TGraphicFactory = std::function<TGraphic*()>;
 

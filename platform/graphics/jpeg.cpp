@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "platform/graphics/pixel_math.h"
 
 namespace lx {
 
@@ -334,33 +335,12 @@ void TJPEGImage::AssignFromBitmap(TBitmap* Source) {
     Assign(nullptr);
     return;
   }
-  TBitmap Converted;
-  TBitmap* Bmp = Source;
-  const TPixelFormat Format = Source->PixelFormat();
-  if (Format != pf24bit && Format != pf32bit && Format != pfDevice) {
-    // Let the platform convert the rarer formats.
-    Converted.Assign(Source);
-    Converted.SetPixelFormat(pf32bit);
-    Bmp = &Converted;
-  }
-  const int Bpp = Bmp->PixelFormat() == pf24bit ? 3 : 4;
-  const int W = Bmp->Width(), H = Bmp->Height();
+  const int W = Source->Width(), H = Source->Height();
   if (static_cast<std::int64_t>(W) * H > MaxPixels)
     throw EInvalidGraphic("Bitmap too large for a JPEG image");
-  std::vector<std::uint8_t> Pixels(static_cast<std::size_t>(W) * static_cast<std::size_t>(H) * 3);
-  for (int Y = 0; Y < H; ++Y) {
-    const auto* Src = static_cast<const std::uint8_t*>(Bmp->ScanLine(Y));
-    std::uint8_t* Dst =
-        Pixels.data() + static_cast<std::size_t>(Y) * static_cast<std::size_t>(W) * 3;
-    for (int X = 0; X < W; ++X, Src += Bpp) {
-      *Dst++ = Src[2];
-      *Dst++ = Src[1];
-      *Dst++ = Src[0];
-    }
-  }
+  FPixels = BitmapToRGB24(Source);
   FWidth = W;
   FHeight = H;
-  FPixels = std::move(Pixels);
   PixelsChanged();
   Changed();
 }
@@ -496,9 +476,9 @@ void TJPEGImage::LoadFromStream(TStream* Stream) {
         Y = 255 - Y;
         K = 255 - K;
       }
-      Pixels[I * 3] = static_cast<std::uint8_t>((C * K + 127) / 255);
-      Pixels[I * 3 + 1] = static_cast<std::uint8_t>((M * K + 127) / 255);
-      Pixels[I * 3 + 2] = static_cast<std::uint8_t>((Y * K + 127) / 255);
+      Pixels[I * 3] = static_cast<std::uint8_t>(MulDiv255(C, K));
+      Pixels[I * 3 + 1] = static_cast<std::uint8_t>(MulDiv255(M, K));
+      Pixels[I * 3 + 2] = static_cast<std::uint8_t>(MulDiv255(Y, K));
     }
     Pixels.resize(Count * 3);
   }

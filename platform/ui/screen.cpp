@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/graphics/composition.h"
 #include "platform/ui/backend_hooks.h"
 #include "platform/ui/window_internal.h"
 
@@ -24,11 +25,6 @@ TScreenState& State() {
   static TScreenState* S = new TScreenState;
   return *S;
 }
-
-// x * a / 255 rounded to nearest.
-inline std::uint32_t Mul(std::uint32_t X, std::uint32_t A) { return (X * A + 127) / 255; }
-
-inline TPixel Channel(TPixel P, int Shift) { return (P >> Shift) & 0xFFu; }
 
 // A calm diagonal gradient, deep blue at the top left to a lighter slate at the bottom right.
 void PaintDesktop(TScreenState& S) {
@@ -51,9 +47,11 @@ void ComposeWindow(TScreenState& S, TWindow* T) {
   const bool PerPixel = Layered && T->HasLayerPixels;
   const std::vector<TPixel>& Src = PerPixel ? T->LayerPixels : T->Pixels;
   if (Src.empty()) return;
-  const std::uint32_t A = Layered ? T->LayerAlpha : 255;
-  const bool Keyed = Layered && !PerPixel && (T->LayerFlags & LWA_COLORKEY);
-  const TPixel Key = ColorRefToPixel(T->LayerKey) & 0xFFFFFFu;
+  TLayerBlend Blend;
+  Blend.PerPixel = PerPixel;
+  Blend.Alpha = Layered ? T->LayerAlpha : 255;
+  Blend.Keyed = Layered && !PerPixel && (T->LayerFlags & LWA_COLORKEY);
+  Blend.Key = ColorRefToPixel(T->LayerKey) & 0xFFFFFFu;
   // The window's shape on the screen, within what its surface holds (a window too large for
   // a surface has a surface of its top-left part).
   const TRect Held{T->Rect.Left, T->Rect.Top, T->Rect.Left + T->SurfaceWidth,
@@ -68,30 +66,7 @@ void ComposeWindow(TScreenState& S, TWindow* T) {
                            static_cast<std::size_t>(Y - T->Rect.Top) * T->SurfaceWidth -
                            T->Rect.Left;
       TPixel* To = S.Composed.data() + static_cast<std::size_t>(Y) * S.Width;
-      for (int X = R.Left; X < R.Right; ++X) {
-        const TPixel P = From[X];
-        TPixel& D = To[X];
-        if (Keyed && (P & 0xFFFFFFu) == Key) continue;
-        if (PerPixel) {
-          // Premultiplied source over the screen, the constant alpha scaling every byte.
-          const std::uint32_t SA = Mul(Channel(P, 24), A);
-          TPixel Out = 0xFF000000u;
-          for (int Shift = 0; Shift < 24; Shift += 8) {
-            Out |= std::min<TPixel>(255, Mul(Channel(P, Shift), A) +
-                                             Mul(Channel(D, Shift), 255 - SA))
-                   << Shift;
-          }
-          D = Out;
-        } else if (A == 255) {
-          D = P | 0xFF000000u;
-        } else {
-          TPixel Out = 0xFF000000u;
-          for (int Shift = 0; Shift < 24; Shift += 8) {
-            Out |= ((Channel(P, Shift) * A + Channel(D, Shift) * (255 - A) + 127) / 255) << Shift;
-          }
-          D = Out;
-        }
-      }
+      ComposeLayerRow(From + R.Left, To + R.Left, To + R.Left, R.Right - R.Left, Blend);
     }
   }
 }

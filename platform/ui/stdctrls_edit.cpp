@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "platform/core/utf8.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/ui/stdctrls_internal.h"
 
@@ -31,21 +32,7 @@ bool IsContinuation(unsigned char C) { return (C & 0xC0) == 0x80; }
 
 std::string EncodeUtf8(unsigned Code) {
   std::string S;
-  if (Code < 0x80) {
-    S += static_cast<char>(Code);
-  } else if (Code < 0x800) {
-    S += static_cast<char>(0xC0 | (Code >> 6));
-    S += static_cast<char>(0x80 | (Code & 0x3F));
-  } else if (Code < 0x10000) {
-    S += static_cast<char>(0xE0 | (Code >> 12));
-    S += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-    S += static_cast<char>(0x80 | (Code & 0x3F));
-  } else {
-    S += static_cast<char>(0xF0 | (Code >> 18));
-    S += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
-    S += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-    S += static_cast<char>(0x80 | (Code & 0x3F));
-  }
+  AppendUtf8(S, static_cast<char32_t>(Code));
   return S;
 }
 

@@ -9,7 +9,7 @@
 
 #include "capture/lx_freeze.h"
 #include "platform/backends/headless/headless.h"
-#include "support/headless_screen.h"
+#include "support/form_fixture.h"
 #include "platform/core/formdata.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
@@ -85,14 +85,11 @@ std::unique_ptr<TlxBitmap> Solid8Owned(TlxColor C) {
 }
 TlxBitmap* Solid8(TlxColor C) { return Solid8Owned(C).release(); }
 
-class Animation : public testing::Test {
+class Animation : public testing_support::TFormFixture {
  protected:
+  Animation() : TFormFixture(300, 200) {}
   void SetUp() override {
-    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
-    Form = std::make_unique<TForm>();
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(100, 100, 300, 200);
-    Form->SetColor(clWhite);
+    TFormFixture::SetUp();
     Panel = new TPane(Form.get(), clBlue, true);
     Panel->SetParent(Form.get());
     Panel->SetBounds(10, 10, 200, 150);
@@ -110,18 +107,15 @@ class Animation : public testing::Test {
   }
   void TearDown() override {
     Ani.reset();
-    Form.reset();
-    Session.reset();
+    TFormFixture::TearDown();
   }
   // The panel's client point (X, Y) on the screen.
   TPoint At(int X, int Y) const { return Panel->ClientToScreen({X, Y}); }
 
-  std::unique_ptr<TForm> Form;
   TPane* Panel = nullptr;
   TPane* Button = nullptr;
   TPoster* Poster = nullptr;
   std::unique_ptr<TlxAnimation> Ani;
-  std::unique_ptr<testing_support::THeadlessSession> Session;
 };
 
 TEST_F(Animation, FreezeChangePlayRestore) {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/backends/headless/headless.h"
-#include "support/headless_screen.h"
+#include "support/form_fixture.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/forms.h"
@@ -20,14 +20,11 @@ class TPlain : public TCustomControl {
 };
 
 
-class Freeze : public testing::Test {
+class Freeze : public testing_support::TFormFixture {
  protected:
+  Freeze() : TFormFixture(300, 200) {}
   void SetUp() override {
-    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
-    Form = std::make_unique<TForm>();
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(100, 100, 300, 200);
-    Form->SetColor(clWhite);
+    TFormFixture::SetUp();
     Panel = new TPlain(Form.get());
     Panel->SetParent(Form.get());
     Panel->SetBounds(10, 10, 120, 80);
@@ -41,15 +38,9 @@ class Freeze : public testing::Test {
     Image.SetSize(120, 80);
     Image.FillRect({0, 0, 120, 80}, MakeBitmapColor(clRed, 255));
   }
-  void TearDown() override {
-    Form.reset();
-    Session.reset();
-  }
-  std::unique_ptr<TForm> Form;
   TPlain* Panel = nullptr;
   TPlain* Sibling = nullptr;
   TlxBitmap Image;
-  std::unique_ptr<testing_support::THeadlessSession> Session;
 };
 
 TEST_F(Freeze, ChildOverlayCoversTheRectangleAboveTheSiblings) {

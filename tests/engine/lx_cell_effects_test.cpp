@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/lx_effect.h"
+#include "engine/lx_effect_internal.h"
 #include "raster/lx_bitmap.h"
 
 namespace lx {

@@ -1,4 +1,5 @@
 #include "engine/lx_effect.h"
+#include "engine/lx_effect_internal.h"
 
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "engine/lx_effect.h"
+#include "engine/lx_effect_internal.h"
 #include "engine/lx_random.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/jpeg.h"

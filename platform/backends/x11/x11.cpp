@@ -63,8 +63,6 @@ std::uint64_t RealNs() {
                                         .count());
 }
 
-inline TPixel Channel(TPixel P, int Shift) { return (P >> Shift) & 0xFFu; }
-inline TPixel Mul(TPixel X, TPixel A) { return (X * A + 127) / 255; }
 
 TRect Clip(const TRect& R, int W, int H) {
   return {std::max(R.Left, 0), std::max(R.Top, 0), std::min(R.Right, W), std::min(R.Bottom, H)};
@@ -740,25 +738,13 @@ class TX11 final : public TBackendHooks {
       for (int I = X0; I < X1; ++I) Out[I] = From[I] | 0xFF000000u;
       return;
     }
-    const TPixel A = TopLevelView(T).LayerAlpha;
     const TPixel* Under = X.Behind.data() + static_cast<std::ptrdiff_t>(Y) * X.Img.Width;
-    for (int I = X0; I < X1; ++I) {
-      const TPixel P = From[I], D = Under[I];
-      TPixel R = 0xFF000000u;
-      if (PerPixel) {
-        const TPixel SA = Mul(Channel(P, 24), A);
-        for (int S = 0; S < 24; S += 8) {
-          R |= std::min<TPixel>(255, Mul(Channel(P, S), A) + Mul(Channel(D, S), 255 - SA)) << S;
-        }
-      } else if (Keyed && (P & 0xFFFFFFu) == Key) {
-        R = D;
-      } else {
-        for (int S = 0; S < 24; S += 8) {
-          R |= ((Channel(P, S) * A + Channel(D, S) * (255 - A) + 127) / 255) << S;
-        }
-      }
-      Out[I] = R;
-    }
+    TLayerBlend Blend;
+    Blend.PerPixel = PerPixel;
+    Blend.Keyed = Keyed;
+    Blend.Key = Key;
+    Blend.Alpha = TopLevelView(T).LayerAlpha;
+    ComposeLayerRow(From + X0, Under + X0, Out + X0, X1 - X0, Blend);
   }
 
   // Sends the damaged parts of a window; answers whether shared memory was used.

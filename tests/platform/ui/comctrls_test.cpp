@@ -8,12 +8,12 @@
 
 #include "platform/core/formdata.h"
 #include "platform/ui/listctrls.h"
-#include "tests/platform/ui/widgets2_fixture.h"
+#include "support/form_fixture.h"
 
 namespace lx {
 namespace {
 
-class PageControls : public WidgetTest {
+class PageControls : public testing_support::TFormFixture {
  protected:
   void Build() {
     Pages = Make<TPageControl>(20, 20, 240, 150);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/backends/headless/headless.h"
-#include "support/headless_screen.h"
+#include "support/form_fixture.h"
 #include "platform/core/classes.h"
 #include "platform/core/formdata.h"
 #include "platform/core/typinfo.h"
@@ -72,19 +72,15 @@ class TSpot : public TGraphicControl {
   }
 };
 
-class Controls : public testing::Test {
+class Controls : public testing_support::TFormFixture {
  protected:
+  Controls() : TFormFixture(300, 200) {}
   void SetUp() override {
-    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
+    TFormFixture::SetUp();
     gLog = &Log;
-    Form = std::make_unique<TForm>();
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(100, 100, 300, 200);
-    Form->SetColor(clWhite);
   }
   void TearDown() override {
-    Form.reset();
-    Session.reset();
+    TFormFixture::TearDown();
     gLog = nullptr;
   }
   std::vector<std::string> Take() {
@@ -94,9 +90,7 @@ class Controls : public testing::Test {
     return L;
   }
 
-  std::unique_ptr<TForm> Form;
   std::vector<std::string> Log;
-  std::unique_ptr<testing_support::THeadlessSession> Session;
 };
 
 TEST_F(Controls, PaintOrderClipsGraphicChildrenAndPutsWindowsAbove) {

@@ -2,26 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "tests/platform/ui/widgets2_fixture.h"
+#include "support/form_fixture.h"
 
 namespace lx {
 namespace {
 
 namespace fs = std::filesystem;
 
-class OpenDialogs : public WidgetTest {
+class OpenDialogs : public testing_support::TFormFixture {
  protected:
   void SetUp() override {
-    WidgetTest::SetUp();
-    Dir = fs::temp_directory_path() /
-          ("lx_open_dialog_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    fs::remove_all(Dir);
+    TFormFixture::SetUp();
+    // A folder of its own: tests run in parallel processes, and under the address sanitizer
+    // those processes place their objects at the same addresses, so no name derived from one
+    // is unique (two runs shared a folder and deleted each other's files).
+    std::string Template = (fs::temp_directory_path() / "lx_open_dialog_XXXXXX").string();
+    ASSERT_NE(mkdtemp(Template.data()), nullptr);
+    Dir = Template;
     fs::create_directories(Dir / "sub");
     for (const char* N : {"b.JPG", "a.png", "notes.txt", "sub/d.png", ".hidden.png"})
       std::ofstream(Dir / N) << "x";
@@ -30,7 +35,7 @@ class OpenDialogs : public WidgetTest {
   }
   void TearDown() override {
     fs::remove_all(Dir);
-    WidgetTest::TearDown();
+    TFormFixture::TearDown();
   }
   // Runs the dialog with keys typed once it shows (0 stands for a pause in which the queued
   // keys are handled).

@@ -10,12 +10,12 @@
 #include "platform/core/formdata.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/listctrls.h"
-#include "tests/platform/ui/widgets2_fixture.h"
+#include "support/form_fixture.h"
 
 namespace lx {
 namespace {
 
-using GraphicControls = WidgetTest;
+using GraphicControls = testing_support::TFormFixture;
 
 // A small picture with a different colour in each quarter.
 void FillQuarters(TBitmap* B, int W, int H) {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/core/formdata.h"
-#include "tests/platform/ui/widgets2_fixture.h"
+#include "support/form_fixture.h"
 
 namespace lx {
 namespace {
 
-using ListBoxes = WidgetTest;
-using ComboBoxes = WidgetTest;
+using ListBoxes = testing_support::TFormFixture;
+using ComboBoxes = testing_support::TFormFixture;
 
 std::vector<std::string> Letters(int N) {
   std::vector<std::string> R;

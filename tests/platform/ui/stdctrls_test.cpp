@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/backends/headless/headless.h"
-#include "support/headless_screen.h"
+#include "support/form_fixture.h"
 #include "platform/core/formdata.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clipbrd.h"
@@ -21,19 +21,9 @@ namespace {
 constexpr UINT kCtrl = VK_CONTROL;
 constexpr UINT kShift = VK_SHIFT;
 
-class StdCtrls : public testing::Test {
+class StdCtrls : public testing_support::TFormFixture {
  protected:
-  void SetUp() override {
-    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
-    Form = std::make_unique<TForm>();
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(100, 100, 420, 300);
-    Form->SetColor(clBtnFace);
-  }
-  void TearDown() override {
-    Form.reset();
-    Session.reset();
-  }
+  StdCtrls() : TFormFixture(420, 300, clBtnFace) {}
   template <class T>
   T* Make(TWinControl* Parent, int L, int T0, int W, int H) {
     auto* C = new T(Form.get());
@@ -61,8 +51,6 @@ class StdCtrls : public testing::Test {
     Run();
   }
 
-  std::unique_ptr<TForm> Form;
-  std::unique_ptr<testing_support::THeadlessSession> Session;
 };
 
 // The screen's pixels of a window's rectangle (frame included) as platform colours.

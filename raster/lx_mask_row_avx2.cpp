@@ -1,9 +1,10 @@
-// AVX2 row kernel of the mask frame: source copy, alpha writing, key clearing and blend of one
-// row in one pass. Compiled with -mavx2 and only called when the AVX2 pixel operators are in
-// use (after the processor check), so it holds no initialisation code and no inline functions
-// shared with other files.
+// AVX2 row kernel of the transition engine's mask frame: source copy, alpha writing, key
+// clearing and blend of one row in one pass (the MaskRow entry of the AVX2 pixel operators).
+// Compiled with -mavx2 and only called through that table (after the processor check), so it
+// holds no initialisation code and no inline functions shared with other files.
 #include <cstdint>
 
+#include "platform/graphics/pixel_math.h"
 #include "raster/lx_pixel_ops.h"
 
 #if defined(__AVX2__)
@@ -37,7 +38,7 @@ inline void MaskPixel(TlxColor S, TlxColor& D, TlxColor& W, std::uint32_t A) {
   for (int Shift = 0; Shift < 24; Shift += 8) {
     const std::uint32_t X = (N >> Shift) & 0xFF;
     const std::uint32_t Y = (S >> Shift) & 0xFF;
-    R |= ((X * A + 127) / 255 + (Y * (255 - A) + 127) / 255) << Shift;
+    R |= (MulDiv255(X, A) + MulDiv255(Y, 255 - A)) << Shift;
   }
   W = R;
 }
@@ -135,10 +136,6 @@ void MaskRowAvx2(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std:
   }
   for (; I < Count; ++I) MaskPixel(Src[I], Dest[I], Work[I], Alpha[I]);
 }
-
-#else
-
-void MaskRowAvx2(const TlxColor*, TlxColor*, TlxColor*, const std::uint8_t*, std::uint8_t, int) {}
 
 #endif
 

@@ -1,5 +1,5 @@
-// A borderless white form on the headless screen at (100, 100), with helpers for synthetic
-// input and screen pixels.
+// A borderless form on the headless screen at (100, 100), of the size and colour the fixture
+// gives, with helpers for synthetic input and screen pixels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,23 +7,26 @@
 #include <memory>
 
 #include "platform/backends/headless/headless.h"
-#include "support/headless_screen.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
 #include "raster/lx_bitmap.h"
+#include "support/headless_screen.h"
 
-namespace lx {
+namespace lx::testing_support {
 
-class WidgetTest : public testing::Test {
+class TFormFixture : public testing::Test {
  protected:
+  explicit TFormFixture(int Width = 400, int Height = 300, TColor Color = clWhite)
+      : FWidth(Width), FHeight(Height), FColor(Color) {}
+
   void SetUp() override {
-    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
+    Session = std::make_unique<THeadlessSession>(640, 480);
     Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsNone);
-    Form->SetBounds(100, 100, 400, 300);
-    Form->SetColor(clWhite);
+    Form->SetBounds(100, 100, FWidth, FHeight);
+    Form->SetColor(FColor);
   }
   void TearDown() override {
     Form.reset();
@@ -52,13 +55,16 @@ class WidgetTest : public testing::Test {
     headless::KeyUp(K);
     Pump();
   }
-  static TColor ScreenAt(int X, int Y) { return testing_support::ScreenColor(X, Y); }
-  static TColor ControlPixel(TControl* C, int X, int Y) {
-    return testing_support::ControlColor(C, X, Y);
-  }
+  static TColor ScreenAt(int X, int Y) { return ScreenColor(X, Y); }
+  static TColor ControlPixel(TControl* C, int X, int Y) { return ControlColor(C, X, Y); }
 
   std::unique_ptr<TForm> Form;
-  std::unique_ptr<testing_support::THeadlessSession> Session;
+  std::unique_ptr<THeadlessSession> Session;
+
+ private:
+  int FWidth;
+  int FHeight;
+  TColor FColor;
 };
 
-}  // namespace lx
+}  // namespace lx::testing_support
