@@ -42,6 +42,9 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 TApplication::~TApplication() {
   CancelHint();
   Destroying();
+  // The forms it owns (CreateForm) go while it is still the application: their destructors
+  // tell it that they are gone.
+  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
 }
 
 void TApplication::FormDestroyed(TCustomForm* Form) {
