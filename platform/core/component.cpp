@@ -213,6 +213,12 @@ void TComponent::FreeNotification(TComponent* AComponent) {
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
   if (AComponent == nullptr) return;
+  // Pairs again: absent from the shorter list means absent from both, and the long list of a
+  // much-watched component is not searched in vain (as every component it is told about asks).
+  const bool Shorter = FFreeNotifies.size() <= AComponent->FFreeNotifies.size();
+  const std::vector<TComponent*>& List = Shorter ? FFreeNotifies : AComponent->FFreeNotifies;
+  TComponent* Other = Shorter ? AComponent : this;
+  if (std::find(List.rbegin(), List.rend(), Other) == List.rend()) return;
   RemoveNotification(AComponent);
   AComponent->RemoveNotification(this);
 }
