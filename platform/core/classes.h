@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -27,9 +28,32 @@ const TClassInfo& GetClass(const std::string& Name);
 // Registered class names, in registration order.
 std::vector<std::string> RegisteredClassNames();
 
+// Whether T keeps TComponent's own Notification (neither T nor a base between overrides it),
+// seen from a class derived from T, which may name the protected member.
+template <class T, bool Final = std::is_final_v<T>>
+struct TPlainNotification : T {
+  static constexpr bool Value =
+      std::is_same_v<decltype(&TPlainNotification::Notification),
+                     void (TComponent::*)(TComponent*, TOperation)>;
+};
+template <class T>
+struct TPlainNotification<T, true> {
+  static constexpr bool Value = false;
+};
+
+// What class factories may tell a component once it is complete.
+struct TComponentFactoryAccess {
+  static void MarkPlainNotification(TComponent* Instance) { Instance->MarkPlainNotification(); }
+};
+
 template <class T>
 void RegisterClass(const std::string& Name) {
-  RegisterClass(Name, [](TComponent* AOwner) -> TComponent* { return new T(AOwner); });
+  RegisterClass(Name, [](TComponent* AOwner) -> TComponent* {
+    T* Instance = new T(AOwner);
+    // Complete now, and of exactly the class T: its owner need not pass notifications to it.
+    if constexpr (TPlainNotification<T>::Value) TComponentFactoryAccess::MarkPlainNotification(Instance);
+    return Instance;
+  });
 }
 
 }  // namespace lx

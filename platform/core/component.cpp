@@ -16,9 +16,18 @@ char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// From the back: the one removed is most often the last added (an owner frees its components
+// last first), which keeps freeing many siblings linear.
 void EraseOne(std::vector<TComponent*>& List, TComponent* Item) {
-  auto it = std::find(List.begin(), List.end(), Item);
-  if (it != List.end()) List.erase(it);
+  auto it = std::find(List.rbegin(), List.rend(), Item);
+  if (it != List.rend()) List.erase(std::next(it).base());
+}
+
+// The key of the name index: names compare ignoring ASCII case (SameText).
+std::string NameKey(const std::string& Name) {
+  std::string Key = Name;
+  for (char& c : Key) c = AsciiLower(c);
+  return Key;
 }
 
 }  // namespace
@@ -90,10 +99,8 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(const std::string& AName) const {
   if (AName.empty()) return nullptr;
-  for (TComponent* C : FComponents) {
-    if (SameText(C->FName, AName)) return C;
-  }
-  return nullptr;
+  const auto It = FNameIndex.find(NameKey(AName));
+  return It == FNameIndex.end() ? nullptr : It->second;
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
@@ -113,17 +120,54 @@ void TComponent::SetName(const std::string& NewName) {
   } else {
     ValidateRename(nullptr, FName, NewName);
   }
+  if (FOwner != nullptr) {
+    auto& Index = FOwner->FNameIndex;
+    if (!FName.empty()) {
+      const auto It = Index.find(NameKey(FName));
+      if (It != Index.end() && It->second == this) Index.erase(It);
+    }
+    if (!NewName.empty()) Index.emplace(NameKey(NewName), this);
+  }
   FName = NewName;
 }
 
 void TComponent::Insert(TComponent* AComponent) {
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  if (!AComponent->FName.empty()) FNameIndex.emplace(NameKey(AComponent->FName), AComponent);
+  if (!AComponent->FPlainNotification) FListeners.push_back(AComponent);
+  // The first owned component makes a plain component pass notifications on again.
+  if (FComponents.size() == 1 && FPlainNotification) {
+    FPlainNotification = false;
+    if (FOwner != nullptr) FOwner->AddListener(this);
+  }
 }
 
 void TComponent::Remove(TComponent* AComponent) {
   AComponent->FOwner = nullptr;
   EraseOne(FComponents, AComponent);
+  EraseOne(FListeners, AComponent);
+  if (!AComponent->FName.empty()) {
+    const auto It = FNameIndex.find(NameKey(AComponent->FName));
+    if (It != FNameIndex.end() && It->second == AComponent) FNameIndex.erase(It);
+  }
+}
+
+void TComponent::MarkPlainNotification() {
+  if (FPlainNotification || !FComponents.empty()) return;
+  FPlainNotification = true;
+  if (FOwner != nullptr) EraseOne(FOwner->FListeners, this);
+}
+
+// Puts an owned component back among the listeners, at its place in FComponents order.
+void TComponent::AddListener(TComponent* AComponent) {
+  if (std::find(FListeners.rbegin(), FListeners.rend(), AComponent) != FListeners.rend()) return;
+  auto Pos = FListeners.begin();
+  for (TComponent* C : FComponents) {
+    if (C == AComponent) break;
+    if (Pos != FListeners.end() && *Pos == C) ++Pos;
+  }
+  FListeners.insert(Pos, AComponent);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -145,27 +189,36 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent != nullptr) RemoveFreeNotification(AComponent);
   // Owned components may free others while being told; walk from the end and re-clamp.
-  std::size_t I = FComponents.size();
+  // Components that would only pass it on to no one are not among the listeners.
+  std::size_t I = FListeners.size();
   while (I > 0) {
     --I;
-    FComponents[I]->Notification(AComponent, Operation);
-    if (I > FComponents.size()) I = FComponents.size();
+    FListeners[I]->Notification(AComponent, Operation);
+    if (I > FListeners.size()) I = FListeners.size();
   }
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (AComponent == nullptr || AComponent == this) return;
-  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
-    FFreeNotifies.push_back(AComponent);
-  }
-  if (std::find(AComponent->FFreeNotifies.begin(), AComponent->FFreeNotifies.end(), this) ==
-      AComponent->FFreeNotifies.end()) {
-    AComponent->FFreeNotifies.push_back(this);
-  }
+  // The two lists always name each other (entries are added and removed in pairs), so the
+  // shorter one tells whether the pair exists: a component that many others watch (a tracker
+  // of everything read) is not searched once for each of them.
+  const bool Shorter = FFreeNotifies.size() <= AComponent->FFreeNotifies.size();
+  const std::vector<TComponent*>& List = Shorter ? FFreeNotifies : AComponent->FFreeNotifies;
+  TComponent* Other = Shorter ? AComponent : this;
+  if (std::find(List.rbegin(), List.rend(), Other) != List.rend()) return;
+  FFreeNotifies.push_back(AComponent);
+  AComponent->FFreeNotifies.push_back(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
   if (AComponent == nullptr) return;
+  // Pairs again: absent from the shorter list means absent from both, and the long list of a
+  // much-watched component is not searched in vain (as every component it is told about asks).
+  const bool Shorter = FFreeNotifies.size() <= AComponent->FFreeNotifies.size();
+  const std::vector<TComponent*>& List = Shorter ? FFreeNotifies : AComponent->FFreeNotifies;
+  TComponent* Other = Shorter ? AComponent : this;
+  if (std::find(List.rbegin(), List.rend(), Other) == List.rend()) return;
   RemoveNotification(AComponent);
   AComponent->RemoveNotification(this);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -29,6 +30,8 @@ using TComponentState = std::uint32_t;
 bool IsValidIdent(const std::string& Ident);
 // ASCII comparison ignoring case, as component and resource names are compared.
 bool SameText(const std::string& A, const std::string& B);
+
+struct TComponentFactoryAccess;
 
 class TComponent : public TPersistent {
  public:
@@ -93,11 +96,15 @@ class TComponent : public TPersistent {
                               const std::string& NewName);
 
  private:
+  friend struct TComponentFactoryAccess;
+
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
   void RemoveNotification(TComponent* AComponent);
   void RemoveFreeNotifications();
   void DestroyComponents();
+  void MarkPlainNotification();
+  void AddListener(TComponent* AComponent);
 
   TComponent* FOwner = nullptr;
   std::string FName;
@@ -105,6 +112,15 @@ class TComponent : public TPersistent {
   TComponentState FComponentState = 0;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
+  // Owned components by name (lower case), so that name checks do not walk the siblings.
+  std::unordered_map<std::string, TComponent*> FNameIndex;
+  // The owned components that Notification is passed on to, in FComponents order: all but
+  // those known to react to nothing -- components whose class keeps the base Notification
+  // (the class factory says so once the component is complete) and that own nothing, for
+  // which the base would only pass the notification on to no one. With many siblings this
+  // keeps a notification from costing a call on every one of them.
+  std::vector<TComponent*> FListeners;
+  bool FPlainNotification = false;
 };
 
 }  // namespace lx

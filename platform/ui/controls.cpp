@@ -180,7 +180,11 @@ void TControl::SetAlign(TAlign Value) {
   if (FAlign == Value) return;
   FAlign = Value;
   if (Value == alClient || Value == alTop || Value == alBottom) FAnchors |= akLeft | akRight;
-  RequestAlign();
+  // A control that stops being aligned leaves room the aligned ones take up again.
+  if (Value == alNone && FParent != nullptr && !(FParent->FControlState & csAligning))
+    FParent->AlignControls(nullptr);
+  else
+    RequestAlign();
 }
 
 void TControl::SetAnchors(TAnchors Value) {

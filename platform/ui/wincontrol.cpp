@@ -174,6 +174,16 @@ bool TWinControl::ContainsControl(const TControl* Control) const {
   return false;
 }
 
+namespace {
+// Controls leave their parent mostly last added first (an owner frees last created first):
+// searching from the back keeps freeing many controls linear.
+template <class T>
+void EraseFromBack(std::vector<T*>& List, T* Item) {
+  const auto It = std::find(List.rbegin(), List.rend(), Item);
+  if (It != List.rend()) List.erase(std::next(It).base());
+}
+}  // namespace
+
 void TWinControl::InsertControl(TControl* C) {
   C->FParent = this;
   if (auto* W = dynamic_cast<TWinControl*>(C)) {
@@ -201,12 +211,11 @@ void TWinControl::RemoveControl(TControl* C) {
   if (FMouseControl == C) FMouseControl = nullptr;
   if (auto* W = dynamic_cast<TWinControl*>(C)) {
     W->DestroyHandle();
-    FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), W),
-                       FWinControls.end());
-    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), W), FTabList.end());
+    EraseFromBack(FWinControls, W);
+    EraseFromBack(FTabList, W);
   } else {
     C->Invalidate();
-    FControls.erase(std::remove(FControls.begin(), FControls.end(), C), FControls.end());
+    EraseFromBack(FControls, C);
   }
   C->FParent = nullptr;
   if (C->FAlign != alNone && !HasState(csDestroying)) AlignControls(nullptr);
@@ -300,8 +309,14 @@ int TWinControl::TabOrder() const {
 void TWinControl::SetTabOrder(int Value) {
   if (FParent == nullptr) return;
   auto& L = FParent->FTabList;
-  L.erase(std::remove(L.begin(), L.end(), this), L.end());
-  Value = std::clamp(Value, 0, static_cast<int>(L.size()));
+  // Searched from the back, and left alone when already in place: form data sets the tab
+  // order of each control just after adding it, at the end.
+  const auto It = std::find(L.rbegin(), L.rend(), this);
+  if (It == L.rend()) return;
+  const int Current = static_cast<int>(L.rend() - It) - 1;
+  Value = std::clamp(Value, 0, static_cast<int>(L.size()) - 1);
+  if (Value == Current) return;
+  L.erase(L.begin() + Current);
   L.insert(L.begin() + Value, this);
 }
 
@@ -428,8 +443,11 @@ void TWinControl::AlignList(TAlign Align, TRect& Rect) {
   }
 }
 
-void TWinControl::AlignControls(TControl*) {
+void TWinControl::AlignControls(TControl* AControl) {
   if (FControlState & csAligning) return;
+  // The aligned controls do not depend on an unaligned one: its moves need no new layout
+  // (which would make placing many controls cost their number squared).
+  if (AControl != nullptr && AControl->FAlign == alNone) return;
   FControlState |= csAligning;
   TRect R = ClientRect();
   AdjustClientRect(R);

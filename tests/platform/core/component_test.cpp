@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/classes.h"
+
 namespace lx {
 namespace {
 
@@ -300,6 +302,85 @@ TEST(ComponentText, SameTextAndIdentifiers) {
   EXPECT_FALSE(SameText("a", "b"));
   EXPECT_TRUE(IsValidIdent("_"));
   EXPECT_FALSE(IsValidIdent(""));
+}
+
+// Names are found through an index per owner, which follows renames, moves and frees.
+TEST(ComponentNames, FindComponentFollowsRenamesMovesAndFrees) {
+  TComponent Owner, Other;
+  auto* A = new TComponent(&Owner);
+  A->SetName("Alpha");
+  auto* B = new TComponent(&Owner);
+  B->SetName("Beta");
+  EXPECT_EQ(Owner.FindComponent("ALPHA"), A);
+  EXPECT_EQ(Owner.FindComponent("beta"), B);
+  EXPECT_EQ(Owner.FindComponent(""), nullptr);
+  A->SetName("Gamma");
+  EXPECT_EQ(Owner.FindComponent("Alpha"), nullptr);
+  EXPECT_EQ(Owner.FindComponent("gamma"), A);
+  EXPECT_THROW(B->SetName("GAMMA"), EComponentError);
+  EXPECT_EQ(Owner.FindComponent("Beta"), B);
+  A->SetName("");
+  EXPECT_EQ(Owner.FindComponent("Gamma"), nullptr);
+  B->SetName("bETA");  // only the case changes
+  EXPECT_EQ(Owner.FindComponent("Beta"), B);
+  Other.InsertComponent(B);
+  EXPECT_EQ(Owner.FindComponent("Beta"), nullptr);
+  EXPECT_EQ(Other.FindComponent("beta"), B);
+  auto* C = new TComponent(&Owner);
+  C->SetName("Beta");  // free again in the first owner
+  EXPECT_EQ(Owner.FindComponent("BETA"), C);
+  delete B;
+  EXPECT_EQ(Other.FindComponent("Beta"), nullptr);
+  // A name taken while unowned is checked and indexed when the component joins.
+  TComponent Loose;
+  Loose.SetName("Beta");
+  EXPECT_THROW(Owner.InsertComponent(&Loose), EComponentError);
+  Loose.SetName("Delta");
+  Owner.InsertComponent(&Loose);
+  EXPECT_EQ(Owner.FindComponent("delta"), &Loose);
+  Owner.RemoveComponent(&Loose);
+}
+
+// A class that keeps the base Notification, made by its class factory.
+class TPlainPart : public TComponent {
+ public:
+  LX_CLASS(TPlainPart)
+  using TComponent::TComponent;
+};
+
+// Components made by a class factory whose class keeps the base Notification are not called
+// for every sibling's notification; everything that reacts still hears, in the same order.
+TEST(ComponentOwnerTree, FactoryMadeComponentsPassOnWhatTheirOwnComponentsNeed) {
+  RegisterClass<TPlainPart>("TPlainPart");
+  static_assert(TPlainNotification<TPlainPart>::Value);
+  static_assert(!TPlainNotification<TProbe>::Value);
+  std::vector<std::string> Log;
+  TProbe Owner(nullptr, "Owner", &Log);
+  TComponent* Plain1 = GetClass("TPlainPart").Create(&Owner);
+  new TProbe(&Owner, "A", &Log);
+  TComponent* Plain2 = GetClass("TPlainPart").Create(&Owner);
+  new TProbe(&Owner, "B", &Log);
+  // A plain component that comes to own a component passes notifications on to it.
+  new TProbe(Plain2, "Inner", &Log);
+  Log.clear();
+  TProbe X(nullptr, "X", &Log);
+  Owner.InsertComponent(&X);
+  EXPECT_EQ(Log, (std::vector<std::string>{"X +X", "B +X", "Inner +X", "A +X", "Owner +X"}));
+  Log.clear();
+  Owner.RemoveComponent(&X);
+  EXPECT_EQ(Log, (std::vector<std::string>{"X -X", "B -X", "Inner -X", "A -X", "Owner -X"}));
+
+  // A reference between a plain component and a sibling that moves away and dies is let go
+  // of on both sides (the sanitizer build sees any dangling entry).
+  TReferrer Ref(&Owner);
+  auto* Moving = GetClass("TPlainPart").Create(&Owner);
+  Ref.SetRef(Moving);
+  Plain1->FreeNotification(Moving);
+  TComponent Elsewhere;
+  Elsewhere.InsertComponent(Moving);
+  delete Moving;
+  EXPECT_EQ(Ref.Ref, nullptr);
+  delete Plain1;
 }
 
 }  // namespace
