@@ -24,8 +24,6 @@ std::string SiblingForm(int Count) {
 }
 
 void BM_ReadSiblings(benchmark::State& State) {
-  RegisterControlClasses();
-  RegisterStdControlClasses();
   const int Count = static_cast<int>(State.range(0));
   const std::string Text = SiblingForm(Count);
   for (auto _ : State) {

@@ -18,10 +18,8 @@ int TlxAsyncLook::RunningIndex() const {
   if (FAniIndex >= 0) return FAniIndex;
   // A borrowed slot may have ended and been taken by someone else since: it is ours only
   // while it still runs on our pictures.
-  if (FBorrowed >= 0 && IsMultiAnimationActive(FBorrowed)) {
-    const TlxMultiSlot& S = MultiSlots(FBorrowed);
-    if (S.SourceImage == FSource.get() && S.DestImage == FDest.get()) return FBorrowed;
-  }
+  if (FBorrowed >= 0 && IsMultiAnimationPlaying(FBorrowed, FSource.get(), FDest.get()))
+    return FBorrowed;
   return -1;
 }
 
@@ -34,7 +32,7 @@ void TlxAsyncLook::Stop() {
 
 void TlxAsyncLook::Forget(TComponent* Removed) {
   const int I = RunningIndex();
-  if (Removed != nullptr && IsMultiAnimationActive(I) && MultiSlots(I).Animation == Removed)
+  if (Removed != nullptr && MultiAnimationSettings(I) == Removed)
     Stop();
 }
 

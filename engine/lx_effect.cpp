@@ -603,6 +603,17 @@ bool IsMultiAnimationActive(int AniIndex) {
   return E && E->Slots[AniIndex].Active;
 }
 
+bool IsMultiAnimationPlaying(int AniIndex, const TlxBitmap* SourceImage,
+                             const TlxBitmap* DestImage) {
+  if (!IsMultiAnimationActive(AniIndex)) return false;
+  const TlxMultiSlot& S = MultiSlots(AniIndex);
+  return S.SourceImage == SourceImage && S.DestImage == DestImage;
+}
+
+const TlxAnimationRec* MultiAnimationSettings(int AniIndex) {
+  return IsMultiAnimationActive(AniIndex) ? MultiSlots(AniIndex).Animation : nullptr;
+}
+
 bool AnyMultiAnimationActive() {
   TlxEngine* E = GEngine ? GEngine : EngineOrNull();
   if (!E) return false;

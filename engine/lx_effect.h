@@ -168,6 +168,12 @@ int StartMultiAnimation(TCanvas* Canvas, int X, int Y, TlxBitmap* SourceImage,
                         TlxBitmap* DestImage, TlxAnimationRec* Animation, int AniIndex);
 void StopMultiAnimation(int AniIndex, bool ShowFinal);
 bool IsMultiAnimationActive(int AniIndex);
+// Whether the slot is active on exactly these pictures (a slot borrowed earlier may have been
+// taken by someone else since).
+bool IsMultiAnimationPlaying(int AniIndex, const TlxBitmap* SourceImage,
+                             const TlxBitmap* DestImage);
+// The settings an active slot plays with, or null.
+const TlxAnimationRec* MultiAnimationSettings(int AniIndex);
 bool AnyMultiAnimationActive();
 // Plays a whole transition in a free slot and returns when it has ended.
 void PlayAnimation(TCanvas* Canvas, int X, int Y, TlxBitmap* SourceImage, TlxBitmap* DestImage,

@@ -37,12 +37,6 @@ int main(int argc, char** argv) {
   try {
     const bool Live = StartBackend() == bkX11;
     if (!Live) headless::Start(760, 360);
-    RegisterControlClasses();
-    RegisterPngImageListClasses();
-    RegisterAnimationClasses();
-    RegisterPanelClasses();
-    RegisterPngButton();
-    RegisterToolBar();
 
     auto Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsNone);

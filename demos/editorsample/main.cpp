@@ -20,7 +20,6 @@ int main(int argc, char** argv) {
   try {
     const bool Live = StartBackend() == bkX11;
     if (!Live) headless::Start(440, 400);
-    RegisterAnimationDesigner();
     TlxAnimation Animation;
     Animation.SetEffect("[ FADE ] - Fade");
     Animation.SetTime(1000);

@@ -108,10 +108,6 @@ int main(int argc, char** argv) {
       headless::Start(kScreenW, kScreenH);
       std::filesystem::create_directories(Options.OutDir);
     }
-    RegisterControlClasses();
-    RegisterImageListBaseClasses();
-    RegisterPngImageListClasses();
-    RegisterLayeredSplashForm();
     RegisterForm1();
     RegisterForm1Resource();
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/lx_effect_internal.h"
 #include "capture/lx_freeze.h"
 #include "platform/backends/headless/headless.h"
 #include "support/form_fixture.h"

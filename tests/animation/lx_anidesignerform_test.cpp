@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 class AnimationEditor : public testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterAnimationDesigner(); }
   void SetUp() override {
     Session = std::make_unique<testing_support::THeadlessSession>(800, 600);
     Ani = std::make_unique<TlxAnimation>();

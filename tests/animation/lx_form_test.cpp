@@ -9,7 +9,7 @@
 #include "platform/core/formdata.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
-#include "platform/ui/composition.h"
+#include "platform/graphics/composition.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
 #include "support/headless_screen.h"
@@ -60,7 +60,6 @@ class TSampler {
 
 class FormAnimation : public testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterFormAnimationClasses(); }
   void SetUp() override {
     Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
     SetDesktopComposition(true);

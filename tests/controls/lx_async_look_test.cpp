@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/lx_effect_internal.h"
 #include "animation/lx_ani.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/lx_effect_internal.h"
 #include "platform/core/formdata.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
@@ -50,7 +51,6 @@ class Labels : public testing::Test {
  protected:
   void SetUp() override {
     // The central start-up registers the labels; until it exists here, the tests do.
-    RegisterLxLabelClasses();
     Session = std::make_unique<testing_support::THeadlessSession>(400, 300);
     Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsNone);

@@ -26,16 +26,6 @@
 namespace lx {
 namespace {
 
-void RegisterAll() {
-  RegisterGraphicFileFormats();
-  RegisterControlClasses();
-  RegisterAnimationClasses();
-  RegisterImageListBaseClasses();
-  RegisterImageListClasses();
-  RegisterPngImageListClasses();
-  RegisterPanelClasses();
-  RegisterPageViewerClasses();
-}
 
 std::unique_ptr<TBitmap> Solid(int W, int H, TColor C) {
   auto B = std::make_unique<TBitmap>();
@@ -55,7 +45,6 @@ void SaveShot(const std::string& Name) {
 class PageViewer : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterAll();
     Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
     Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsNone);
@@ -399,7 +388,6 @@ class TViewerForm : public TForm {
 class PageViewerFormData : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterAll();
     Published<TViewerForm>("TViewerForm").Parent("TForm");
     RegisterClass<TViewerForm>("TViewerForm");
   }

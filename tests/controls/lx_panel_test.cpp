@@ -18,18 +18,12 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/timer.h"
 #include "raster/lx_utils.h"
+#include "raster/ui/lx_controlutils.h"
 #include "support/headless_screen.h"
 
 namespace lx {
 namespace {
 
-void RegisterAll() {
-  RegisterControlClasses();
-  RegisterAnimationClasses();
-  RegisterImageListBaseClasses();
-  RegisterImageListClasses();
-  RegisterPanelClasses();
-}
 
 // A picture whose pixel (x, y) has red x, green y and blue 7.
 std::unique_ptr<TBitmap> Gradient(int W, int H) {
@@ -65,7 +59,7 @@ TColor PixelOf(TBitmap& B, int X, int Y) { return B.Canvas()->Pixel(X, Y); }
 
 class Panel : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterAll(); }
+  
 };
 
 TEST_F(Panel, ANewPanelPaintsItsColour) {
@@ -223,7 +217,6 @@ TEST_F(Panel, ReferencesAreClearedWhenTheirComponentsGo) {
 class PanelOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterAll();
     Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
     Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsNone);

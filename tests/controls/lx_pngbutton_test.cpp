@@ -28,10 +28,6 @@ constexpr TColor kFaces[] = {clRed,    clLime,   clBlue,   clYellow,
 class PngButton : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterControlClasses();
-    RegisterPngImageListClasses();
-    RegisterAnimationClasses();
-    RegisterPngButton();
     Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
     Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsNone);

@@ -11,7 +11,6 @@ namespace lx {
 namespace {
 
 TEST(PngListGlyphMask, OversizedEntryWithGlowStaysInsideItsHalo) {
-  RegisterPngListGlyphMasks();
   TlxPngImageList List;
   List.SetPngWidth(8);
   List.SetPngHeight(8);

@@ -120,10 +120,6 @@ std::uint32_t Mul(std::uint32_t X, std::uint32_t A) { return (X * A + 127) / 255
 class LayeredSplash : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterControlClasses();
-    RegisterImageListBaseClasses();
-    RegisterPngImageListClasses();
-    RegisterLayeredSplashForm();
     Published<TSplashTestForm>("TSplashTestForm").Parent("TForm");
   }
   void TearDown() override { SetBackendHooks(nullptr); }

@@ -26,11 +26,6 @@ constexpr TColor kIcons[] = {clRed, clLime, clBlue, clYellow, clFuchsia};
 class ToolBar : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterControlClasses();
-    RegisterPngImageListClasses();
-    RegisterAnimationClasses();
-    RegisterPanelClasses();
-    RegisterToolBar();
     Session = std::make_unique<testing_support::THeadlessSession>(1000, 600);
     Form = std::make_unique<TForm>();
     Form->SetBorderStyle(bsNone);

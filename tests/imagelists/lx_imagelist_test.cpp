@@ -17,13 +17,7 @@
 namespace lx {
 namespace {
 
-class PictureImageList : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterGraphicFileFormats();
-    RegisterImageListClasses();
-  }
-};
+class PictureImageList : public ::testing::Test {};
 
 std::unique_ptr<TBitmap> Bmp(int W, int H, TColor C) {
   auto B = std::make_unique<TBitmap>();

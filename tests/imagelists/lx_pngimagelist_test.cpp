@@ -16,13 +16,7 @@
 namespace lx {
 namespace {
 
-class PngImageList : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterImageListBaseClasses();
-    RegisterPngImageListClasses();
-  }
-};
+class PngImageList : public ::testing::Test {};
 
 // A W x H true-colour picture with alpha, every pixel of colour C (0x00BBGGRR) and alpha A.
 std::unique_ptr<TlxPngImage> RgbaPng(int W, int H, TColor C, BYTE A) {

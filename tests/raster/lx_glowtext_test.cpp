@@ -105,7 +105,6 @@ TEST(GlowTextLayout, CentreOfAnOffsetRectangleTruncatesTowardZero) {
 }
 
 TEST(GlowTextLayout, ButtonLayoutNamesStream) {
-  RegisterGlowTextTypes();
   const TEnumInfo* Info = FindEnumType("TlxButtonLayout");
   ASSERT_NE(Info, nullptr);
   EXPECT_EQ(*Info->NameOf(lxblGlyphLeft), "lxblGlyphLeft");

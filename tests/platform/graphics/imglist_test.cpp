@@ -18,7 +18,6 @@ namespace {
 
 class ImageListBase : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterImageListBaseClasses(); }
 };
 
 // A 32-bit W x H bitmap with straight alpha, every pixel Pixel (0xAARRGGBB).

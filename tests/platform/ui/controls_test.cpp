@@ -18,7 +18,6 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/extctrls.h"
-#include "platform/ui/widgets2.h"
 #include "raster/lx_bitmap.h"
 
 namespace lx {
@@ -366,9 +365,6 @@ TEST_F(Controls, FormDataBuildsTheTreeAndWritesItBack) {
 // +-MaxControlCoordinate, and the form shows and paints. Its window is larger than a surface may
 // be (2^28 pixels): it draws the part of itself that its surface holds instead of throwing.
 TEST(ControlGeometry, ExtremeFormDataIsClampedAndShows) {
-  RegisterControlClasses();
-  RegisterStdControlClasses();
-  RegisterWidgets2Classes();
   testing_support::THeadlessSession Session(640, 480);
   const std::string Text =
       "object Form1: TForm\n"

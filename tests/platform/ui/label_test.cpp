@@ -15,7 +15,6 @@ namespace {
 
 class Labels : public testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterLabelClass(); }
   void SetUp() override {
     Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
     Form = std::make_unique<TForm>();
