@@ -3,11 +3,13 @@
 // program of its own so that no earlier test can have warmed a registry.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "animation/lx_ani.h"
+#include "capture/lx_grab.h"
 #include "engine/lx_effect.h"
 #include "platform/core/classes.h"
 #include "platform/core/formdata.h"
@@ -108,6 +110,30 @@ const char* const kEverything =
     "  object PaintBox1: TPaintBox\n"
     "  end\n"
     "end\n";
+
+// A grabber of the program's own for every windowed control.
+class TOwnGrabber : public TlxGrabber {
+ public:
+  LX_CLASS(TOwnGrabber)
+  static std::optional<TlxGrabberControlClass> GetGrabberClassType() {
+    return ControlClassOf<TWinControl>("TWinControl");
+  }
+};
+
+// Death tests run first, so the child is forked from a process that has touched nothing.
+TEST(FreshStartDeathTest, AGrabberRegisteredBeforeAnythingElseComesAfterTheStandardOne) {
+  EXPECT_EXIT(
+      {
+        const bool Fresh = !Initialized();
+        RegisterGrabberClass(GrabberClassOf<TOwnGrabber>());
+        const std::vector<TlxGrabberClass>& List = GrabberClassList();
+        // The list is searched from its end: the program's grabber wins.
+        const bool Ordered = List.size() == 2 && List[0].ClassName == "TlxWControlGrabber" &&
+                             List[1].ClassName == "TOwnGrabber";
+        std::exit(Fresh && Ordered ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
 
 void CollectClasses(const TComponent* C, std::set<std::string>& Out) {
   Out.insert(C->ClassName());
