@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
     if (argc == 5) animation.SetEffect(argv[4]);
     lx::TlxBitmap screen;
     screen.SetSize(from->Width(), from->Height());
-    const int slot = lx::StartMultiAnimation(screen.Canvas(), 0, 0, from.get(), to.get(),
-                                             &animation, -1);
+    const int slot =
+        lx::StartMultiAnimation(screen.Canvas(), 0, 0, from.get(), to.get(), &animation, -1);
     if (slot < 0) throw std::runtime_error("the transition did not start");
     // The engine's timer runs on the headless back end's virtual clock: every wait returns at
     // once with the next tick. Every frame shown is kept; the middle one is written.
