@@ -363,6 +363,10 @@ int RunGallery(const Options& O) {
 int Run(int argc, char** argv) {
   // The library's start-up first (the engine seeds the generator there; the tool seeds after).
   Initialize();
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("lumivex-render %s\n", LX_VERSION);
+    return 0;
+  }
   Options o = ParseArguments(argc, argv);
   if (o.Has("--help") || o.Has("-h") || argc == 1) {
     std::fputs(kUsage, argc == 1 ? stderr : stdout);
