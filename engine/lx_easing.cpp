@@ -10,22 +10,15 @@ namespace lx {
 double EaseFraction(TlxEasing Easing, double Fraction) {
   const double X = std::clamp(Fraction, 0.0, 1.0);
   switch (Easing) {
-    case lxeLinear:
-      return X;
-    case lxeInQuad:
-      return X * X;
-    case lxeOutQuad:
-      return 1.0 - (1.0 - X) * (1.0 - X);
-    case lxeInOutQuad:
-      return X < 0.5 ? 2.0 * X * X : 1.0 - 2.0 * (1.0 - X) * (1.0 - X);
-    case lxeInCubic:
-      return X * X * X;
-    case lxeOutCubic:
-      return 1.0 - (1.0 - X) * (1.0 - X) * (1.0 - X);
+    case lxeLinear: return X;
+    case lxeInQuad: return X * X;
+    case lxeOutQuad: return 1.0 - (1.0 - X) * (1.0 - X);
+    case lxeInOutQuad: return X < 0.5 ? 2.0 * X * X : 1.0 - 2.0 * (1.0 - X) * (1.0 - X);
+    case lxeInCubic: return X * X * X;
+    case lxeOutCubic: return 1.0 - (1.0 - X) * (1.0 - X) * (1.0 - X);
     case lxeInOutCubic:
       return X < 0.5 ? 4.0 * X * X * X : 1.0 - 4.0 * (1.0 - X) * (1.0 - X) * (1.0 - X);
-    case lxeInOutSine:
-      return (1.0 - std::cos(std::numbers::pi * X)) / 2.0;
+    case lxeInOutSine: return (1.0 - std::cos(std::numbers::pi * X)) / 2.0;
     case lxeOutBack: {
       // Runs about 10 % past the end before it settles.
       const double C1 = 1.70158, C3 = C1 + 1.0, Y = X - 1.0;

@@ -85,10 +85,9 @@ TEST_F(Easing, CurvesMapTheElapsedTimeBeforeThePercentIsRounded) {
     int Percent;
   };
   const Case Cases[] = {
-      {lxeLinear, 10, 50},     {lxeInQuad, 10, 25},      {lxeInQuad, 5, 6},
-      {lxeOutQuad, 10, 75},    {lxeInOutQuad, 5, 13},    {lxeInCubic, 10, 13},
-      {lxeOutCubic, 10, 88},   {lxeOutCubic, 18, 100},   {lxeInOutCubic, 5, 6},
-      {lxeInOutSine, 5, 15},   {lxeOutBack, 15, 100},    {lxeOutBounce, 1, 2},
+      {lxeLinear, 10, 50},    {lxeInQuad, 10, 25},   {lxeInQuad, 5, 6},     {lxeOutQuad, 10, 75},
+      {lxeInOutQuad, 5, 13},  {lxeInCubic, 10, 13},  {lxeOutCubic, 10, 88}, {lxeOutCubic, 18, 100},
+      {lxeInOutCubic, 5, 6},  {lxeInOutSine, 5, 15}, {lxeOutBack, 15, 100}, {lxeOutBounce, 1, 2},
       {lxeOutBounce, 10, 77},
   };
   for (const Case& C : Cases) {
@@ -234,7 +233,8 @@ TEST_F(Easing, EasingAndReverseRoundTripInFormDataAndAreCopiedByAssign) {
   // The defaults are not written.
   Rec->SetEasing(lxeLinear);
   Rec->SetReverse(false);
-  EXPECT_EQ(WriteComponentText(Rec), "object A: TlxAnimationRec\n  Effect = '[ FADE ] - Fade'\nend\n");
+  EXPECT_EQ(WriteComponentText(Rec),
+            "object A: TlxAnimationRec\n  Effect = '[ FADE ] - Fade'\nend\n");
   EXPECT_THROW(ReadComponentText("object A: TlxAnimationRec\n  Easing = lxeSideways\nend\n"),
                EFormDataError);
 }
