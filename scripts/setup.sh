@@ -14,6 +14,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xcompmgr
   doxygen
+  libwebp-dev webp
 )
 
 missing=()

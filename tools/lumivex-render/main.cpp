@@ -1,5 +1,5 @@
 // lumivex-render: renders any transition of the engine between two pictures, as one frame, an
-// animated PNG, numbered PNG frames, a contact sheet, or a gallery of every effect.
+// animated PNG or WebP, numbered PNG frames, a contact sheet, or a gallery of every effect.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -32,6 +32,7 @@
 #include "raster/lx_sample_pictures.h"
 #include "raster/lx_pngimage.h"
 #include "startup/lx_startup.h"
+#include "webp_anim.h"
 
 using namespace lx;
 
@@ -41,8 +42,12 @@ const char* const kUsage =
     "usage: lumivex-render --list\n"
     "       lumivex-render --effect LABEL --from A --to B [--time MS] [--resolution N]\n"
     "                      [--tiles N] [--rotation 0|90|180|270] [--map MAP] [--seed N]\n"
-    "                      (--percent P -o FRAME.png | --apng OUT.png | --frames DIR |\n"
-    "                       --sheet OUT.png)\n"
+    "                      [--easing NAME] [--reverse]\n"
+    "                      (--percent P -o FRAME.png | --apng OUT.png | --webp OUT.webp |\n"
+    "                       --frames DIR | --sheet OUT.png)\n"
+    "       NAME: Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,\n"
+    "             InOutSine, OutBack, OutBounce (the curve maps time; --percent and --sheet\n"
+    "             give percents directly)\n"
     "       lumivex-render --gallery OUT.png [--from A --to B] [--map MAP]\n";
 
 // Bad input: one line on stderr, exit status 2.
@@ -293,11 +298,13 @@ Options ParseArguments(int argc, char** argv) {
   static const char* const kWithValue[] = {"--effect", "--from", "--to",   "--time",
                                            "--resolution", "--tiles", "--rotation", "--map",
                                            "--seed", "--percent", "-o",     "--apng",
-                                           "--frames", "--sheet", "--gallery"};
+                                           "--frames", "--sheet", "--gallery", "--easing",
+                                           "--webp"};
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--list" || a == "--help" || a == "-h") {
+    if (a == "--list" || a == "--help" || a == "-h" || a == "--reverse") {
+      if (a == "--reverse" && o.Has(a)) Fail(a + " is given twice");
       o.Values[a] = "";
       continue;
     }
@@ -311,6 +318,25 @@ Options ParseArguments(int argc, char** argv) {
   return o;
 }
 
+// A curve by its name, with or without the "lxe" prefix, in any case.
+TlxEasing ParseEasing(const std::string& Text) {
+  static const char* const kNames[] = {"Linear",   "InQuad",     "OutQuad",    "InOutQuad",
+                                       "InCubic",  "OutCubic",   "InOutCubic", "InOutSine",
+                                       "OutBack",  "OutBounce"};
+  auto lower = [](std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+  };
+  std::string name = lower(Text);
+  if (name.size() > 3 && name.compare(0, 3, "lxe") == 0) name.erase(0, 3);
+  std::string all;
+  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+    if (name == lower(kNames[i])) return static_cast<TlxEasing>(i);
+    all += (i ? ", " : "") + std::string(kNames[i]);
+  }
+  Fail("--easing: unknown curve \"" + Text + "\" (one of " + all + ")");
+}
+
 void ConfigureAnimation(const Options& O, TlxAnimationRec& A) {
   // The ranges the settings publish; the setters would clamp silently, the tool refuses.
   if (O.Has("--time")) A.SetTime(static_cast<int>(ParseInteger("--time", O.Get("--time"), 50, 9000)));
@@ -322,6 +348,8 @@ void ConfigureAnimation(const Options& O, TlxAnimationRec& A) {
     if (r % 90 != 0) Fail("--rotation: " + O.Get("--rotation") + " is not 0, 90, 180 or 270");
     A.SetRotation(static_cast<TlxRotation>(r / 90));
   }
+  if (O.Has("--easing")) A.SetEasing(ParseEasing(O.Get("--easing")));
+  if (O.Has("--reverse")) A.SetReverse(true);
 }
 
 int RunGallery(const Options& O) {
@@ -380,7 +408,7 @@ int Run(int argc, char** argv) {
   for (const char* input : {"--from", "--to", "--map"})
     if (o.Has(input)) GInputs.push_back(o.Get(input));
   // Refused before any work; each write checks again.
-  for (const char* output : {"-o", "--sheet", "--apng", "--gallery"})
+  for (const char* output : {"-o", "--sheet", "--apng", "--webp", "--gallery"})
     if (o.Has(output)) CheckNotAnInput(output, o.Get(output));
   if (o.Has("--frames")) CheckFramesFolder(o.Get("--frames"));
   // Frames come from the engine's own timer; on the virtual clock they do not depend on how
@@ -388,8 +416,9 @@ int Run(int argc, char** argv) {
   UseVirtualClock(true);
   if (o.Has("--gallery")) return RunGallery(o);
 
-  int outputs = o.Has("--percent") + o.Has("--apng") + o.Has("--frames") + o.Has("--sheet");
-  if (outputs != 1) Fail("give exactly one of --percent, --apng, --frames and --sheet");
+  int outputs = o.Has("--percent") + o.Has("--apng") + o.Has("--webp") + o.Has("--frames") +
+                o.Has("--sheet");
+  if (outputs != 1) Fail("give exactly one of --percent, --apng, --webp, --frames and --sheet");
   if (o.Has("--percent") != o.Has("-o")) Fail("--percent and -o go together");
   if (!o.Has("--effect")) Fail("--effect LABEL is missing");
   if (!o.Has("--from") || !o.Has("--to")) Fail("--from and --to are both needed");
@@ -434,6 +463,14 @@ int Run(int argc, char** argv) {
                [&](const TlxBitmap& frame) { writer.AddFrame(frame, 20, true); });
     WriteOutput("--apng", writer.Encode(), o.Get("--apng"));
     std::printf("%s: %d frames\n", o.Get("--apng").c_str(), writer.FrameCount());
+    return 0;
+  }
+  if (o.Has("--webp")) {
+    TlxWebpAnimWriter writer(source->Width(), source->Height());
+    PlayFrames(source.get(), dest.get(), &animation,
+               [&](const TlxBitmap& frame) { writer.AddFrame(frame, 20); });
+    WriteOutput("--webp", writer.Encode(), o.Get("--webp"));
+    std::printf("%s: %d frames\n", o.Get("--webp").c_str(), writer.FrameCount());
     return 0;
   }
   const std::filesystem::path dir = o.Get("--frames");
