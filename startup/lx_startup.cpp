@@ -36,7 +36,9 @@
 #include "platform/ui/listctrls.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/timer.h"
+#include "raster/lx_bitmaplink.h"
 #include "raster/lx_glowtext.h"
+#include "raster/lx_pcximage.h"
 #include "raster/lx_pixel_ops.h"
 #include "raster/lx_pngimage.h"
 #include "raster/lx_winapi.h"
@@ -71,6 +73,10 @@ constexpr TStartupStep kSteps[] = {
     {&RegisterDialogClasses, nullptr},
     // Raster core: the PNG picture class joins the platform's picture formats.
     {&RegisterPngImageFileFormat, nullptr},
+    // Raster core: PCX pictures join them too.
+    {&RegisterPcxImageFileFormat, nullptr},
+    // Raster core: the streamed properties of bitmap links.
+    {&RegisterBitmapLinkProperties, nullptr},
     // Raster core: the button layouts of the glyph-and-caption helpers.
     {&RegisterGlowTextTypes, nullptr},
     // Engine: TlxAnimationRec, the generator, slots, timer, the sixty effects, the labels.

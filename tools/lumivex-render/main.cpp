@@ -128,9 +128,31 @@ void WriteOutput(const std::string& Option, const std::vector<std::uint8_t>& Byt
   if (std::rename(pattern.c_str(), target.c_str()) != 0) failed(errno, false);
 }
 
-// Loads a PNG, JPEG or BMP file as an opaque surface.
+// By the extension, in any case.
+bool IsPcxFile(const std::string& FileName) {
+  std::string ext = std::filesystem::path(FileName).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".pcx";
+}
+
+// The PCX reader loads nothing, silently, from a file that does not start like a PCX picture;
+// here that is an error like any other unreadable input.
+std::unique_ptr<TlxBitmap> LoadPcx(const std::string& Option, const std::string& FileName) {
+  auto surface = std::make_unique<TlxBitmap>();
+  try {
+    surface->LoadFromPcxFile(FileName);
+  } catch (const std::exception& e) {
+    Fail(Option + ": cannot read \"" + FileName + "\": " + e.what());
+  }
+  if (surface->Empty())
+    Fail(Option + ": \"" + FileName + "\" is not a picture lumivex-render can read");
+  return surface;
+}
+
+// Loads a PNG, JPEG, BMP or PCX file as an opaque surface.
 std::unique_ptr<TlxBitmap> LoadPicture(const std::string& Option, const std::string& FileName) {
   if (!std::filesystem::is_regular_file(FileName)) Fail(Option + ": cannot read \"" + FileName + "\"");
+  if (IsPcxFile(FileName)) return LoadPcx(Option, FileName);
   TPicture picture;
   try {
     picture.LoadFromFile(FileName);
@@ -154,6 +176,11 @@ std::unique_ptr<TlxBitmap> LoadPicture(const std::string& Option, const std::str
 
 std::unique_ptr<TBitmap> LoadMap(const std::string& FileName) {
   if (!std::filesystem::is_regular_file(FileName)) Fail("--map: cannot read \"" + FileName + "\"");
+  if (IsPcxFile(FileName)) {
+    auto map = std::make_unique<TBitmap>();
+    map->Assign(LoadPcx("--map", FileName).get());
+    return map;
+  }
   TPicture picture;
   try {
     picture.LoadFromFile(FileName);
