@@ -18,6 +18,7 @@
 #include "controls/lx_pageviewer.h"
 #include "controls/lx_panel.h"
 #include "controls/lx_pngbutton.h"
+#include "controls/lx_pngimageview.h"
 #include "controls/lx_pngglyphmask.h"
 #include "controls/lx_splashform.h"
 #include "controls/lx_toolbar.h"
@@ -93,6 +94,7 @@ constexpr TStartupStep kSteps[] = {
     {&RegisterLxLabelClasses, nullptr},
     {&RegisterPngButton, nullptr},
     {&RegisterToolBar, nullptr},
+    {&RegisterPngImageView, nullptr},
     {&RegisterLayeredSplashForm, nullptr},
 };
 
