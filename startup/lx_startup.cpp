@@ -18,6 +18,7 @@
 #include "controls/lx_pageviewer.h"
 #include "controls/lx_panel.h"
 #include "controls/lx_pngbutton.h"
+#include "controls/lx_pngimagepanel.h"
 #include "controls/lx_pngimageview.h"
 #include "controls/lx_pngglyphmask.h"
 #include "controls/lx_splashform.h"
@@ -95,6 +96,7 @@ constexpr TStartupStep kSteps[] = {
     {&RegisterPngButton, nullptr},
     {&RegisterToolBar, nullptr},
     {&RegisterPngImageView, nullptr},
+    {&RegisterPngImagePanel, nullptr},
     {&RegisterLayeredSplashForm, nullptr},
 };
 
