@@ -14,6 +14,7 @@
 #include "animation/lx_form.h"
 #include "capture/lx_freeze.h"
 #include "capture/lx_grabclass.h"
+#include "controls/lx_image.h"
 #include "controls/lx_labels.h"
 #include "controls/lx_pageviewer.h"
 #include "controls/lx_panel.h"
@@ -97,6 +98,7 @@ constexpr TStartupStep kSteps[] = {
     {&RegisterToolBar, nullptr},
     {&RegisterPngImageView, nullptr},
     {&RegisterPngImagePanel, nullptr},
+    {&RegisterImageControl, nullptr},
     {&RegisterLayeredSplashForm, nullptr},
 };
 
