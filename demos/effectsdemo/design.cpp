@@ -265,14 +265,34 @@ std::string GreyMapHex(int Kind, int W, int H) {
   return DataHex(B);
 }
 
+namespace {
+
+void PanelArt(TArt& Art, int Kind, const TPx& Tint) {
+  const int W = Art.W, H = Art.H;
+  Backdrop(Art, 1.3f, 0x9000u + static_cast<std::uint32_t>(Kind) * 31u);
+  Glow(Art, W * 0.3f, H * 0.3f, W * 0.6f, Tint, 0.45f);
+  for (int I = 0; I < 6; ++I)
+    Ring(Art, W * 0.7f, H * 0.7f, 30.f + I * 28.f, 2, Rgb(180, 220, 255, 0.18f));
+}
+
+}  // namespace
+
+std::string PanelPictureHex24(int Kind) {
+  TArt Art(450, 338);
+  PanelArt(Art, Kind, Rgb(40, 150, 255));
+  TBitmap B;
+  ToBitmap(Art, B);
+  B.SetPixelFormat(pf24bit);
+  TPicture Picture;
+  Picture.SetGraphic(&B);
+  return DataHex(Picture);
+}
+
 std::string PanelBitmapHex(int Kind) {
   constexpr int W = 450, H = 338;
   TArt Art(W, H);
-  Backdrop(Art, 1.3f, 0x9000u + static_cast<std::uint32_t>(Kind) * 31u);
   const TPx Tints[] = {Rgb(40, 150, 255), Rgb(40, 220, 200), Rgb(150, 110, 255)};
-  Glow(Art, W * 0.3f, H * 0.3f, W * 0.6f, Tints[Kind % 3], 0.45f);
-  for (int I = 0; I < 6; ++I)
-    Ring(Art, W * 0.7f, H * 0.7f, 30.f + I * 28.f, 2, Rgb(180, 220, 255, 0.18f));
+  PanelArt(Art, Kind, Tints[Kind % 3]);
   // An 8-bit picture with a palette of its own: a ramp from the theme's night blue through the
   // tint to a pale highlight, indexed by each pixel's brightness, so it keeps its smoothness.
   TBitmap B;

@@ -15,6 +15,8 @@ std::string JpegPictureHex(int Kind, int W, int H);
 std::string GreyMapHex(int Kind, int W, int H);
 // A picture list item's Picture.Data: an 8-bit 450 x 338 bitmap (Kind 0..2: three moods).
 std::string PanelBitmapHex(int Kind);
+// A Picture.Data of the same pictures as a 24-bit bitmap (the image control's own picture).
+std::string PanelPictureHex24(int Kind);
 // A TlxPngImage's Data (a whole PNG file, 8-bit RGBA).
 std::string ToolbarGlyphHex(int Index);         // 48 x 48, Index 0..6
 std::string SmallGlyphHex();                    // 32 x 32

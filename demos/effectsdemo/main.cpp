@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "capture/lx_freeze.h"
+#include "controls/lx_image.h"
 #include "controls/lx_pageviewer.h"
 #include "controls/lx_panel.h"
 #include "controls/lx_pngbutton.h"
+#include "controls/lx_pngimagepanel.h"
+#include "controls/lx_pngimageview.h"
 #include "controls/lx_toolbar.h"
 #include "demos/effectsdemo/unit1.h"
 #include "engine/lx_effect.h"
@@ -25,6 +28,7 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/backend_hooks.h"
+#include "platform/ui/shell.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/window.h"
 
@@ -136,13 +140,59 @@ int RunTour(const TOptions& Options) {
         std::printf("effectsdemo: the small panel shows background %d\n", Panel->BGImageIndex());
         ClickControl(Form1->Find<TControl>("lxPngXButton5"));
       });
+      for (int I = 0; I < 2; ++I)
+        Steps.emplace_back("<<  Change image", [&, I] {
+          if (I > 0)
+            std::printf("effectsdemo: the image view shows storage image %d\n",
+                        Form1->Find<TlxPngImageView>("lxPngImageView1")->ImageIndex());
+          ClickControl(Form1->Find<TControl>("lxPngXButton6"));
+        });
+      Steps.emplace_back("the check label", [&] {
+        std::printf("effectsdemo: the image view shows storage image %d\n",
+                    Form1->Find<TlxPngImageView>("lxPngImageView1")->ImageIndex());
+        ClickControl(Form1->Find<TControl>("lxButtonLabel4"));
+      });
+      Steps.emplace_back("the check label again", [&] {
+        std::printf("effectsdemo: reflection %s\n",
+                    Form1->Find<TlxPngImageView>("lxPngImageView1")->ReflectionEffect() ? "on"
+                                                                                       : "off");
+        ClickControl(Form1->Find<TControl>("lxButtonLabel4"));
+      });
+    } else if (Entry == 4) {
+      Steps.emplace_back("hovering the About panel", [&] {
+        auto* Panel = Form1->Find<TControl>("lxPngImagePanel1");
+        const TPoint P = Panel->ClientToScreen({20, 20});
+        headless::MouseMove(P.X, P.Y);
+      });
+      Steps.emplace_back("the web link", [&] {
+        std::printf("effectsdemo: the About panel shows storage image %d while hovered\n",
+                    Form1->Find<TlxPngImagePanel>("lxPngImagePanel1")->ImageIndex());
+        ClickControl(Form1->Find<TControl>("lxButtonLabel1"));
+      });
+      Steps.emplace_back("the mail link", [&] {
+        ClickControl(Form1->Find<TControl>("lxButtonLabel2"));
+      });
+      Steps.emplace_back("leaving the About panel", [&] {
+        headless::MouseMove(2, 2);
+        for (const TShellRequest& R : ShellRequests())
+          std::printf("effectsdemo: asked the shell to %s %s\n", R.Operation.c_str(),
+                      R.File.c_str());
+      });
     } else if (Entry == 2) {
       Steps.emplace_back("Change text", [&] {
         ClickControl(Form1->Find<TControl>("lxPngXButton7"));
       });
     } else if (Entry == 0) {
-      Steps.emplace_back("Execute animation...", [&] {
-        ClickControl(Form1->Find<TControl>("lxPngXButton2"));
+      for (int I = 0; I < 3; ++I)
+        Steps.emplace_back("Execute animation...", [&, I] {
+          if (I > 0)
+            std::printf("effectsdemo: the image shows list entry %d\n",
+                        Form1->Find<TlxImage>("lxImage1")->ImageIndex());
+          ClickControl(Form1->Find<TControl>("lxPngXButton2"));
+        });
+      Steps.emplace_back("the image after three clicks", [&] {
+        std::printf("effectsdemo: the image shows list entry %d\n",
+                    Form1->Find<TlxImage>("lxImage1")->ImageIndex());
       });
     }
   }
@@ -201,6 +251,8 @@ int main(int argc, char** argv) {
     RegisterForm1Resource();
     if (!Live) return RunTour(Options);
 
+    // On a real desktop the About page's links open the browser and the mail program.
+    SetShellLaunchEnabled(true);
     // The start-up block.
     Application->Initialize();
     Application->CreateForm(Form1);

@@ -3,15 +3,19 @@
 #include <sstream>
 
 #include "animation/lx_ani.h"
+#include "controls/lx_image.h"
 #include "controls/lx_labels.h"
 #include "controls/lx_pageviewer.h"
 #include "controls/lx_panel.h"
+#include "controls/lx_pngimagepanel.h"
+#include "controls/lx_pngimageview.h"
 #include "controls/lx_toolbar.h"
 #include "demos/effectsdemo/design.h"
 #include "demos/effectsdemo/unit1_form.h"
 #include "platform/core/classes.h"
 #include "platform/core/resources.h"
 #include "platform/core/typinfo.h"
+#include "platform/ui/shell.h"
 #include "platform/ui/stdctrls.h"
 
 namespace lx::effectsdemo {
@@ -34,7 +38,10 @@ void TForm1::lxToolBarEx1Change(TObject*) {
 }
 
 void TForm1::lxPngXButton2Click(TObject*) {
-  // Cycles lxImage1 through list entries 1, 2, 0; the image control is not in the form yet.
+  if (auto* Image = Find<TlxImage>("lxImage1")) {
+    const int I = Image->ImageIndex();
+    Image->SetImageIndex(I == 0 ? 1 : I == 1 ? 2 : 0);
+  }
 }
 
 void TForm1::lxPngXButton3Click(TObject*) {
@@ -47,11 +54,31 @@ void TForm1::lxPngXButton5Click(TObject*) {
 }
 
 void TForm1::lxButtonLabel4CheckChanged(TObject*) {
-  // Sets lxPngImageView1.ReflectionEffect; the PNG image view is not in the form yet.
+  auto* View = Find<TlxPngImageView>("lxPngImageView1");
+  auto* Check = Find<TlxButtonLabel>("lxButtonLabel4");
+  if (View != nullptr && Check != nullptr) View->SetReflectionEffect(Check->Checked());
 }
 
 void TForm1::lxPngXButton6Click(TObject*) {
-  // Switches lxPngImageView1 between storage images 9 and 8; the view is not in the form yet.
+  if (auto* View = Find<TlxPngImageView>("lxPngImageView1"))
+    View->SetImageIndex(View->ImageIndex() != 9 ? 9 : 8);
+}
+
+void TForm1::lxPngImagePanel1MouseEnter(TObject*) {
+  if (auto* Panel = Find<TlxPngImagePanel>("lxPngImagePanel1")) Panel->SetImageIndex(12);
+}
+
+void TForm1::lxPngImagePanel1MouseLeave(TObject*) {
+  if (auto* Panel = Find<TlxPngImagePanel>("lxPngImagePanel1")) Panel->SetImageIndex(11);
+}
+
+// A failed request (no browser or mail program) is ignored.
+void TForm1::lxButtonLabel1Click(TObject*) {
+  ShellExecute(Handle(), "open", kMakerWeb, "", "", SW_SHOWNORMAL);
+}
+
+void TForm1::lxButtonLabel2Click(TObject*) {
+  ShellExecute(Handle(), "open", std::string("mailto:") + kMakerMail, "", "", SW_SHOWNORMAL);
 }
 
 void TForm1::lxPngXButton7Click(TObject*) {
@@ -71,7 +98,11 @@ void RegisterForm1() {
       .Method("lxPngXButton5Click", &TForm1::lxPngXButton5Click)
       .Method("lxButtonLabel4CheckChanged", &TForm1::lxButtonLabel4CheckChanged)
       .Method("lxPngXButton6Click", &TForm1::lxPngXButton6Click)
-      .Method("lxPngXButton7Click", &TForm1::lxPngXButton7Click);
+      .Method("lxPngXButton7Click", &TForm1::lxPngXButton7Click)
+      .Method("lxPngImagePanel1MouseEnter", &TForm1::lxPngImagePanel1MouseEnter)
+      .Method("lxPngImagePanel1MouseLeave", &TForm1::lxPngImagePanel1MouseLeave)
+      .Method("lxButtonLabel1Click", &TForm1::lxButtonLabel1Click)
+      .Method("lxButtonLabel2Click", &TForm1::lxButtonLabel2Click);
   RegisterClass<TForm1>("TForm1");
 }
 
@@ -146,6 +177,7 @@ std::string Form1Data() {
   ReplaceAll(Text, "@MAP0@", Block(GreyMapHex(0, 300, 214), Ind));
   ReplaceAll(Text, "@MAP1@", Block(GreyMapHex(1, 300, 300), Ind));
   ReplaceAll(Text, "@MAP2@", Block(GreyMapHex(0, 300, 300), Ind));
+  ReplaceAll(Text, "@PICTURE@", Block(PanelPictureHex24(0), "          "));
   ReplaceAll(Text, "@SMALL@", Block(SmallGlyphHex(), Ind + "  "));
   std::vector<std::string> Glyphs;
   for (int I = 0; I < 7; ++I) Glyphs.push_back(ToolbarGlyphHex(I));

@@ -9,6 +9,10 @@
 
 namespace lx::effectsdemo {
 
+// The maker's addresses shown on the About page; the links open them.
+inline constexpr const char* kMakerWeb = "https://example.org/lumivex";
+inline constexpr const char* kMakerMail = "support@example.org";
+
 class TForm1 : public TForm {
  public:
   LX_CLASS(TForm1)
@@ -24,6 +28,10 @@ class TForm1 : public TForm {
   void lxButtonLabel4CheckChanged(TObject* Sender);
   void lxPngXButton6Click(TObject* Sender);
   void lxPngXButton7Click(TObject* Sender);
+  void lxPngImagePanel1MouseEnter(TObject* Sender);
+  void lxPngImagePanel1MouseLeave(TObject* Sender);
+  void lxButtonLabel1Click(TObject* Sender);
+  void lxButtonLabel2Click(TObject* Sender);
 
   // A component of the form by name and class (null when the form has none of that name).
   template <class T>

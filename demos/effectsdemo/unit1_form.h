@@ -199,6 +199,19 @@ inline constexpr const char* kForm1Data = R"(object Form1: TForm1
           Font.Color = 10309376
 @PUSH@          OnClick = lxPngXButton2Click
         end
+        object lxImage1: TlxImage
+          Left = 170
+          Top = 94
+          Width = 313
+          Height = 229
+          Picture.Data = @PICTURE@
+          Stretch = True
+          Animation = TestAnimation
+          Images = lxImageList2
+          ImageIndex = 0
+          ImageCollecitonWidth = 0
+          ImageCollecitonHeight = 0
+        end
       end
       object lxPageViewerPage2: TlxPageViewerPage
         Left = 0
@@ -298,6 +311,17 @@ inline constexpr const char* kForm1Data = R"(object Form1: TForm1
           BlurSize = 7
           BlurOffset = 2
           BlurColor = clWhite
+        end
+        object lxPngImageView1: TlxPngImageView
+          Left = 72
+          Top = 184
+          Width = 64
+          Height = 101
+          PngImageList = lxPngImageList1
+          PngImageStorage = lxPngImageStorage1
+          ImageIndex = 9
+          ReflectionEffect = True
+          Animation = lxAnimation1
         end
         object lxPngXButton6: TlxPngXButton
           Left = 189
@@ -502,6 +526,77 @@ inline constexpr const char* kForm1Data = R"(object Form1: TForm1
           ReflectionOffset = -8
           ReflectionColor = 10658466
           AutoSize = True
+        end
+        object lxPngImagePanel1: TlxPngImagePanel
+          Left = 214
+          Top = 104
+          Width = 220
+          Height = 220
+          AutoSize = True
+          PngImageStorage = lxPngImageStorage1
+          ImageIndex = 11
+          ChangeImageAnimation = lxAnimation4
+          ImageCollectionProportional = False
+          OnMouseEnter = lxPngImagePanel1MouseEnter
+          OnMouseLeave = lxPngImagePanel1MouseLeave
+          object lxButtonLabel1: TlxButtonLabel
+            Left = 32
+            Top = 68
+            Width = 168
+            Height = 30
+            Cursor = crHandPoint
+            Caption = 'example.org/lumivex'
+            Font.Charset = DEFAULT_CHARSET
+            Font.Color = clWhite
+            Font.Height = -12
+            Font.Name = 'Tahoma'
+            Font.Style = []
+            ParentFont = False
+            Animation = PageAnimation
+            GlowColor = clWhite
+            GlowEffect = True
+            GlowSize = 10
+            ActiveFontColor = clBlue
+            WebStyle = True
+            OnClick = lxButtonLabel1Click
+          end
+          object lxButtonLabel2: TlxButtonLabel
+            Left = 36
+            Top = 109
+            Width = 156
+            Height = 30
+            Cursor = crHandPoint
+            Caption = 'support@example.org'
+            Font.Charset = DEFAULT_CHARSET
+            Font.Color = clWhite
+            Font.Height = -12
+            Font.Name = 'Tahoma'
+            Font.Style = []
+            ParentFont = False
+            Animation = PageAnimation
+            GlowColor = clWhite
+            GlowEffect = True
+            GlowSize = 10
+            ActiveFontColor = clBlue
+            WebStyle = True
+            OnClick = lxButtonLabel2Click
+          end
+          object lxXLabel6: TlxXLabel
+            Left = 41
+            Top = 156
+            Width = 140
+            Height = 24
+            Caption = #169' 2026 Lumivex'
+            Font.Charset = DEFAULT_CHARSET
+            Font.Color = clWhite
+            Font.Height = -15
+            Font.Name = 'Tahoma'
+            Font.Style = []
+            ParentFont = False
+            VistaGlowEffect = True
+            AutoSize = True
+            BlurSize = 8
+          end
         end
       end
     end

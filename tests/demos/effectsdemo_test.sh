@@ -17,6 +17,19 @@ for entry in 0 1 2 3 4; do
 done
 grep -qx "effectsdemo: the small panel shows background 1" "$LOG" ||
   fail "Change TlxPanel BG did not change the panel's background"
+# "Execute animation..." three times: list entries 1, 2, 0, in that order.
+[ "$(grep '^effectsdemo: the image shows list entry' "$LOG" | sed 's/.* //' | tr '\n' ' ')" = "1 2 0 " ] ||
+  fail "Execute animation... did not cycle the image through 1, 2, 0"
+# "<<  Change image" twice: storage image 8, then 9 again.
+[ "$(grep '^effectsdemo: the image view shows storage image' "$LOG" | sed 's/.* //' | tr '\n' ' ')" = "8 9 " ] ||
+  fail "Change image did not show 8 then 9"
+grep -qx "effectsdemo: reflection off" "$LOG" || fail "the check label did not turn the reflection off"
+grep -qx "effectsdemo: the About panel shows storage image 12 while hovered" "$LOG" ||
+  fail "hovering the About panel did not change its picture"
+grep -qx "effectsdemo: asked the shell to open https://example.org/lumivex" "$LOG" ||
+  fail "the web link made no shell request"
+grep -qx "effectsdemo: asked the shell to open mailto:support@example.org" "$LOG" ||
+  fail "the mail link made no shell request"
 grep -qx "effectsdemo: no overlay left after any step" "$LOG" || fail "an overlay was left"
 grep -qx "effectsdemo: no slot active at the end" "$LOG" || fail "a slot is still active"
 grep -q "did not close the window" "$LOG" && fail "the close button did not close the window"
