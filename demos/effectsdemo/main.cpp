@@ -158,6 +158,28 @@ int RunTour(const TOptions& Options) {
                                                                                        : "off");
         ClickControl(Form1->Find<TControl>("lxButtonLabel4"));
       });
+    } else if (Entry == 3) {
+      Steps.emplace_back("<< Execute animation", [&] {
+        ClickControl(Form1->Find<TControl>("lxPngXButton8"));
+      });
+      for (int I = 0; I < 2; ++I)
+        Steps.emplace_back("Change frame >>", [&, I] {
+          if (I > 0)
+            std::printf("effectsdemo: Frame31 %s, Frame41 %s\n",
+                        Form1->Find<TControl>("Frame31")->Visible() ? "shown" : "hidden",
+                        Form1->Find<TControl>("Frame41")->Visible() ? "shown" : "hidden");
+          ClickControl(Form1->Find<TControl>("lxPngXButton10"));
+        });
+      Steps.emplace_back("the panel's check box", [&] {
+        std::printf("effectsdemo: Frame31 %s, Frame41 %s\n",
+                    Form1->Find<TControl>("Frame31")->Visible() ? "shown" : "hidden",
+                    Form1->Find<TControl>("Frame41")->Visible() ? "shown" : "hidden");
+        ClickControl(Form1->Find<TControl>("CheckBox1"));
+      });
+      Steps.emplace_back("the frame's check box", [&] {
+        auto* F3 = Form1->Find<TComponent>("Frame31");
+        ClickControl(dynamic_cast<TControl*>(F3->FindComponent("CheckBox1")));
+      });
     } else if (Entry == 4) {
       Steps.emplace_back("hovering the About panel", [&] {
         auto* Panel = Form1->Find<TControl>("lxPngImagePanel1");

@@ -30,8 +30,22 @@ class TForm1 : public TForm {
   void lxPngXButton7Click(TObject* Sender);
   void lxPngImagePanel1MouseEnter(TObject* Sender);
   void lxPngImagePanel1MouseLeave(TObject* Sender);
+  void CheckBox1Click(TObject* Sender);
+  void lxPngXButton8Click(TObject* Sender);
+  void lxPngXButton9Click(TObject* Sender);
+  void lxPngXButton10Click(TObject* Sender);
+  void Frame31CheckBox1Click(TObject* Sender);
+  void PageControl1Changing(TObject* Sender, bool& AllowChange);
+  void PageControl1Change(TObject* Sender);
   void lxButtonLabel1Click(TObject* Sender);
   void lxButtonLabel2Click(TObject* Sender);
+
+  // The numbers of "<< Execute animation": a fixed sequence, so every run looks the same.
+  unsigned FRandom = 20261213u;
+  int Random(int Range) {
+    FRandom = FRandom * 1103515245u + 12345u;
+    return static_cast<int>((FRandom >> 8) % static_cast<unsigned>(Range));
+  }
 
   // A component of the form by name and class (null when the form has none of that name).
   template <class T>

@@ -499,6 +499,176 @@ inline constexpr const char* kForm1Data = R"(object Form1: TForm1
         object lxXLabel4: TlxXLabel
 @TITLE:200:Interaction with controls@
         end
+        object lxPngXButton8: TlxPngXButton
+          Left = 205
+          Top = 48
+          Width = 145
+          Height = 35
+          Caption = '<< Execute animation'
+          Animation = lxAnimation2
+          Font.Color = 10309376
+@PUSH@          OnClick = lxPngXButton8Click
+        end
+        object lxPngXButton9: TlxPngXButton
+          Left = 205
+          Top = 96
+          Width = 145
+          Height = 35
+          Caption = 'Animation Editor...'
+          Animation = lxAnimation2
+          Font.Color = 10309376
+@PUSH@          OnClick = lxPngXButton9Click
+        end
+        object lxPngXButton10: TlxPngXButton
+          Left = 205
+          Top = 144
+          Width = 145
+          Height = 35
+          Caption = 'Change frame >>'
+          Animation = lxAnimation2
+          Font.Color = 10309376
+@PUSH@          OnClick = lxPngXButton10Click
+        end
+        object Panel1: TPanel
+          Left = 8
+          Top = 48
+          Width = 169
+          Height = 153
+          BevelOuter = bvNone
+          Caption = 'Panel1'
+          Color = clTeal
+          ParentBackground = False
+          TabOrder = 0
+          object Button4: TButton
+            Left = 16
+            Top = 16
+            Width = 75
+            Height = 25
+            Caption = 'Button'
+            TabOrder = 0
+          end
+          object CheckBox1: TCheckBox
+            Left = 32
+            Top = 109
+            Width = 120
+            Height = 22
+            Caption = 'Parent background'
+            TabOrder = 1
+            OnClick = CheckBox1Click
+          end
+        end
+        object PageControl1: TPageControl
+          Left = 376
+          Top = 208
+          Width = 225
+          Height = 129
+          ActivePage = TabSheet1
+          TabOrder = 1
+          OnChange = PageControl1Change
+          OnChanging = PageControl1Changing
+          object TabSheet1: TTabSheet
+            Caption = 'TabSheet1'
+            object Button1: TButton
+              Left = 16
+              Top = 16
+              Width = 75
+              Height = 25
+              Caption = 'Button1'
+              TabOrder = 0
+            end
+          end
+          object TabSheet2: TTabSheet
+            Caption = 'TabSheet2'
+            object GroupBox1: TGroupBox
+              Left = 8
+              Top = 8
+              Width = 185
+              Height = 73
+              Caption = 'GroupBox1'
+              TabOrder = 0
+            end
+          end
+          object TabSheet3: TTabSheet
+            Caption = 'TabSheet3'
+            object Edit2: TEdit
+              Left = 16
+              Top = 16
+              Width = 121
+              Height = 21
+              TabOrder = 0
+              Text = 'Edit2'
+            end
+          end
+        end
+        object Memo1: TMemo
+          Left = 8
+          Top = 213
+          Width = 329
+          Height = 121
+          Lines.Strings = (
+            'With Lumivex you can apply animation for any controls:'
+            ''
+            'procedure TForm1.Button1Click(Sender: TObject);'
+            'begin'
+            '  with TestAnimation2 do'
+            '  begin'
+            '    ForceControlUpdate := True;'
+            '    FreezeControlClient(Panel1, Panel1.ClientRect);'
+            '    try'
+            '      Button4.Left := Random(150);'
+            '      Button4.Top := Random(150);'
+            '      Panel1.Color := Random($FFFFFF);'
+            '      Execute;'
+            '    finally'
+            '      Restore;'
+            '    end;'
+            '  end;'
+            'end;')
+          ReadOnly = True
+          ScrollBars = ssVertical
+          TabOrder = 2
+        end
+        inline Frame31: TFrame3
+          Left = 376
+          Top = 48
+          Width = 230
+          Height = 130
+          Color = clGreen
+          ParentBackground = False
+          ParentColor = False
+          TabOrder = 3
+          inherited CheckBox1: TCheckBox
+            Width = 120
+            Caption = 'Parent background'
+            OnClick = Frame31CheckBox1Click
+          end
+        end
+        inline Frame41: TFrame4
+          Left = 376
+          Top = 48
+          Width = 230
+          Height = 130
+          Color = clPurple
+          ParentBackground = False
+          ParentColor = False
+          TabOrder = 4
+          Visible = False
+          inherited Shape1: TShape
+            Left = 171
+            Top = 11
+            Width = 49
+            Height = 49
+          end
+          inherited GroupBox1: TGroupBox
+            Left = 8
+            Top = 8
+            Width = 153
+          end
+          inherited Panel1: TPanel
+            Left = 8
+            Top = 72
+          end
+        end
       end
       object lxPageViewerPage5: TlxPageViewerPage
         Left = 0

@@ -23,6 +23,9 @@ grep -qx "effectsdemo: the small panel shows background 1" "$LOG" ||
 # "<<  Change image" twice: storage image 8, then 9 again.
 [ "$(grep '^effectsdemo: the image view shows storage image' "$LOG" | sed 's/.* //' | tr '\n' ' ')" = "8 9 " ] ||
   fail "Change image did not show 8 then 9"
+# "Change frame >>" twice: Frame41 shows, then Frame31 again.
+[ "$(grep '^effectsdemo: Frame31 ' "$LOG" | tr '\n' ' ')" = "effectsdemo: Frame31 hidden, Frame41 shown effectsdemo: Frame31 shown, Frame41 hidden " ] ||
+  fail "Change frame did not swap the frames and back"
 grep -qx "effectsdemo: reflection off" "$LOG" || fail "the check label did not turn the reflection off"
 grep -qx "effectsdemo: the About panel shows storage image 12 while hovered" "$LOG" ||
   fail "hovering the About panel did not change its picture"
