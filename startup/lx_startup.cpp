@@ -14,10 +14,13 @@
 #include "animation/lx_form.h"
 #include "capture/lx_freeze.h"
 #include "capture/lx_grabclass.h"
+#include "controls/lx_image.h"
 #include "controls/lx_labels.h"
 #include "controls/lx_pageviewer.h"
 #include "controls/lx_panel.h"
 #include "controls/lx_pngbutton.h"
+#include "controls/lx_pngimagepanel.h"
+#include "controls/lx_pngimageview.h"
 #include "controls/lx_pngglyphmask.h"
 #include "controls/lx_splashform.h"
 #include "controls/lx_toolbar.h"
@@ -99,6 +102,9 @@ constexpr TStartupStep kSteps[] = {
     {&RegisterLxLabelClasses, nullptr},
     {&RegisterPngButton, nullptr},
     {&RegisterToolBar, nullptr},
+    {&RegisterPngImageView, nullptr},
+    {&RegisterPngImagePanel, nullptr},
+    {&RegisterImageControl, nullptr},
     {&RegisterLayeredSplashForm, nullptr},
 };
 
