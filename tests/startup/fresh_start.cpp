@@ -105,6 +105,12 @@ const char* const kEverything =
     "  object Shape1: TShape\n"
     "    Shape = stCircle\n"
     "  end\n"
+    "  object PngImageView1: TlxPngImageView\n"
+    "  end\n"
+    "  object PngImagePanel1: TlxPngImagePanel\n"
+    "  end\n"
+    "  object Image1: TlxImage\n"
+    "  end\n"
     "  object PaintBox1: TPaintBox\n"
     "  end\n"
     "end\n";
