@@ -190,6 +190,24 @@ TEST_F(Image, ControlFreedInsideItsTransitionIsLeftAlone) {
   EXPECT_FALSE(AnyMultiAnimationActive());
 }
 
+TEST_F(Image, AnimationFreedWhileItPlaysEndsTheTransition) {
+  Img->SetAnimation(Anim);
+  TTimer T(nullptr);
+  T.SetInterval(40);
+  T.SetOnTimer([&](TObject*) {
+    T.SetEnabled(false);
+    delete Anim;
+    Anim = nullptr;
+  });
+  OnStart = [&] { T.SetEnabled(true); };
+  Img->SetImageIndex(1);
+  EXPECT_EQ(Img->Animation(), nullptr);
+  EXPECT_FALSE(Img->Animating());
+  EXPECT_FALSE(AnyMultiAnimationActive());
+  Img->SetImageIndex(2);  // no animation: shown at once
+  EXPECT_EQ(Shown(), clBlue);
+}
+
 TEST_F(Image, TargetRectIsThePlatformPlacement) {
   FillPicture(Img->Picture(), clRed, 20, 10);
   struct Case {
