@@ -76,8 +76,13 @@ void TlxImage::Notification(TComponent* AComponent, TOperation Operation) {
   TImage::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == FAnimation) {
-    if (FAnimating) AbandonTransition();
+    // The animation is past its own destructor here: only the engine slot that still plays
+    // with its settings is ended, found by address alone.
+    for (int I = 0; I < MultiSlotCount; ++I) {
+      if (MultiAnimationSettings(I) == AComponent) StopMultiAnimation(I, false);
+    }
     FAnimation = nullptr;
+    FAnimating = false;
   }
   if (AComponent == FImages) FImages = nullptr;
   if (AComponent == FImageCollection) FImageCollection = nullptr;

@@ -190,6 +190,24 @@ TEST_F(Image, ControlFreedInsideItsTransitionIsLeftAlone) {
   EXPECT_FALSE(AnyMultiAnimationActive());
 }
 
+TEST_F(Image, AnimationFreedWhileItPlaysEndsTheTransition) {
+  Img->SetAnimation(Anim);
+  TTimer T(nullptr);
+  T.SetInterval(40);
+  T.SetOnTimer([&](TObject*) {
+    T.SetEnabled(false);
+    delete Anim;
+    Anim = nullptr;
+  });
+  OnStart = [&] { T.SetEnabled(true); };
+  Img->SetImageIndex(1);
+  EXPECT_EQ(Img->Animation(), nullptr);
+  EXPECT_FALSE(Img->Animating());
+  EXPECT_FALSE(AnyMultiAnimationActive());
+  Img->SetImageIndex(2);  // no animation: shown at once
+  EXPECT_EQ(Shown(), clBlue);
+}
+
 TEST_F(Image, TargetRectIsThePlatformPlacement) {
   FillPicture(Img->Picture(), clRed, 20, 10);
   struct Case {
@@ -244,6 +262,37 @@ TEST_F(Image, ThreeClicksCycleThroughTheListWithFrames) {
     EXPECT_NE(Halfway[I], AtStart[I]) << I;
     EXPECT_NE(Halfway[I], AtEnd[I]) << I;
   }
+}
+
+TEST_F(Image, CollectionIndexPlaysFromTheEntryShownBefore) {
+  auto* Coll = new TPictureCollection(Form.get());
+  for (TColor C : kEntries) {
+    TBitmap B(40, 40);
+    B.Canvas()->Brush()->SetColor(C);
+    B.Canvas()->FillRect(TRect{0, 0, 40, 40});
+    Coll->Add("", &B);
+  }
+  Img->SetImageCollection(Coll);
+  Img->SetImageIndex(0);  // no animation yet: drawn at once
+  EXPECT_EQ(Shown(), clRed);
+  Img->SetAnimation(Anim);
+  TlxColor From = 0, To = 0;
+  OnStart = [&] {
+    From = Anim->SourceImage()->GetPixel(20, 20);
+    To = Anim->DestImage()->GetPixel(20, 20);
+  };
+  Img->SetImageIndex(2);
+  EXPECT_EQ(Starts, 1);
+  EXPECT_EQ(From, 0xFFFF0000u);
+  EXPECT_EQ(To, 0xFF0000FFu);
+  EXPECT_EQ(Shown(), clBlue);
+  Img->SetImageIndex(2);  // unchanged: nothing
+  EXPECT_EQ(Starts, 1);
+  Img->SetImageIndex(9);
+  EXPECT_EQ(Img->ImageIndex(), -1);
+  EXPECT_EQ(Starts, 1);
+  delete Coll;
+  EXPECT_EQ(Img->ImageCollection(), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/lx_effect.h"
 #include "imagelists/lx_pngimagelist.h"
+#include "platform/core/formdata.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/forms.h"
@@ -217,6 +218,29 @@ TEST_F(PngImageViewAnimated, FreeingTheViewMidTransitionEndsItsSlot) {
   View = nullptr;
   EXPECT_FALSE(IsMultiAnimationActive(Slot));
   Run(140);  // the timer draws nothing for the freed view
+}
+
+TEST_F(PngImageViewAnimated, FormDataRoundTripsAndLoadingPlaysNothing) {
+  Form->SetName("ViewForm");
+  Storage->SetName("Storage1");
+  Anim->SetName("Fade1");
+  View->SetName("View1");
+  View->SetImageIndex(1);
+  Run(140);
+  View->SetReflectionEffect(true);
+  View->SetCenter(true);
+  const std::string Written = WriteComponentText(Form.get());
+  for (const char* Kept : {"ImageIndex = 1", "ReflectionEffect = True", "Center = True",
+                           "AutoSize = False", "PngImageStorage = Storage1", "Animation = Fade1"})
+    EXPECT_NE(Written.find(Kept), std::string::npos) << Kept;
+  std::unique_ptr<TComponent> Root(ReadComponentText(Written));
+  auto* Read = dynamic_cast<TlxPngImageView*>(Root->FindComponent("View1"));
+  ASSERT_NE(Read, nullptr);
+  EXPECT_EQ(Read->ImageIndex(), 1);
+  EXPECT_NE(Read->Animation(), nullptr);
+  EXPECT_NE(Read->PngImageStorage(), nullptr);
+  EXPECT_FALSE(IsMultiAnimationActive(Read->AniIndex()));
+  EXPECT_EQ(WriteComponentText(Root.get()), Written);
 }
 
 }  // namespace
