@@ -271,11 +271,11 @@ std::string Form1Data() {
   for (std::size_t At = Text.find("@TITLE:"); At != std::string::npos;
        At = Text.find("@TITLE:")) {
     const std::size_t End = Text.find("@\n", At);
-    const std::string Spec = Text.substr(At + 7, End - At - 7);
-    const std::size_t Colon = Spec.find(':');
+    const std::string Title = Text.substr(At + 7, End - At - 7);
+    const std::size_t Colon = Title.find(':');
     const std::string Indent = IndentAt(Text, At - 1) + "  ";
-    const std::string Lines = "Left = " + Spec.substr(0, Colon) + "\nCaption = '" +
-                              Spec.substr(Colon + 1) + "'\n" + kTitleLook;
+    const std::string Lines = "Left = " + Title.substr(0, Colon) + "\nCaption = '" +
+                              Title.substr(Colon + 1) + "'\n" + kTitleLook;
     const std::size_t LineStart = Text.rfind('\n', At) + 1;
     Text.replace(LineStart, End + 2 - LineStart, Indented(Lines, Indent));
   }
