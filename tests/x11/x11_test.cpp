@@ -127,7 +127,9 @@ class X11Test : public ::testing::Test {
     return Ok;
   }
 
-  static void PumpFor(int Ms) { PumpUntil([] { return false; }, Ms); }
+  static void PumpFor(int Ms) {
+    PumpUntil([] { return false; }, Ms);
+  }
 
   static void Settle() {
     Application->ProcessMessages();
@@ -206,9 +208,8 @@ TEST_F(X11Test, WindowShowsAtItsPlaceWithItsPixels) {
     int X, Y;
     unsigned long Expected;
   } const Cases[] = {
-      {50, 60, Rgb(kRed)},  {129, 99, Rgb(kRed)},    {60, 70, Rgb(kBlue)},
-      {79, 84, Rgb(kBlue)}, {80, 85, Rgb(kRed)},     {49, 60, kRootColour},
-      {130, 60, kRootColour}, {50, 100, kRootColour},
+      {50, 60, Rgb(kRed)}, {129, 99, Rgb(kRed)},  {60, 70, Rgb(kBlue)},   {79, 84, Rgb(kBlue)},
+      {80, 85, Rgb(kRed)}, {49, 60, kRootColour}, {130, 60, kRootColour}, {50, 100, kRootColour},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(RootPixel(C.X, C.Y), C.Expected) << C.X << "," << C.Y;
@@ -270,8 +271,8 @@ TEST_F(X11Test, MovesHidesAndRestacksFollowTheWindows) {
 }
 
 TEST_F(X11Test, KindsOfWindowsFollowTheirStyles) {
-  HWND Owner = Make("X11Red", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0,
-                    Bounds(600, 40, 120, 80), nullptr, "Owner form");
+  HWND Owner = Make("X11Red", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, Bounds(600, 40, 120, 80),
+                    nullptr, "Owner form");
   const Atom Motif = XInternAtom(Probe, "_MOTIF_WM_HINTS", False);
   const Atom NetName = XInternAtom(Probe, "_NET_WM_NAME", False);
   const Atom State = XInternAtom(Probe, "_NET_WM_STATE", False);
@@ -318,7 +319,8 @@ TEST_F(X11Test, KindsOfWindowsFollowTheirStyles) {
     Data = nullptr;
     XGetWindowProperty(Probe, Id, State, 0, 8, False, XA_ATOM, &Type, &Format, &Count, &After,
                        &Data);
-    const bool IsAbove = Data != nullptr && Count == 1 && reinterpret_cast<Atom*>(Data)[0] == AboveAtom;
+    const bool IsAbove =
+        Data != nullptr && Count == 1 && reinterpret_cast<Atom*>(Data)[0] == AboveAtom;
     if (Data != nullptr) XFree(Data);
     EXPECT_EQ(IsAbove, C.KeptAbove) << Caption;
     Window For = 0;
@@ -366,7 +368,7 @@ TEST_F(X11Test, ClicksKeysAndWheelReachTheControls) {
     UINT Msg;
     WPARAM wParam;
   } const Expected[] = {
-      {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'},       {WM_KEYUP, 'A'},
+      {WM_KEYDOWN, 'A'},       {WM_CHAR, 'a'},  {WM_KEYUP, 'A'},
       {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'}, {WM_MOUSEWHEEL, WPARAM{120} << 16},
   };
   std::vector<TRecorded> Seen;
@@ -386,8 +388,8 @@ TEST_F(X11Test, CaptureGrabsThePointer) {
   Settle();
   const Window Root = DefaultRootWindow(Probe);
   const auto ProbeGrab = [&] {
-    const int R = XGrabPointer(Probe, Root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
-                               0, 0, CurrentTime);
+    const int R = XGrabPointer(Probe, Root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0,
+                               0, CurrentTime);
     if (R == GrabSuccess) XUngrabPointer(Probe, CurrentTime);
     XSync(Probe, False);
     return R;
@@ -426,8 +428,8 @@ TEST_F(X11Test, LayeredWindowsComposeOverWhatLiesBehindWithoutACompositor) {
   ASSERT_FALSE(x11::HasCompositor());
   Make("X11Green", WS_POPUP | WS_VISIBLE, 0, Bounds(500, 100, 100, 100));
   // Per-pixel alpha: premultiplied red at alpha 128.
-  HWND PerPixel = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
-                       Bounds(520, 120, 20, 20));
+  HWND PerPixel =
+      Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW, Bounds(520, 120, 20, 20));
   void* Bits = nullptr;
   BITMAPINFO Info;
   Info.bmiHeader.biWidth = 20;
@@ -439,19 +441,19 @@ TEST_F(X11Test, LayeredWindowsComposeOverWhatLiesBehindWithoutACompositor) {
   HGDIOBJ Old = SelectObject(Mem, B);
   BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   POINT Src{0, 0};
-  ASSERT_TRUE(UpdateLayeredWindow(PerPixel, nullptr, nullptr, nullptr, Mem, &Src, 0, &Blend,
-                                  ULW_ALPHA));
+  ASSERT_TRUE(
+      UpdateLayeredWindow(PerPixel, nullptr, nullptr, nullptr, Mem, &Src, 0, &Blend, ULW_ALPHA));
   SelectObject(Mem, Old);
   DeleteDC(Mem);
   DeleteObject(B);
   ShowWindow(PerPixel, SW_SHOWNA);
   // Constant alpha 64 over the root, and a colour key over the green window.
-  HWND Faded = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
-                    Bounds(700, 120, 20, 20));
+  HWND Faded =
+      Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW, Bounds(700, 120, 20, 20));
   SetLayeredWindowAttributes(Faded, 0, 64, LWA_ALPHA);
   ShowWindow(Faded, SW_SHOWNA);
-  HWND Keyed = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
-                    Bounds(560, 160, 20, 20));
+  HWND Keyed =
+      Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW, Bounds(560, 160, 20, 20));
   SetLayeredWindowAttributes(Keyed, kBlue, 255, LWA_COLORKEY);
   ShowWindow(Keyed, SW_SHOWNA);
   Settle();
@@ -504,8 +506,8 @@ TEST_F(X11Test, WithACompositorLayeredWindowsGetAnAlphaVisualAndTheOpacityProper
   } Restart{Probe, Owner};
   ASSERT_TRUE(x11::HasCompositor());
 
-  HWND PerPixel = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
-                       Bounds(1000, 100, 10, 10));
+  HWND PerPixel =
+      Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW, Bounds(1000, 100, 10, 10));
   HBITMAP B = CreateCompatibleBitmap(nullptr, 10, 10);
   HDC Mem = CreateCompatibleDC(nullptr);
   HGDIOBJ Old = SelectObject(Mem, B);
@@ -520,8 +522,8 @@ TEST_F(X11Test, WithACompositorLayeredWindowsGetAnAlphaVisualAndTheOpacityProper
   DeleteDC(Mem);
   DeleteObject(B);
   ShowWindow(PerPixel, SW_SHOWNA);
-  HWND Faded = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
-                    Bounds(1000, 200, 10, 10));
+  HWND Faded =
+      Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW, Bounds(1000, 200, 10, 10));
   SetLayeredWindowAttributes(Faded, 0, 64, LWA_ALPHA);
   ShowWindow(Faded, SW_SHOWNA);
   Settle();
@@ -538,8 +540,9 @@ TEST_F(X11Test, WithACompositorLayeredWindowsGetAnAlphaVisualAndTheOpacityProper
   int Format;
   unsigned long Count, After;
   unsigned char* Data = nullptr;
-  XGetWindowProperty(Probe, x11::XWindowOf(Faded), XInternAtom(Probe, "_NET_WM_WINDOW_OPACITY", False),
-                     0, 1, False, XA_CARDINAL, &Type, &Format, &Count, &After, &Data);
+  XGetWindowProperty(Probe, x11::XWindowOf(Faded),
+                     XInternAtom(Probe, "_NET_WM_WINDOW_OPACITY", False), 0, 1, False, XA_CARDINAL,
+                     &Type, &Format, &Count, &After, &Data);
   ASSERT_NE(Data, nullptr);
   EXPECT_EQ(Count, 1u);
   EXPECT_EQ(*reinterpret_cast<unsigned long*>(Data), 64ul * 0x01010101ul);
@@ -554,9 +557,9 @@ TEST_F(X11Test, ExposedAreasRepaintFromTheBackingSurface) {
   XSetWindowAttributes A{};
   A.override_redirect = True;
   A.background_pixel = 0x00FF00;
-  const Window Cover = XCreateWindow(Probe, DefaultRootWindow(Probe), 920, 420, 40, 40, 0,
-                                     CopyFromParent, InputOutput, CopyFromParent,
-                                     CWOverrideRedirect | CWBackPixel, &A);
+  const Window Cover =
+      XCreateWindow(Probe, DefaultRootWindow(Probe), 920, 420, 40, 40, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &A);
   XMapRaised(Probe, Cover);
   XSync(Probe, False);
   EXPECT_EQ(RootPixel(930, 430), 0x00FF00u);
@@ -595,8 +598,7 @@ TEST_F(X11Test, AnIdleWaitSleepsInPoll) {
   const auto Wall = std::chrono::steady_clock::now() - Wall0;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Cpu1);
   KillTimer(nullptr, Id);
-  const double CpuMs =
-      (Cpu1.tv_sec - Cpu0.tv_sec) * 1e3 + (Cpu1.tv_nsec - Cpu0.tv_nsec) / 1e6;
+  const double CpuMs = (Cpu1.tv_sec - Cpu0.tv_sec) * 1e3 + (Cpu1.tv_nsec - Cpu0.tv_nsec) / 1e6;
   EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(Wall).count(), 299);
   EXPECT_LT(CpuMs, 15.0);
 }
@@ -608,13 +610,20 @@ TEST(X11Keys, KeySymbolsMapToVirtualKeysAndCharacters) {
     UINT Key;
     unsigned Char;
   } const Cases[] = {
-      {XK_a, 'a', 'A', 'a'},           {XK_A, 'A', 'A', 'A'},
-      {XK_7, '7', '7', '7'},           {XK_F5, -1, 0x74, 0},
-      {XK_Return, '\r', VK_RETURN, '\r'}, {XK_BackSpace, 8, VK_BACK, 8},
-      {XK_Delete, 0x7F, VK_DELETE, 0}, {XK_Left, -1, VK_LEFT, 0},
-      {XK_Shift_L, -1, VK_SHIFT, 0},   {XK_Control_R, -1, VK_CONTROL, 0},
-      {XK_KP_3, '3', 0x63, '3'},       {XK_eacute, -1, 0, 0xE9},
-      {0x010020AC, -1, 0, 0x20AC},     {XK_comma, ',', 0xBC, ','},
+      {XK_a, 'a', 'A', 'a'},
+      {XK_A, 'A', 'A', 'A'},
+      {XK_7, '7', '7', '7'},
+      {XK_F5, -1, 0x74, 0},
+      {XK_Return, '\r', VK_RETURN, '\r'},
+      {XK_BackSpace, 8, VK_BACK, 8},
+      {XK_Delete, 0x7F, VK_DELETE, 0},
+      {XK_Left, -1, VK_LEFT, 0},
+      {XK_Shift_L, -1, VK_SHIFT, 0},
+      {XK_Control_R, -1, VK_CONTROL, 0},
+      {XK_KP_3, '3', 0x63, '3'},
+      {XK_eacute, -1, 0, 0xE9},
+      {0x010020AC, -1, 0, 0x20AC},
+      {XK_comma, ',', 0xBC, ','},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(x11::VirtualKeyOfKeySym(C.Sym), C.Key) << std::hex << C.Sym;
@@ -636,8 +645,8 @@ TEST_F(X11Test, AMaskedFormAppearsShapedAndItsTransitionsPlay) {
   B->Canvas()->Brush()->SetColor(clWhite);
   B->Canvas()->FillRect(Rect(0, 0, 300, 200));
   B->Canvas()->Brush()->SetColor(clBlack);
-  for (const TRect& R : {Rect(0, 0, 40, 40), Rect(260, 0, 300, 40), Rect(0, 160, 40, 200),
-                         Rect(260, 160, 300, 200)})
+  for (const TRect& R :
+       {Rect(0, 0, 40, 40), Rect(260, 0, 300, 40), Rect(0, 160, 40, 200), Rect(260, 160, 300, 200)})
     B->Canvas()->FillRect(R);
 
   auto Form = std::make_unique<TForm>();

@@ -50,7 +50,6 @@ class StdCtrls : public testing_support::TFormFixture {
     if (Mod != 0) headless::KeyUp(Mod);
     Run();
   }
-
 };
 
 // The screen's pixels of a window's rectangle (frame included) as platform colours.
@@ -172,8 +171,8 @@ TEST_F(StdCtrls, PrintingAndPaintingGiveTheScreenPixels) {
   Edit->SetSelLength(4);
   Run();
 
-  const std::vector<TWinControl*> All{Edit, Flat, Memo, Unwrapped, Button, Check, Panel, Inner, Group, HBar,
-                                      VBar};
+  const std::vector<TWinControl*> All{Edit,  Flat,  Memo,  Unwrapped, Button, Check,
+                                      Panel, Inner, Group, HBar,      VBar};
   for (TWinControl* C : All) {
     const std::vector<TColor> Screen = ScreenPixels(C);
     ASSERT_EQ(Screen.size(), static_cast<std::size_t>(C->Width() * C->Height()));
@@ -195,8 +194,8 @@ TEST_F(StdCtrls, PrintingAndPaintingGiveTheScreenPixels) {
     MoveWindowOrg(Grab.Canvas()->Handle(), 3, 7);
     CaptureLikeGrabber(C, Grab.Canvas()->Handle());
     RestoreDC(Grab.Canvas()->Handle(), S);
-    EXPECT_EQ(FirstDifference(BitmapPixels(Grab, 3, 7, C->Width(), C->Height()), Screen, C->Width()),
-              "")
+    EXPECT_EQ(
+        FirstDifference(BitmapPixels(Grab, 3, 7, C->Width(), C->Height()), Screen, C->Width()), "")
         << C->ClassName() << " (capture)";
   }
 }
@@ -305,7 +304,9 @@ TEST_F(StdCtrls, MemoKeepsLinesWrapsAndScrolls) {
   Form->Show();
   ClickAt(Memo, 3, 3);
   Key(VK_END);
-  Type("\r" "third");
+  Type(
+      "\r"
+      "third");
   ASSERT_EQ(Memo->Lines()->Count(), 3);
   EXPECT_EQ((*Memo->Lines())[0], "first");
   EXPECT_EQ((*Memo->Lines())[1], "third");
