@@ -25,9 +25,10 @@ class TCustomForm;
 // without a parent window).
 LX_EXCEPTION(EInvalidOperation, Exception)
 
-// Notifications of the class library besides those of the window system.
+// Notifications of the class library besides those of the window system. CM_ENTER: number
+// kept for a focus-enter notification; nothing sends it yet (OnEnter comes from DoEnter).
 constexpr UINT CM_ENTER = CM_BASE + 26;
-// Sent to a windowed control after it lost the focus.
+// Number kept for a focus-leave notification; nothing sends it yet (OnExit comes from DoExit).
 constexpr UINT CM_EXIT = CM_BASE + 27;
 // Sent to children when their parent's ShowHint changed, so ParentShowHint ones follow it.
 constexpr UINT CM_PARENTSHOWHINTCHANGED = CM_BASE + 35;
@@ -287,7 +288,7 @@ class TControl : public TComponent {
   void SetParentShowHint(bool Value);
   // Reading order and alignment of the control's text.
   TBiDiMode BiDiMode() const { return FBiDiMode; }
-  // Sets the reading order, stops following the parent's and repaints.
+  // Sets the reading order, stops following the parent's and passes it on to the children.
   void SetBiDiMode(TBiDiMode Value);
   // Whether BiDiMode follows the parent's.
   bool ParentBiDiMode() const { return FParentBiDiMode; }
@@ -527,7 +528,7 @@ class TWinControl : public TControl {
   void HandleNeeded() { Handle(); }
   // The window of the parent (null for a top-level control), or ParentWindow when set.
   HWND ParentWindow() const { return FParentWindow; }
-  // Sets the window of a control without parent; recreates its window as a child of Value.
+  // Hosts a parentless control in window Value; an existing window is recreated on next use.
   void SetParentWindow(HWND Value);
 
   // Graphic children first, then windowed children, each in insertion order.

@@ -13,6 +13,7 @@
 
 namespace lx {
 
+// A pointer-sized integer, the value type of GetWindowLongPtr and SetWindowLongPtr.
 using LONG_PTR = std::intptr_t;
 
 // ---- Window procedures -----------------------------------------------------------------------
@@ -22,27 +23,36 @@ using LONG_PTR = std::intptr_t;
 class TWindowProcedure {
  public:
   virtual ~TWindowProcedure() = default;
+  // Handles one message sent to Wnd and answers its result.
   virtual LRESULT Call(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) = 0;
 };
+// A window procedure as the window system stores it; not owned by the window.
 using WNDPROC = TWindowProcedure*;
 
 // The message record of the class library: handlers read the arguments and set Result.
 struct TMessage {
+  // The message number (WM_, CM_ or a control's own).
   UINT Msg = 0;
+  // The first argument; its meaning depends on Msg.
   WPARAM WParam = 0;
+  // The second argument; its meaning depends on Msg.
   LPARAM LParam = 0;
+  // The answer that the sender receives; 0 unless a handler sets it.
   LRESULT Result = 0;
 };
+// A control's handler of messages (TControl::WindowProc).
 using TWndMethod = std::function<void(TMessage& Message)>;
 
 // A window procedure that forwards every message to Method; freed by FreeObjectInstance, which
 // may be called from inside the procedure itself: while any window procedure is running the
 // instance is only set aside, and deleted once every call has unwound.
 WNDPROC MakeObjectInstance(TWndMethod Method);
+// Frees a procedure made by MakeObjectInstance (deferred while procedures run); null is ignored.
 void FreeObjectInstance(WNDPROC Proc);
 // A window procedure over a plain function (lives for the whole program).
 WNDPROC MakeProcInstance(LRESULT (*Func)(HWND, UINT, WPARAM, LPARAM));
 
+// Calls Proc for the window and answers its result; 0 for a null Proc.
 LRESULT CallWindowProc(WNDPROC Proc, HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // The default handling of every message (painting the frame, WM_ERASEBKGND with the class
 // brush, WM_PRINT, activation, closing, ...).
@@ -150,27 +160,47 @@ constexpr UINT LB_GETCOUNT = 0x018B;
 constexpr UINT LB_GETTOPINDEX = 0x018E;
 constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 
-// Notifications of the class library.
+// Notifications of the class library: CM_BASE is the first of their message numbers.
 constexpr UINT CM_BASE = 0xB000;
+// Message number of an application-activation notification; nothing sends it yet.
 constexpr UINT CM_ACTIVATE = CM_BASE + 0;
+// Message number of an application-deactivation notification; nothing sends it yet.
 constexpr UINT CM_DEACTIVATE = CM_BASE + 1;
+// Sent to the form for a navigation key (Tab, arrows, Return, Escape); non-zero consumes it.
 constexpr UINT CM_DIALOGKEY = CM_BASE + 5;
+// Sent to the form for a typed character (accelerators); non-zero consumes it.
 constexpr UINT CM_DIALOGCHAR = CM_BASE + 6;
+// Message number of a focus-change notification; nothing sends it yet.
 constexpr UINT CM_FOCUSCHANGED = CM_BASE + 7;
+// Sent to children after their parent's font changed, so ParentFont ones follow it.
 constexpr UINT CM_PARENTFONTCHANGED = CM_BASE + 8;
+// Sent to children after their parent's colour changed, so ParentColor ones follow it.
 constexpr UINT CM_PARENTCOLORCHANGED = CM_BASE + 9;
+// Asks a control whether a point (lParam, its client coordinates) hits it; non-zero for a hit.
 constexpr UINT CM_HITTEST = CM_BASE + 10;
+// Sent to a control after its Visible changed (wParam 1: shown).
 constexpr UINT CM_VISIBLECHANGED = CM_BASE + 11;  // 0xB00B
+// Sent to a control after its Enabled changed.
 constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 12;  // 0xB00C
+// Sent to a control after its Color changed; it repaints and tells its children.
 constexpr UINT CM_COLORCHANGED = CM_BASE + 13;
+// Sent to a control after its Font changed; it repaints and tells its children.
 constexpr UINT CM_FONTCHANGED = CM_BASE + 14;
+// Sent to a control after its Cursor changed.
 constexpr UINT CM_CURSORCHANGED = CM_BASE + 15;
+// Sent to a control after its Text changed.
 constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;
+// Sent to a window or graphic control when the mouse comes over it.
 constexpr UINT CM_MOUSEENTER = CM_BASE + 19;  // 0xB013
+// Sent to a window or graphic control when the mouse leaves it.
 constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;  // 0xB014
+// Message number of a showing-change notification; nothing sends it yet.
 constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 33;
+// Message number of a window-recreation request; nothing sends it yet.
 constexpr UINT CM_RECREATEWND = CM_BASE + 39;
+// Message number of a child-added-or-removed notification; nothing sends it yet.
 constexpr UINT CM_CONTROLCHANGE = CM_BASE + 54;
+// Message number of a child-key notification; nothing sends it yet.
 constexpr UINT CM_CHILDKEY = CM_BASE + 55;
 
 // WM_PRINT flags.
@@ -188,10 +218,13 @@ constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
 
+// Packs two 16-bit values (low, high) into an lParam, as mouse messages carry a point.
 constexpr LPARAM MakeLParam(int Lo, int Hi) {
   return static_cast<LPARAM>(static_cast<std::uint32_t>((Lo & 0xFFFF) | ((Hi & 0xFFFF) << 16)));
 }
+// The signed x coordinate (low 16 bits) of a mouse message's lParam.
 constexpr int GetXLParam(LPARAM L) { return static_cast<std::int16_t>(L & 0xFFFF); }
+// The signed y coordinate (high 16 bits) of a mouse message's lParam.
 constexpr int GetYLParam(LPARAM L) { return static_cast<std::int16_t>((L >> 16) & 0xFFFF); }
 
 // WM_NCHITTEST answers.
@@ -262,13 +295,18 @@ HWND CreateWindowEx(DWORD ExStyle, const std::string& ClassName, const std::stri
 // Destroys the window and its children (WM_DESTROY to the window first, then to the children;
 // WM_NCDESTROY last), its timers and its owned popups.
 BOOL DestroyWindow(HWND Wnd);
+// Whether Wnd names a live window (not destroyed).
 BOOL IsWindow(HWND Wnd);
+// Whether Wnd lies anywhere below Parent through child windows.
 BOOL IsChild(HWND Parent, HWND Wnd);
 
+// The parent of a child window, the owner of a top-level one; null for a dead handle.
 HWND GetParent(HWND Wnd);
+// Reparents Child (NewParent null: top-level); answers the old parent, null on a cycle.
 HWND SetParent(HWND Child, HWND NewParent);
 // The owner of a top-level window (popups stay above their owner).
 HWND GetWindowOwner(HWND Wnd);
+// The class name the window was created with; empty for a dead handle.
 std::string GetClassName(HWND Wnd);
 
 constexpr UINT GW_HWNDFIRST = 0;
@@ -279,29 +317,42 @@ constexpr UINT GW_OWNER = 4;
 constexpr UINT GW_CHILD = 5;
 // Siblings in z-order, topmost first (GW_HWNDNEXT goes down); GW_CHILD: the topmost child.
 HWND GetWindow(HWND Wnd, UINT Cmd);
+// The topmost child of Wnd (null: of the screen), or null when it has none.
 HWND GetTopWindow(HWND Wnd);
 // The top-level windows of the screen, topmost first.
 HWND GetDesktopWindow();
 
+// Reads a GWL_/GWLP_ value of the window; 0 for a dead handle or an unknown index.
 LONG_PTR GetWindowLongPtr(HWND Wnd, int Index);
 // Setting GWL_STYLE/GWL_EXSTYLE changes the look at the next frame change (WS_VISIBLE and
 // WS_CHILD stay: ShowWindow and SetParent change them); setting WS_EX_LAYERED makes the
 // window layered (fully opaque until told otherwise).
 LONG_PTR SetWindowLongPtr(HWND Wnd, int Index, LONG_PTR Value);
+// The window procedure stored in the window.
 inline WNDPROC GetWindowProc(HWND Wnd) {
   return reinterpret_cast<WNDPROC>(GetWindowLongPtr(Wnd, GWLP_WNDPROC));
 }
 
+// Sets the window's text through WM_SETTEXT; 0 for a dead handle.
 BOOL SetWindowText(HWND Wnd, const std::string& Text);
+// The window's text; empty for a dead handle.
 std::string GetWindowText(HWND Wnd);
 
+// Where a window goes: the record of WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED.
 struct WINDOWPOS {
+  // The window being placed.
   HWND hwnd = nullptr;
+  // The window to place it below, or an HWND_ constant.
   HWND hwndInsertAfter = nullptr;
+  // New left edge (parent's client coordinates, screen for top-level windows).
   int x = 0;
+  // New top edge (parent's client coordinates, screen for top-level windows).
   int y = 0;
+  // New width in pixels.
   int cx = 0;
+  // New height in pixels.
   int cy = 0;
+  // SWP_ flags that say which of the values apply.
   UINT flags = 0;
 };
 
@@ -317,9 +368,13 @@ constexpr UINT SWP_NOCOPYBITS = 0x0100;
 constexpr UINT SWP_NOOWNERZORDER = 0x0200;
 constexpr UINT SWP_NOSENDCHANGING = 0x0400;
 
+// Z-order target of SetWindowPos: above every sibling.
 inline HWND const HWND_TOP = nullptr;
+// Z-order target of SetWindowPos: below every sibling.
 inline HWND const HWND_BOTTOM = reinterpret_cast<HWND>(1);
+// Z-order target of SetWindowPos: into the topmost band, above every sibling.
 inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(-1);
+// Z-order target of SetWindowPos: out of the topmost band, above the ordinary windows.
 inline HWND const HWND_NOTOPMOST = reinterpret_cast<HWND>(-2);
 
 // Moves, sizes, reorders, shows or hides a window; sends WM_WINDOWPOSCHANGING (which may
@@ -328,7 +383,9 @@ inline HWND const HWND_NOTOPMOST = reinterpret_cast<HWND>(-2);
 // window's rectangle in its parent's client coordinates, which the procedure turns into the
 // client rectangle (DefWindowProc takes off the frame, caption and client edge).
 BOOL SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, UINT Flags);
+// Moves and sizes a window without changing its z-order (SetWindowPos); 0 for a dead handle.
 BOOL MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, BOOL Repaint);
+// Puts a window above its siblings and activates a top-level one; 0 for a dead handle.
 BOOL BringWindowToTop(HWND Wnd);
 
 constexpr int SW_HIDE = 0;
@@ -341,14 +398,19 @@ constexpr int SW_SHOWNA = 8;
 BOOL ShowWindow(HWND Wnd, int CmdShow);
 // Visible, and every parent visible too.
 BOOL IsWindowVisible(HWND Wnd);
+// Enables or disables a window's input (focus and capture leave it); answers: was disabled.
 BOOL EnableWindow(HWND Wnd, BOOL Enable);
+// Whether the window is alive and not disabled.
 BOOL IsWindowEnabled(HWND Wnd);
 
 // The whole window in screen coordinates, and the client area in client coordinates
 // (Left = Top = 0).
 BOOL GetWindowRect(HWND Wnd, RECT* Rect);
+// The client area of the window (Left = Top = 0); 0 for a dead handle or null Rect.
 BOOL GetClientRect(HWND Wnd, RECT* Rect);
+// Converts a client point of the window to screen coordinates in place; 0 for a dead handle.
 BOOL ClientToScreen(HWND Wnd, POINT* Point);
+// Converts a screen point to the window's client coordinates in place; 0 for a dead handle.
 BOOL ScreenToClient(HWND Wnd, POINT* Point);
 // Maps points from one window's client coordinates to another's (null: the screen).
 int MapWindowPoints(HWND From, HWND To, POINT* Points, UINT Count);
@@ -361,7 +423,9 @@ int GetWindowRgn(HWND Wnd, HRGN Rgn);
 // Layered windows.
 constexpr DWORD LWA_COLORKEY = 0x00000001;
 constexpr DWORD LWA_ALPHA = 0x00000002;
+// Gives a layered window a key colour (LWA_COLORKEY) and/or constant opacity (LWA_ALPHA).
 BOOL SetLayeredWindowAttributes(HWND Wnd, COLORREF Key, BYTE Alpha, DWORD Flags);
+// Reads what SetLayeredWindowAttributes set; 0 when the window is not layered that way.
 BOOL GetLayeredWindowAttributes(HWND Wnd, COLORREF* Key, BYTE* Alpha, DWORD* Flags);
 
 constexpr DWORD ULW_COLORKEY = 0x00000001;
@@ -380,9 +444,13 @@ LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 // ---- Painting --------------------------------------------------------------------------------
 
+// The painting record that BeginPaint fills and EndPaint releases.
 struct PAINTSTRUCT {
+  // The device context to paint with, clipped to the invalid area.
   HDC hdc = nullptr;
+  // True when the background still needs erasing (WM_ERASEBKGND did not do it).
   BOOL fErase = false;
+  // Bounding box of the area to paint, in client coordinates.
   RECT rcPaint;
 };
 
@@ -391,12 +459,19 @@ struct PAINTSTRUCT {
 HDC GetDC(HWND Wnd);
 // The whole window, frame included.
 HDC GetWindowDC(HWND Wnd);
+// Releases a device context from GetDC or GetWindowDC.
 int ReleaseDC(HWND Wnd, HDC DC);
+// Starts painting: takes the invalid area, erases it and answers a DC clipped to it.
 HDC BeginPaint(HWND Wnd, PAINTSTRUCT* Paint);
+// Ends painting begun by BeginPaint and frees its device context.
 BOOL EndPaint(HWND Wnd, const PAINTSTRUCT* Paint);
+// Adds a client rectangle (null: the whole client area) to the window's invalid area.
 BOOL InvalidateRect(HWND Wnd, const RECT* Rect, BOOL Erase);
+// Adds a region (client coordinates; null: everything) to the window's invalid area.
 BOOL InvalidateRgn(HWND Wnd, HRGN Rgn, BOOL Erase);
+// Removes a client rectangle (null: everything) from the window's invalid area.
 BOOL ValidateRect(HWND Wnd, const RECT* Rect);
+// The bounding box of the invalid area; true when there is one. Erase asks for WM_ERASEBKGND now.
 BOOL GetUpdateRect(HWND Wnd, RECT* Rect, BOOL Erase);
 // Paints now (WM_PAINT sent) when the window has an invalid area.
 BOOL UpdateWindow(HWND Wnd);
@@ -413,31 +488,46 @@ constexpr UINT RDW_UPDATENOW = 0x0100;
 constexpr UINT RDW_ERASENOW = 0x0200;
 constexpr UINT RDW_FRAME = 0x0400;
 constexpr UINT RDW_NOFRAME = 0x0800;
+// Invalidates or validates an area (RDW_ flags) and with RDW_UPDATENOW paints it at once.
 BOOL RedrawWindow(HWND Wnd, const RECT* Update, HRGN UpdateRgn, UINT Flags);
 
 // ---- Input -----------------------------------------------------------------------------------
 
 HWND SetCapture(HWND Wnd);
+// Ends the mouse capture; the window that held it gets WM_CAPTURECHANGED.
 BOOL ReleaseCapture();
+// The window that holds the mouse capture, or null.
 HWND GetCapture();
+// Gives a window the keyboard focus (activating its top-level window); answers the old one.
 HWND SetFocus(HWND Wnd);
+// The window that holds the keyboard focus, or null.
 HWND GetFocus();
+// The active top-level window, or null.
 HWND GetActiveWindow();
+// Activates a top-level window (WM_NCACTIVATE, WM_ACTIVATE) and raises it; answers the old one.
 HWND SetActiveWindow(HWND Wnd);
+// Same as GetActiveWindow: this platform has one application.
 HWND GetForegroundWindow();
+// Activates the window's top-level window; 0 for a dead handle.
 BOOL SetForegroundWindow(HWND Wnd);
+// The mouse pointer's position in screen coordinates.
 BOOL GetCursorPos(POINT* Point);
+// Moves the mouse pointer, as a real move does (mouse messages follow).
 BOOL SetCursorPos(int X, int Y);
 // The deepest visible, enabled-or-not window under a screen point (regions honoured).
 HWND WindowFromPoint(POINT Point);
+// The child of Parent whose shape holds a client point, Parent itself when none does, null outside.
 HWND ChildWindowFromPoint(HWND Parent, POINT Point);
 // Key state: high bit set while the key is down.
 std::int16_t GetKeyState(int VirtKey);
+// Same as GetKeyState: input is synthetic, so both read one key table.
 std::int16_t GetAsyncKeyState(int VirtKey);
 
 // Cursor shapes by name ("arrow", "hand", "ibeam", "wait", "cross", "sizewe", "sizens", ...).
 using HCURSOR = const char*;
+// Shows a cursor shape and answers the previous one.
 HCURSOR SetCursor(HCURSOR Cursor);
+// The cursor shape shown now.
 HCURSOR GetCursor();
 
 constexpr int SM_CXSCREEN = 0;
@@ -453,12 +543,14 @@ constexpr int SM_CXFRAME = 32;
 constexpr int SM_CYFRAME = 33;
 constexpr int SM_CXEDGE = 45;
 constexpr int SM_CYEDGE = 46;
+// A size of the screen or of window parts (SM_ constants) in pixels; 0 for unknown indexes.
 int GetSystemMetrics(int Index);
 
 // A back end whose window manager frames the windows (X11) sets this: top-level windows with a
 // caption then have no frame of their own, their whole rectangle is client area, and the
 // manager's frame and title bar stand around it.
 void SetManagedFrames(bool Value);
+// Whether the back end's window manager draws the frames of top-level windows.
 bool ManagedFrames();
 
 }  // namespace lx
