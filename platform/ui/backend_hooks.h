@@ -10,6 +10,7 @@ namespace lx {
 
 class TWindow;
 
+// The calls a display back end receives from the window manager; each does nothing by default.
 class TBackendHooks {
  public:
   virtual ~TBackendHooks() = default;
@@ -40,7 +41,9 @@ inline TBackendHooks*& RegisteredBackendHooks() {
   static TBackendHooks* Hooks = nullptr;
   return Hooks;
 }
+// Registers the back end's hooks (null: none); the caller keeps ownership.
 inline void SetBackendHooks(TBackendHooks* Hooks) { RegisteredBackendHooks() = Hooks; }
+// The registered back end's hooks, or hooks that do nothing; never null.
 inline TBackendHooks& BackendHooks() {
   static TBackendHooks* const None = new TBackendHooks;  // outlives the static destructors
   TBackendHooks* H = RegisteredBackendHooks();

@@ -12,6 +12,7 @@ namespace lx {
 
 // 1280 x 800 until set otherwise; windows keep their places when it changes.
 TSize ScreenSize();
+// Sets the screen size in pixels (at least 1 x 1) and forgets the desktop picture.
 void SetScreenSize(int Width, int Height);
 
 // The composed screen, 0xAARRGGBB top-down rows of ScreenSize().cx pixels, alpha 255. Composed

@@ -14,11 +14,15 @@
 
 namespace lx {
 
+// One request to open a document, as ShellExecute received it.
 struct TShellRequest {
   std::string Operation;  // the verb, e.g. "open"
   std::string File;       // the document or address
+  // Arguments for the opened program (recorded only; the opener is given none).
   std::string Parameters;
+  // The working folder asked for (recorded only).
   std::string Directory;
+  // How the opened window should show (an SW_ value; recorded only).
   int ShowCmd = SW_SHOWNORMAL;
 };
 
@@ -32,10 +36,13 @@ constexpr int SE_ERR_DDEFAIL = 29;      // the verb is not one this platform kno
 int ShellExecute(HWND Wnd, const std::string& Operation, const std::string& File,
                  const std::string& Parameters, const std::string& Directory, int ShowCmd);
 
+// Lets ShellExecute start the opener (true) or only record requests (false, the default).
 void SetShellLaunchEnabled(bool Value);
+// Whether ShellExecute starts the opener.
 bool ShellLaunchEnabled();
 // Every accepted request since the program started (or since ClearShellRequests).
 const std::vector<TShellRequest>& ShellRequests();
+// Forgets the recorded requests.
 void ClearShellRequests();
 
 }  // namespace lx

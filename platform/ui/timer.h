@@ -14,17 +14,23 @@ namespace lx {
 // the library's start-up).
 void RegisterTimerClass();
 
+// A component that raises OnTimer every Interval milliseconds through the message loop.
 class TTimer : public TComponent {
  public:
   LX_CLASS(TTimer)
+  // Makes an enabled timer of 1000 ms; it runs once OnTimer is set. AOwner (if any) frees it.
   explicit TTimer(TComponent* AOwner = nullptr);
   ~TTimer() override;
 
+  // Milliseconds between ticks; 0 stops the timer.
   UINT Interval() const { return FInterval; }
   // A new interval restarts the timer.
   void SetInterval(UINT Value);
+  // Whether the timer runs (given an Interval above 0 and an OnTimer handler).
   bool Enabled() const { return FEnabled; }
+  // Starts or stops the timer; starting counts a whole interval from now.
   void SetEnabled(bool Value);
+  // The handler called at each tick.
   const TNotifyEvent& OnTimer() const { return FOnTimer; }
   // Setting the handler restarts the timer.
   void SetOnTimer(TNotifyEvent Value);

@@ -18,25 +18,36 @@ class TWindow;
 // manager next runs (take a new one each time).
 struct TTopLevelView {
   TWindow* Owner;  // top-level windows only (a handle, as HWND)
+  // WS_ styles of the window.
   DWORD Style;
+  // WS_EX_ styles of the window.
   DWORD ExStyle;
   TRect Rect;  // screen coordinates (top-level windows)
+  // The window's text (its title).
   const std::string& Text;
+  // Whether the window has a window region (Region).
   bool HasRegion;
   const TRegionData& Region;  // window coordinates
   // The backing surface (window size) of a top-level window.
   const std::vector<TPixel>& Pixels;
+  // Width of the backing surface in pixels.
   int SurfaceWidth;
+  // Height of the backing surface in pixels.
   int SurfaceHeight;
   // Layered windows: constant alpha, flags and key, and the per-pixel picture
   // (premultiplied, window size) that replaces the surface while HasLayerPixels.
   BYTE LayerAlpha;
+  // LWA_ or ULW_ flags of a layered window.
   DWORD LayerFlags;
+  // Key colour of a layered window (with the colour-key flag).
   COLORREF LayerKey;
+  // Whether LayerPixels replaces the surface.
   bool HasLayerPixels;
+  // The per-pixel picture of a layered window while HasLayerPixels.
   const std::vector<TPixel>& LayerPixels;
 };
 
+// Takes the view of a top-level window's state; W must be a live window.
 TTopLevelView TopLevelView(const TWindow* W);
 
 // The top-level windows, topmost first.
@@ -56,9 +67,13 @@ void ScreenChanged();
 // messages are posted to the window under the pointer (or the capture window), keys to the
 // focus window. Button: VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.
 void InputMouseMove(TPoint Screen);
+// Presses or releases a mouse button at a screen point (down and up messages, double clicks).
 void InputMouseButton(TPoint Screen, UINT Button, bool Down);
+// Turns the wheel at a screen point by Delta (120 per notch, positive away from the user).
 void InputMouseWheel(TPoint Screen, int Delta);
+// Presses or releases a key (VK_ code); the focus window gets WM_KEYDOWN or WM_KEYUP.
 void InputKey(UINT VirtKey, bool Down);
+// Types a character code; the focus window gets WM_CHAR with it.
 void InputChar(unsigned Char);
 // Installs the dispatcher and the paint source in the message queue (again each time, as
 // the queue's hooks are shared).
