@@ -5,11 +5,16 @@
 
 namespace lx {
 
+// Holds the text that edits and memos cut, copy and paste; one instance, from Clipboard().
 class TClipboard {
  public:
+  // The text on the clipboard; empty when there is none.
   const std::string& AsText() const { return FText; }
+  // Puts text on the clipboard (an empty text still counts as text).
   void SetAsText(const std::string& Value);
+  // Whether text was put on the clipboard since it was last cleared.
   bool HasText() const { return FHasText; }
+  // Empties the clipboard.
   void Clear();
 
  private:
