@@ -113,20 +113,35 @@ using TControlStyle = std::uint32_t;
 using TCursor = std::int16_t;
 // The control's own choice: its parent's cursor, in the end the arrow.
 constexpr TCursor crDefault = 0;
+// No cursor shown.
 constexpr TCursor crNone = -1;
+// The standard arrow.
 constexpr TCursor crArrow = -2;
+// A cross hair for picking points.
 constexpr TCursor crCross = -3;
+// The text cursor of edits.
 constexpr TCursor crIBeam = -4;
+// Diagonal resize arrows, top right to bottom left.
 constexpr TCursor crSizeNESW = -6;
+// Vertical resize arrows.
 constexpr TCursor crSizeNS = -7;
+// Diagonal resize arrows, top left to bottom right.
 constexpr TCursor crSizeNWSE = -8;
+// Horizontal resize arrows.
 constexpr TCursor crSizeWE = -9;
+// An arrow pointing up.
 constexpr TCursor crUpArrow = -10;
+// The busy shape.
 constexpr TCursor crHourGlass = -11;
+// A forbidden sign.
 constexpr TCursor crNo = -18;
+// The arrow with a busy sign: the program is starting something.
 constexpr TCursor crAppStart = -19;
+// The arrow with a question mark.
 constexpr TCursor crHelp = -20;
+// A pointing hand, for links.
 constexpr TCursor crHandPoint = -21;
+// Four-way arrows for moving.
 constexpr TCursor crSizeAll = -22;
 // The window system's shape for a cursor (crDefault: the arrow).
 HCURSOR CursorShape(TCursor Cursor);

@@ -54,8 +54,9 @@ class TOpenDialog : public TComponent {
   // Whether a file name matches one of the masks ("*" and "?"; case ignored; "*.*" is all).
   static bool MatchesMask(const std::string& Name, const std::vector<std::string>& Masks);
 
-  // Raised once the dialog's form is shown and active, and when it has closed.
+  // Raised once the dialog's form is shown and active.
   TNotifyEvent OnShow;
+  // Raised when the dialog's form has closed, chosen or not.
   TNotifyEvent OnClose;
 
  private:

@@ -40,14 +40,23 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 // How a modal form was closed: one of the mr constants (mrNone while it is open).
 using TModalResult = int;
+// No result yet: the modal form keeps running.
 constexpr TModalResult mrNone = 0;
+// Closed by an OK button.
 constexpr TModalResult mrOk = 1;
+// Closed by a Cancel button or by closing the window.
 constexpr TModalResult mrCancel = 2;
+// Closed by an Abort button.
 constexpr TModalResult mrAbort = 3;
+// Closed by a Retry button.
 constexpr TModalResult mrRetry = 4;
+// Closed by an Ignore button.
 constexpr TModalResult mrIgnore = 5;
+// Closed by a Yes button.
 constexpr TModalResult mrYes = 6;
+// Closed by a No button.
 constexpr TModalResult mrNo = 7;
+// Closed by a Close button.
 constexpr TModalResult mrClose = 8;
 
 // Handler that may change what closing does (Action starts as caHide).
