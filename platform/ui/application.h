@@ -55,7 +55,7 @@ class TApplication : public TComponent {
   // Clears Terminated so that Run can run again (tests, a second loop).
   void ResetTerminated() { FTerminated = false; }
 
-  // The program's title, as window managers show it for the application.
+  // The program's title; stored for the program, no window shows it on this platform.
   const std::string& Title() const { return FTitle; }
   // Sets the program's title.
   void SetTitle(const std::string& Value) { FTitle = Value; }

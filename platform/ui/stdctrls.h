@@ -75,7 +75,7 @@ class TCustomEdit : public TCustomControl {
   bool AutoSelect() const { return FAutoSelect; }
   // Sets whether gaining the focus other than by a mouse press selects the whole text.
   void SetAutoSelect(bool Value) { FAutoSelect = Value; }
-  // Whether the text was changed since Modified was last cleared (by the user or by code).
+  // Whether editing (typing, pasting, SetSelText, Undo) changed the text; setting Text does not.
   bool Modified() const { return FModified; }
   // Sets or clears the changed flag.
   void SetModified(bool Value) { FModified = Value; }

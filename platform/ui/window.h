@@ -94,13 +94,13 @@ constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 // A maximise button in the title bar (stored only).
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 
-// A dialog's double frame.
+// A dialog's double frame (stored only).
 constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 // The window stays above every window without this style.
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 // A layered window with this style lets every mouse event through to what lies below.
 constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
-// A tool window: no task-bar entry, a thin caption.
+// A tool window; window managers are told it is a utility window.
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 // A raised edge (stored only).
 constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
@@ -504,7 +504,7 @@ constexpr UINT SWP_NOMOVE = 0x0002;
 constexpr UINT SWP_NOZORDER = 0x0004;
 // SetWindowPos: invalidate nothing.
 constexpr UINT SWP_NOREDRAW = 0x0008;
-// SetWindowPos: do not activate the window.
+// SetWindowPos: leave activation alone (SetWindowPos never activates here).
 constexpr UINT SWP_NOACTIVATE = 0x0010;
 // SetWindowPos: the styles changed; compute the client area again.
 constexpr UINT SWP_FRAMECHANGED = 0x0020;
@@ -608,7 +608,7 @@ LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 struct PAINTSTRUCT {
   // The device context to paint with, clipped to the invalid area.
   HDC hdc = nullptr;
-  // True when the background still needs erasing (WM_ERASEBKGND did not do it).
+  // False only when WM_ERASEBKGND erased the background; true otherwise.
   BOOL fErase = false;
   // Bounding box of the area to paint, in client coordinates.
   RECT rcPaint;
@@ -621,7 +621,7 @@ HDC GetDC(HWND Wnd);
 HDC GetWindowDC(HWND Wnd);
 // Releases a device context from GetDC or GetWindowDC.
 int ReleaseDC(HWND Wnd, HDC DC);
-// Starts painting: takes the invalid area, erases it and answers a DC clipped to it.
+// Starts painting: takes the invalid area, erases it when asked, answers a DC clipped to it.
 HDC BeginPaint(HWND Wnd, PAINTSTRUCT* Paint);
 // Ends painting begun by BeginPaint and frees its device context.
 BOOL EndPaint(HWND Wnd, const PAINTSTRUCT* Paint);
