@@ -15,9 +15,13 @@ namespace lx {
 
 class TlxBitmapLink;
 
+// A pointer to one pixel.
 using PlxColor = TlxColor*;
+// An array of pixels.
 using TlxColorArray = TlxColor[];
+// A pointer to a row or block of pixels.
 using PlxColorArray = TlxColor*;
+// A vector of pixels.
 using TArrayOflxColor = std::vector<TlxColor>;
 
 // The key colour of transparent drawing: red 0x7F, green 0, blue 0x7F, alpha 0.

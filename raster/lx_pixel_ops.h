@@ -7,6 +7,7 @@
 
 namespace lx {
 
+// One pixel of a surface, the unit every line operator works in.
 using TlxColor = std::uint32_t;  // 0xAARRGGBB; in memory blue, green, red, alpha
 
 // Source-over blend by the source alpha a: a = 0 keeps the destination, a = 255 copies the

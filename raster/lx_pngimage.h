@@ -32,6 +32,7 @@ struct TlxPngHeader {
   BYTE InterlaceMethod = 0;  // 0 none, 1 Adam7; kept when the image is written
 };
 
+// Whether a PNG's pixels can be see-through: not at all, by one colour or entry, or partly.
 enum TlxPngTransparencyMode { ptmNone, ptmBit, ptmPartial };
 
 // A PNG picture in its own colour type and depth, with palette, tRNS and alpha plane kept.

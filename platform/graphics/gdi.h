@@ -22,14 +22,23 @@ class TWindow;  // a window of the window system
 class TPaletteMatcher;
 struct TPixelView;
 
+// A handle of any drawing object.
 using HGDIOBJ = TGdiObject*;
+// A handle of a bitmap section.
 using HBITMAP = TGdiBitmap*;
+// A handle of a brush.
 using HBRUSH = TGdiBrush*;
+// A handle of a pen.
 using HPEN = TGdiPen*;
+// A handle of a font.
 using HFONT = TGdiFont*;
+// A handle of a region.
 using HRGN = TGdiRegion*;
+// A handle of a device context.
 using HDC = TDeviceContext*;
+// A handle of a window.
 using HWND = TWindow*;
+// A colour as drawing calls take it: 0x00BBGGRR.
 using COLORREF = DWORD;  // 0x00BBGGRR
 
 // The COLORREF (0x00BBGGRR) of a red, green and blue byte.

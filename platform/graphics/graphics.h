@@ -30,9 +30,13 @@ class TGraphicsObject : public TPersistent {
   void Changed();
 };
 
+// The style flags of a font, combined into TFontStyles.
 enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+// A set of TFontStyle flags.
 using TFontStyles = std::uint8_t;
+// Whether a font is drawn fixed-pitch, variable-pitch or as its face is.
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
+// A character set number (kept, not used for drawing).
 using TFontCharset = BYTE;
 
 // A font description: face name, height, style, colour, pitch and character set.
@@ -88,7 +92,9 @@ class TFont : public TGraphicsObject {
   HFONT FHandle = nullptr;
 };
 
+// The line styles of a pen.
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+// How a pen's lines combine with what is beneath.
 enum TPenMode { pmCopy, pmNot, pmXor };
 
 // A pen for lines and outlines: colour, width, style and mode.
@@ -127,6 +133,7 @@ class TPen : public TGraphicsObject {
   HPEN FHandle = nullptr;
 };
 
+// The fill styles of a brush: solid, none, or a hatch pattern.
 enum TBrushStyle {
   bsSolid,
   bsClear,
@@ -186,8 +193,10 @@ enum TTextFormats : UINT {
   tfRtlReading = DT_RTLREADING,
   tfHidePrefix = DT_HIDEPREFIX,
 };
+// A combination of TTextFormats flags.
 using TTextFormat = UINT;
 
+// The raster operations of TCanvas::CopyRect.
 enum TCopyMode : DWORD { cmSrcCopy = SRCCOPY, cmBlackness = BLACKNESS, cmWhiteness = WHITENESS };
 
 // A drawing surface over a device context. The canvas does not own a handle given to it by
@@ -361,6 +370,7 @@ class TGraphic : public TPersistent {
   bool FModified = false;
 };
 
+// The pixel formats of a TBitmap.
 enum TPixelFormat {
   pfDevice,
   pf1bit,
@@ -372,7 +382,9 @@ enum TPixelFormat {
   pf32bit,
   pfCustom
 };
+// How a bitmap is held: device-independent or device-dependent (both kept as a section).
 enum TBitmapHandleType { bmDIB, bmDDB };
+// How a 32-bit bitmap's alpha byte is read when it is drawn.
 enum TAlphaFormat { afIgnored, afDefined, afPremultiplied };
 
 // A platform bitmap: 8-bit (palettized), 24-bit or 32-bit pixels in a bitmap section, rows
