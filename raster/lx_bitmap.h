@@ -47,7 +47,7 @@ class TlxBitmap : public TPersistent {
   // Negative sizes count as their absolute values; a zero dimension or the current size
   // changes nothing; any other size gives new storage, all 0x00000000.
   void SetSize(int AWidth, int AHeight);
-  // True when the surface has no storage (never sized, or sized to zero).
+  // True when the surface has no storage (not sized yet, or moved from).
   bool Empty() const { return FHandle == nullptr; }
   // Sets every pixel to Color; an empty surface stays empty.
   void Clear(TlxColor Color);
@@ -117,7 +117,7 @@ class TlxBitmap : public TPersistent {
   void SaveToStream(TStream* Stream) const;
   // Reads what SaveToStream wrote; bad sizes or cut data raise EReadError and change nothing.
   void LoadFromStream(TStream* Stream);
-  // Loads a bitmap resource by name from a resource bundle file (else the program's own).
+  // Loads bitmap resource ResName from a bundle file (else the program's own); none: no change.
   void LoadFromResource(const std::string& ResFileName, const std::string& ResName);
   // A 256-colour PCX picture from the stream's position; the palette is the stream's last 769
   // bytes. A first byte other than 10 (not a PCX picture) loads nothing and raises nothing.
@@ -241,7 +241,7 @@ class TlxBitmap : public TPersistent {
   void ChangeBitmapHue(int DeltaHue);
   // Turns the surface upside down.
   void FlipVert();
-  // Turns the surface into its reflection: flipped, alpha fading to 0 downwards, a third strong.
+  // Makes the surface its reflection: flipped, alpha a third as strong and gone by half-height.
   void Reflection();
   // As Reflection, a quarter strong.
   void Reflection2();

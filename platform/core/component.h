@@ -73,7 +73,8 @@ class TComponent : public TPersistent {
   // Whether the state includes Flag.
   bool HasState(TComponentStateFlag Flag) const { return (FComponentState & Flag) != 0; }
 
-  // Makes this component the owner of AComponent (it leaves its old owner first).
+  // Makes this component the owner of AComponent, taking it from its old owner; a name that
+  // clashes with an owned component's raises EComponentError and moves nothing.
   void InsertComponent(TComponent* AComponent);
   // Takes AComponent out of this component's list; it is then owned by nobody.
   void RemoveComponent(TComponent* AComponent);

@@ -321,7 +321,8 @@ BOOL BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int SrcX, in
 int SetStretchBltMode(HDC DC, int Mode);
 // How StretchBlt shrinks in DC.
 int GetStretchBltMode(HDC DC);
-// Copies the source area scaled to the destination area (nearest neighbour); SRCCOPY only.
+// Copies the source area scaled into the destination area (nearest neighbour); BLACKNESS,
+// WHITENESS and PATCOPY fill the destination area instead.
 BOOL StretchBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY,
                 int SrcWidth, int SrcHeight, DWORD Rop);
 // As StretchBlt, but source pixels whose colour (alpha ignored) equals Transparent are skipped.
@@ -347,7 +348,7 @@ BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int SrcX
 
 // Fills with the brush's colour; colour bytes as the brush holds them, alpha 255.
 int FillRect(HDC DC, const RECT* Rect, HBRUSH Brush);
-// Draws a 1-pixel border round *Rect with the brush's colour.
+// Draws a 1-pixel border along the inside of *Rect with the brush's colour.
 int FrameRect(HDC DC, const RECT* Rect, HBRUSH Brush);
 // Fills the region (logical coordinates) with the brush's colour.
 BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush);
@@ -361,7 +362,7 @@ BOOL MoveToEx(HDC DC, int X, int Y, POINT* Old);
 BOOL LineTo(HDC DC, int X, int Y);
 // A closed polygon: outline with the pen, inside with the brush.
 BOOL Polygon(HDC DC, const POINT* Points, int Count);
-// Sets one pixel (alpha 255); answers the colour set, CLR_INVALID outside the clip.
+// Sets one pixel; answers the colour now there, CLR_INVALID outside the device or the clip.
 COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color);
 // 0xFFFFFFFF (CLR_INVALID) outside the device or the clip.
 COLORREF GetPixel(HDC DC, int X, int Y);

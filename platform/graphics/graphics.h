@@ -428,7 +428,7 @@ class TBitmap : public TGraphic {
   // The first byte of row Row (0 = top); raises EInvalidGraphic "Scan line index out of
   // range" outside 0..Height-1.
   void* ScanLine(int Row);
-  // The bytes per row (a multiple of 4 except for 32-bit rows, which are Width x 4).
+  // The bytes per row, a multiple of 4.
   int BytesPerLine() const;
 
   // The bitmap section; SetHandle takes ownership of the given one (and frees the old one).
