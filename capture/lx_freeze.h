@@ -14,13 +14,17 @@ namespace lx {
 class TlxLockControl : public TCustomControl {
  public:
   LX_CLASS(TlxLockControl)
+  // An overlay without a picture; FreezeControlArea places it.
   explicit TlxLockControl(TComponent* AOwner = nullptr) : TCustomControl(AOwner) {}
   // The picture shown on every repaint; not owned.
   TlxBitmap* FrozenImage() const { return FFrozenImage; }
+  // Sets the picture shown on every repaint (not owned; null shows nothing).
   void SetFrozenImage(TlxBitmap* Value) { FFrozenImage = Value; }
 
  protected:
+  // Draws the frozen picture.
   void Paint() override;
+  // Skips background erasing: the picture covers the whole overlay.
   void WndProc(TMessage& Message) override;
   TlxBitmap* FFrozenImage = nullptr;
 };
@@ -29,10 +33,13 @@ class TlxLockControl : public TCustomControl {
 class TlxLockPopup : public TlxLockControl {
  public:
   LX_CLASS(TlxLockPopup)
+  // A popup overlay without a picture; FreezeControlArea places it.
   explicit TlxLockPopup(TComponent* AOwner = nullptr) : TlxLockControl(AOwner) {}
 
  protected:
+  // Makes the window a parentless popup tool window.
   void CreateParams(TCreateParams& Params) override;
+  // Refuses activation by the mouse and draws no frame.
   void WndProc(TMessage& Message) override;
 };
 
@@ -42,9 +49,13 @@ class TFreezeItem : public TObject {
   LX_CLASS(TFreezeItem)
   TFreezeItem() = default;
   ~TFreezeItem() override;
+  // The frozen control.
   TControl* Control() const { return FControl; }
+  // The overlay over the control (owned by the freeze machinery).
   TlxLockControl* FreezeWindow() const { return FFreezeWindow; }
+  // Routes the control's messages through the item while it is frozen.
   void HookControl();
+  // Gives the control its own message handler back.
   void UnHookControl();
 
  private:
@@ -76,6 +87,7 @@ TFreezeItem* FindFreezeItem(const TControl* AControl);
 // The freeze module's part of the library's start-up: creates the (empty) list of frozen
 // controls. Stop, at shutdown, takes the overlays off the controls still frozen.
 void StartFreezeList();
+// Takes the overlays off the controls still frozen and frees the list (shutdown).
 void StopFreezeList();
 
 }  // namespace lx

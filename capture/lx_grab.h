@@ -17,19 +17,25 @@ namespace lx {
 
 // Messages of the capture protocol, by which a control may paint itself for a capture.
 constexpr UINT GrabQueryMessage = 0xB1C9;
+// What a control answers to GrabQueryMessage when it paints itself.
 constexpr LRESULT GrabQueryReply = 0x3233;
+// Sent to a control when its capture is complete.
 constexpr UINT GrabDoneMessage = 0xB1C8;
 
 // A reference to a control class: its name and a test for its instances.
 struct TlxGrabberControlClass {
+  // The class name, as the registry reports it.
   std::string Name;
+  // Whether a control is of the class.
   std::function<bool(const TControl*)> IsInstance;
 };
+// The class reference of control class C under Name.
 template <class C>
 TlxGrabberControlClass ControlClassOf(const std::string& Name) {
   return {Name, [](const TControl* Ctl) { return dynamic_cast<const C*>(Ctl) != nullptr; }};
 }
 
+// The base of the grabbers: paints one control into a picture for a capture.
 class TlxGrabber : public TObject {
  public:
   LX_CLASS(TlxGrabber)
@@ -37,23 +43,29 @@ class TlxGrabber : public TObject {
   virtual void GrabToBitmap(TBitmap* ABitmap, int X, int Y, TControl* AControl, const TRect& ARect);
   // Class functions: the control class a grabber is for (none), and a list of class names.
   static std::optional<TlxGrabberControlClass> GetGrabberClassType() { return std::nullopt; }
+  // The lower-case names of the control classes the grabber is for, separated by ";".
   static std::string GetGrabberClassName() { return std::string(); }
 };
 
-// A grabber class reference, as the registry keeps it.
+// A grabber class reference, as the registry keeps it: its name, the controls it is for, and
+// its factory.
 struct TlxGrabberClass {
   std::string ClassName;  // the grabber's own
   std::optional<TlxGrabberControlClass> ControlClass;
+  // The lower-case names of the control classes, separated by ";".
   std::string ControlClassNames;
   std::function<std::unique_ptr<TlxGrabber>()> Create;
 };
+// The registry entry of grabber class G.
 template <class G>
 TlxGrabberClass GrabberClassOf() {
   return {G().ClassName(), G::GetGrabberClassType(), G::GetGrabberClassName(),
           [] { return std::make_unique<G>(); }};
 }
 
+// Adds a grabber class; a later one wins over an earlier one for the same controls.
 void RegisterGrabberClass(const TlxGrabberClass& GrabberClass);
+// The registered grabber classes in registration order.
 const std::vector<TlxGrabberClass>& GrabberClassList();
 // The grabber class for a control: the last registered that matches, else the windowed
 // control grabber.
@@ -64,9 +76,11 @@ TlxGrabberClass FindGrabberClass(const TControl* Ctl);
 void PaintControlToBitmap(TBitmap* B, int X, int Y, TControl* Ctl, TRect R);
 // A new bitmap of R's size with the picture of R of the control; the caller owns it.
 std::unique_ptr<TBitmap> GrabControlToBitmap(TWinControl* Ctl, const TRect& R);
+// GrabControlToBitmap as a surface; a graphic (non-windowed) control gives a blank picture.
 std::unique_ptr<TlxBitmap> GrabControlImage(TControl* Ctl, const TRect& R);
 // Copies of the screen.
 std::unique_ptr<TBitmap> GrabScreenToBitmap(const TRect& R);
+// GrabScreenToBitmap as a surface; the caller owns it.
 std::unique_ptr<TlxBitmap> GrabScreenImage(const TRect& R);
 
 }  // namespace lx

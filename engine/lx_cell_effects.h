@@ -8,7 +8,9 @@
 
 namespace lx {
 
+// Rows slide in from alternate sides, even rows from the left and odd rows from the right.
 void InterlaceEffect(TlxCell* Cells, int W, int H, std::uint8_t Percent);
+// The destination grows out of the top-left corner, its bottom-right part showing first.
 void CornerEffect(TlxCell* Cells, int W, int H, std::uint8_t Percent);
 
 }  // namespace lx

@@ -9,6 +9,7 @@
 
 namespace lx {
 
+// How a mask frame is composed: the reference path over whole surfaces, or a fused row path.
 enum class TlxMaskPath {
   // Step by step over whole surfaces: ScaleMaskToAlpha per tile, ClearKeyAlphaLine over the
   // destination, then the blend through TlxBitmap::Draw. The reference.

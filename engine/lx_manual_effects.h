@@ -8,10 +8,14 @@
 
 namespace lx {
 
+// The destination slides in over the source, from the side that Rotation picks.
 void SlideEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                  std::uint8_t Percent);
+// The destination slides in and pushes the source out ahead of it.
 void PushEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation, std::uint8_t Percent);
+// The destination, blurred less and less until it is sharp from 91 percent on.
 void BlurEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation, std::uint8_t Percent);
+// The source slides out, uncovering the destination beneath it.
 void SlideBackEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                      std::uint8_t Percent);
 

@@ -11,6 +11,7 @@ namespace lx {
 
 // Shared drawing primitives of the family.
 void MaskLine(std::uint8_t* Mask, int W, int H, int x1, int y1, int x2, int y2, std::uint8_t v);
+// Sets the cells of a circle's outline around (ox, oy) of radius r, two cells wide, to v.
 void MaskCircle(std::uint8_t* Mask, int W, int H, int ox, int oy, int r, std::uint8_t v);
 
 // The individual mask effects (all of the TlxMaskProc shape), declared from the effect list.
@@ -21,7 +22,9 @@ LX_EFFECT_LIST(LX_DECLARE_MASK_EFFECT, LX_EFFECT_IGNORE, LX_EFFECT_IGNORE)
 
 // One registrable mask effect: its bare name (as in the effect label) and its procedure.
 struct TlxMaskEffect {
+  // The bare name, as in the effect label.
   const char* Name;
+  // The procedure.
   TlxMaskProc Proc;
 };
 

@@ -93,6 +93,7 @@ void DrawPngMask(TlxBitmap* Bitmap, TlxPngImage* Png, int Border);
 // picture of entry Index (owned by the list) or null when List is not such a list or Index
 // is outside it. One lookup is held; null removes it.
 using TPngEntryLookup = TlxPngImage* (*)(TCustomImageList* List, int Index);
+// Installs the lookup glyph masks use for PNG lists (null removes it).
 void SetPngEntryLookup(TPngEntryLookup Lookup);
 
 }  // namespace lx

@@ -9,6 +9,7 @@
 
 namespace lx {
 
+// A PCX picture as a platform graphic, so that TPicture and form data open .pcx files.
 class TlxPcxImage : public TGraphic {
  public:
   LX_CLASS(TlxPcxImage)

@@ -7,6 +7,7 @@
 
 namespace lx {
 
+// One pixel of a surface, the unit every line operator works in.
 using TlxColor = std::uint32_t;  // 0xAARRGGBB; in memory blue, green, red, alpha
 
 // Source-over blend by the source alpha a: a = 0 keeps the destination, a = 255 copies the
@@ -17,6 +18,7 @@ using TBlendLineProc = void (*)(const TlxColor* Src, TlxColor* Dst, int Count);
 using TTransparentCopyLineProc = void (*)(const TlxColor* Src, TlxColor* Dst, int Count);
 // Sets the alpha byte to 0 in every pixel whose three colour bytes equal those of Key.
 using TClearKeyAlphaLineProc = void (*)(TlxColor* Run, int Count, TlxColor Key);
+// Sets Count pixels to Value.
 using TFillLineProc = void (*)(TlxColor* Run, int Count, TlxColor Value);
 // One row of a transition's mask frame in one pass: Dest's colour gets alpha Alpha[i] (or
 // ConstAlpha everywhere when Alpha is null; 0 for the key colour) and the result, blended over
@@ -24,6 +26,7 @@ using TFillLineProc = void (*)(TlxColor* Run, int Count, TlxColor Value);
 using TMaskRowProc = void (*)(const TlxColor* Src, TlxColor* Dest, TlxColor* Work,
                               const std::uint8_t* Alpha, std::uint8_t ConstAlpha, int Count);
 
+// One variant of the operators: its name and one procedure per operator.
 struct TlxPixelOps {
   const char* Name;  // "scalar", "sse2", "avx2"
   TBlendLineProc BlendLine;
@@ -35,6 +38,7 @@ struct TlxPixelOps {
 
 // The variants this processor can run, the scalar reference first.
 int PixelOpsVariantCount();
+// Variant Index (0 .. PixelOpsVariantCount() - 1), for tests and benchmarks that compare them.
 const TlxPixelOps& PixelOpsVariant(int Index);
 // The variant bound at start-up (the fastest one available).
 const TlxPixelOps& ActivePixelOps();
@@ -43,8 +47,11 @@ void SelectPixelOperators();
 
 // The bound operators.
 void BlendLine(const TlxColor* Src, TlxColor* Dst, int Count);
+// Copies Src to Dst except pixels of the key colour, with the bound variant.
 void TransparentCopyLine(const TlxColor* Src, TlxColor* Dst, int Count);
+// Clears the alpha of pixels whose colour equals Key's, with the bound variant.
 void ClearKeyAlphaLine(TlxColor* Run, int Count, TlxColor Key);
+// Sets Count pixels to Value, with the bound variant.
 void FillLine(TlxColor* Run, int Count, TlxColor Value);
 // A block move; runs may overlap.
 void CopyLine(const TlxColor* Src, TlxColor* Dst, int Count);

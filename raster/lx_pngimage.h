@@ -32,8 +32,10 @@ struct TlxPngHeader {
   BYTE InterlaceMethod = 0;  // 0 none, 1 Adam7; kept when the image is written
 };
 
+// Whether a PNG's pixels can be see-through: not at all, by one colour or entry, or partly.
 enum TlxPngTransparencyMode { ptmNone, ptmBit, ptmPartial };
 
+// A PNG picture in its own colour type and depth, with palette, tRNS and alpha plane kept.
 class TlxPngImage : public TGraphic {
  public:
   LX_CLASS(TlxPngImage)
@@ -56,8 +58,10 @@ class TlxPngImage : public TGraphic {
   // outside the limits.
   void CreateBlank(BYTE ColorType, BYTE BitDepth, int AWidth, int AHeight);
 
+  // The image header: size, bit depth, colour type and methods.
   const TlxPngHeader& Header() const { return FState.Header; }
 
+  // Whether pixels can be see-through: not at all, by one colour or palette entry, or partly.
   TlxPngTransparencyMode TransparencyMode() const;
   // The single transparent colour (0x00BBGGRR) in ptmBit mode, else clNone.
   TColor TransparentColor() const;
@@ -72,10 +76,12 @@ class TlxPngImage : public TGraphic {
   // alone; grey images take the grey level of the colour (at their bit depth), palette
   // images the exact entry, a new entry while the depth has room, else the nearest entry.
   TColor Pixels(int X, int Y) const;
+  // Sets a pixel's colour as Pixels describes; ignored outside the image.
   void SetPixels(int X, int Y, TColor Value);
 
   // Row Y of the alpha plane (Width bytes), or null when the image has none or Y is outside.
   BYTE* AlphaScanline(int Y);
+  // Row Y of the alpha plane, read-only; null when there is none or Y is outside.
   const BYTE* AlphaScanline(int Y) const;
   // Gives the image an alpha plane: grey becomes grey with alpha, true colour and palette
   // become true colour with alpha; alpha is 255 except where tRNS made a pixel transparent.
@@ -83,7 +89,9 @@ class TlxPngImage : public TGraphic {
 
   // The palette of a palette image (0 entries for other types).
   int PaletteCount() const { return static_cast<int>(FState.PaletteCount); }
+  // The colour of palette entry Index (0x00BBGGRR); 0 outside 0..255.
   TColor PaletteColor(int Index) const;
+  // The alpha of palette entry Index (255 where tRNS gives none or outside 0..255).
   BYTE PaletteAlpha(int Index) const;
   // Sets entry Index (0 .. 2^BitDepth - 1) of a palette image, growing the palette as needed.
   void SetPaletteEntry(int Index, TColor Color, BYTE Alpha = 255);

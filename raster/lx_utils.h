@@ -14,7 +14,9 @@ namespace lx {
 // ---- Rectangles ------------------------------------------------------------------------------
 
 inline int RectWidth(const TRect& R) { return R.Right - R.Left; }
+// The height of R (negative when inverted).
 inline int RectHeight(const TRect& R) { return R.Bottom - R.Top; }
+// True when R has no width or no height.
 inline bool RectIsEmpty(const TRect& R) { return RectWidth(R) <= 0 || RectHeight(R) <= 0; }
 // Moves Inner so that it sits centred in Outer (divisions truncate); answers the moved Inner.
 TRect CenterRect(TRect& Inner, const TRect& Outer);
@@ -26,6 +28,7 @@ TRect StrToRect(const std::string& S);
 
 // UTF-8 (how strings live in memory) to UTF-16 and back; malformed input becomes U+FFFD.
 std::u16string Utf8ToUtf16(const std::string& S);
+// UTF-16 to UTF-8; unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(const std::u16string& S);
 
 // ---- Stream strings --------------------------------------------------------------------------
@@ -40,8 +43,11 @@ std::string ReadStreamString(TStream* Stream, std::int32_t MaxLength = 1 << 20);
 
 // No custom style is ever active on this platform: colours pass unchanged.
 bool IsCustomStyleActive();
+// The colour a custom style would give Color; without styles Color itself.
 TColor StyleSystemColor(TColor Color);
+// Fills R on Canvas with a solid Color (the canvas's brush is changed to it).
 void FillRectColor(TCanvas* Canvas, const TRect& R, TColor Color);
+// Fills the rectangle on a device context with a solid Color.
 void FillRectDC(HDC DC, int Left, int Top, int Right, int Bottom, TColor Color);
 // A region of the pixels of the picture that match Color (Inside) or do not; null when the
 // picture is empty or nothing matches. The caller owns the region.
@@ -50,19 +56,25 @@ HRGN CreateRegionFromPicture(TPicture* Picture, int Width, int Height, TColor Co
 void DrawArrow(TCanvas* Canvas, const TRect& R, TColor Color, int Direction, double Size);
 // Edit frames for control capture.
 void DrawEditFrame(HDC DC, const TRect& F);
+// The flat edit frame: an outer ring in clBtnFace, an inner one in clWindow.
 void DrawFlatEditFrame(HDC DC, const TRect& F);
 // The platform style's edit border: this platform has no style engine, so the flat frame.
 void DrawStyledEditBorder(HDC DC, const TRect& F, bool Focused);
+// The edit frame of the newest system generation: the flat frame and the styled border.
 void DrawWin11MemoFrame(HDC DC, const TRect& F, bool Focused);
 
 // ---- Operating-system version ----------------------------------------------------------------
 
 bool IsWindows8Version();
+// Whether the system's major version is 10 or later.
 bool IsWindows10Version();
+// The build number of the system.
 int WindowsBuildNumber();
+// Whether the system is of the newest generation (version 10, build 22000 or later).
 bool IsWindows11();
 // Themes of the platform's style services: this platform has none enabled.
 bool StyleServicesEnabled();
+// Whether edits draw themed borders: only under a custom style or themes on version 8 and up.
 bool UseThemedBorders();
 
 }  // namespace lx

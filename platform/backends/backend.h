@@ -3,6 +3,7 @@
 
 namespace lx {
 
+// The back ends a program can run on.
 enum TBackendKind { bkHeadless, bkX11 };
 
 // The X11 back end when DISPLAY is set and the display opens (and the library was built with

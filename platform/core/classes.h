@@ -10,10 +10,14 @@
 
 namespace lx {
 
+// Makes a new component of a registered class, owned by AOwner (which may be null).
 using TComponentFactory = std::function<TComponent*(TComponent* AOwner)>;
 
+// A registered class: its name, as form data spells it, and the factory that makes it.
 struct TClassInfo {
+  // The class name, compared exactly.
   std::string Name;
+  // Makes an instance; the caller (or AOwner) owns it.
   TComponentFactory Create;
 };
 
@@ -35,6 +39,7 @@ struct TPlainNotification : T {
   static constexpr bool Value = std::is_same_v<decltype(&TPlainNotification::Notification),
                                                void (TComponent::*)(TComponent*, TOperation)>;
 };
+// A final class cannot be derived from to look at its Notification, so it counts as not plain.
 template <class T>
 struct TPlainNotification<T, true> {
   static constexpr bool Value = false;
@@ -42,9 +47,11 @@ struct TPlainNotification<T, true> {
 
 // What class factories may tell a component once it is complete.
 struct TComponentFactoryAccess {
+  // Marks Instance as needing no notifications passed down from its owner.
   static void MarkPlainNotification(TComponent* Instance) { Instance->MarkPlainNotification(); }
 };
 
+// Registers class T under Name with a factory that calls T(AOwner).
 template <class T>
 void RegisterClass(const std::string& Name) {
   RegisterClass(Name, [](TComponent* AOwner) -> TComponent* {

@@ -18,9 +18,11 @@ class TCollection;
 class TCollectionItem : public TPersistent {
  public:
   LX_CLASS(TCollectionItem)
+  // Makes an item and, when ACollection is given, appends it to that collection at once.
   explicit TCollectionItem(TCollection* ACollection = nullptr);
   ~TCollectionItem() override;
 
+  // The collection the item belongs to, or null.
   TCollection* Collection() const { return FCollection; }
   // Moves the item to another collection (appended), or takes it out (null).
   virtual void SetCollection(TCollection* Value);
@@ -43,11 +45,13 @@ class TCollectionItem : public TPersistent {
   int FID = 0;
 };
 
+// What Notify tells about an item: it joined, it is leaving, or it is about to be deleted.
 enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
 
 // Creates an item of the collection's item class in the given collection.
 using TCollectionItemClass = std::function<TCollectionItem*(TCollection* Collection)>;
 
+// An owned, ordered list of items of one item class; it frees its items.
 class TCollection : public TPersistent {
  public:
   LX_CLASS(TCollection)
@@ -66,23 +70,31 @@ class TCollection : public TPersistent {
   // the source item to it.
   void Assign(TPersistent* Source) override;
 
+  // Appends a new item of the item class; raises EListError when the item class makes none.
   TCollectionItem* Add();
   // A new item at Index (clamped to 0..Count).
   TCollectionItem* Insert(int Index);
   // Raises EListError for an index outside 0..Count-1.
   void Delete(int Index);
+  // Frees every item, telling the change once.
   void Clear();
 
+  // The number of items.
   int Count() const { return static_cast<int>(FItems.size()); }
   // Raises EListError for an index outside 0..Count-1.
   TCollectionItem* Items(int Index) const;
+  // The item with this ID, or null.
   TCollectionItem* FindItemID(int ID) const;
+  // What the collection belongs to (not owned), or null.
   TPersistent* Owner() const { return FOwner; }
+  // The factory that makes the items of Add and Insert.
   const TCollectionItemClass& ItemClass() const { return FItemClass; }
 
   // Changes between BeginUpdate and the matching EndUpdate are told once, at the end.
   void BeginUpdate();
+  // Ends an update begun by BeginUpdate; the last one tells the collected change.
   void EndUpdate();
+  // The nesting depth of BeginUpdate calls not yet ended.
   int UpdateCount() const { return FUpdateCount; }
 
  protected:

@@ -10,6 +10,7 @@
 
 namespace lx {
 
+// What Notification tells about a component: it joins the owner tree or leaves it.
 enum TOperation { opInsert, opRemove };
 
 // Component state flags (a set).
@@ -24,6 +25,7 @@ enum TComponentStateFlag : std::uint32_t {
   csFixups = 1u << 7,
   csInline = 1u << 8,
 };
+// A set of TComponentStateFlag values.
 using TComponentState = std::uint32_t;
 
 // A letter or underscore, then letters, digits and underscores (ASCII).
@@ -33,38 +35,54 @@ bool SameText(const std::string& A, const std::string& B);
 
 struct TComponentFactoryAccess;
 
+// A named object in an owner tree: the owner frees it, and others can ask to hear when it goes.
 class TComponent : public TPersistent {
  public:
   LX_CLASS(TComponent)
 
+  // Makes a component and inserts it into AOwner's list; AOwner (if any) then frees it.
   explicit TComponent(TComponent* AOwner = nullptr);
   // Tells every component in the free-notification list, frees the owned components
   // (last created first) and leaves the owner.
   ~TComponent() override;
 
+  // The component that frees this one, or null.
   TComponent* Owner() const { return FOwner; }
+  // The name, unique among the owner's components (ignoring case); may be empty.
   const std::string& Name() const { return FName; }
   // Raises EComponentError when another component of the same owner has the name
   // (compared ignoring case) or the name is not a valid identifier.
   virtual void SetName(const std::string& NewName);
+  // A number for the application's own use; the library never reads it.
   std::intptr_t Tag() const { return FTag; }
+  // Sets the number the application keeps in Tag.
   void SetTag(std::intptr_t Value) { FTag = Value; }
 
+  // The number of components this one owns.
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  // The owned component at Index (in creation order); raises EListError outside
+  // 0..ComponentCount-1.
   TComponent* Components(int Index) const;
+  // The position of this component in its owner's list, or -1 without an owner.
   int ComponentIndex() const;
   // The owned component with this name (ignoring case), or null.
   TComponent* FindComponent(const std::string& AName) const;
 
+  // The set of csXxx state flags.
   TComponentState ComponentState() const { return FComponentState; }
+  // Whether the state includes Flag.
   bool HasState(TComponentStateFlag Flag) const { return (FComponentState & Flag) != 0; }
 
+  // Makes this component the owner of AComponent, taking it from its old owner; a name that
+  // clashes with an owned component's raises EComponentError and moves nothing.
   void InsertComponent(TComponent* AComponent);
+  // Takes AComponent out of this component's list; it is then owned by nobody.
   void RemoveComponent(TComponent* AComponent);
 
   // Asks to be told (Notification with opRemove) when AComponent is destroyed, also when it
   // has another owner.
   void FreeNotification(TComponent* AComponent);
+  // Undoes FreeNotification: AComponent is no longer told when this one goes away.
   void RemoveFreeNotification(TComponent* AComponent);
 
   // Called after the component and its siblings have been read from form data.
@@ -73,13 +91,18 @@ class TComponent : public TPersistent {
   // Parent relations of non-visual children in form data (for example, animations inside
   // an animation list).
   virtual bool HasParent() const { return false; }
+  // The component that holds this one in form data, or null.
   virtual TComponent* GetParentComponent() const { return nullptr; }
+  // Makes Value the component that holds this one in form data; the base ignores it.
   virtual void SetParentComponent(TComponent* Value);
+  // Adds the children that form data writes inside this component for Root; the base adds none.
   virtual void GetChildren(std::vector<TComponent*>& Children, TComponent* Root) const;
 
   // State changes used by the form-data reader and by designers.
   void SetComponentState(TComponentState Flags) { FComponentState |= Flags; }
+  // Removes Flags from the component state.
   void ClearComponentState(TComponentState Flags) { FComponentState &= ~Flags; }
+  // Sets or clears csDesigning, and with SetChildren on every owned component too.
   void SetDesigning(bool Value, bool SetChildren = true);
 
  protected:

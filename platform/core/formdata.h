@@ -60,11 +60,13 @@ constexpr int FormDataMaxDepth = 64;
 // Bad form data.
 class EFormDataError : public EReadError {
  public:
+  // An error at Line (from 1), for the property path Where, described by Detail.
   EFormDataError(int Line, std::string Where, std::string Detail);
   // The line of the text (from 1) at fault.
   int Line() const { return FLine; }
   // The property path ("Timer1.Interval", "List1.Items[2].Picture.Data") or object name.
   const std::string& Where() const { return FWhere; }
+  // What is wrong, without the line and path.
   const std::string& Detail() const { return FDetail; }
 
  private:

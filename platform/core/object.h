@@ -7,6 +7,7 @@
 
 namespace lx {
 
+// The root of every class of the library: objects are not copied and know their class name.
 class TObject {
  public:
   TObject() = default;
@@ -28,28 +29,43 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // Base of every error the library raises; Message() is the text shown to a user.
 class Exception : public std::runtime_error {
  public:
+  // An error with Msg as its message.
   explicit Exception(const std::string& Msg) : std::runtime_error(Msg) {}
+  // The message text.
   std::string Message() const { return what(); }
 };
 
+// Declares exception class Name, derived from Base and made from its message text.
 #define LX_EXCEPTION(Name, Base)                         \
   class Name : public Base {                             \
    public:                                               \
     explicit Name(const std::string& Msg) : Base(Msg) {} \
   };
 
-LX_EXCEPTION(EConvertError, Exception)     // "Cannot assign a X to a Y"
-LX_EXCEPTION(EInvalidGraphic, Exception)   // a picture that cannot be read or made
-LX_EXCEPTION(EOutOfResources, Exception)   // a platform object that cannot be created
-LX_EXCEPTION(EAssertionFailed, Exception)  // "Assertion failure"
-LX_EXCEPTION(EStreamError, Exception)      // a stream that ends early or cannot be written
-LX_EXCEPTION(EReadError, EStreamError)     // bad form data
-LX_EXCEPTION(EFOpenError, EStreamError)    // a file that cannot be opened
-LX_EXCEPTION(EResNotFound, Exception)      // a named resource that does not exist
-LX_EXCEPTION(EComponentError, Exception)   // a duplicate or invalid component name
-LX_EXCEPTION(EClassNotFound, Exception)    // a class name that is not registered
-LX_EXCEPTION(EListError, Exception)        // an index outside a list
-LX_EXCEPTION(EInvalidCast, Exception)      // "Invalid class typecast": an object of the wrong class
+// Raised when an object cannot be assigned to another ("Cannot assign a X to a Y").
+LX_EXCEPTION(EConvertError, Exception)
+// Raised for a picture that cannot be read or made.
+LX_EXCEPTION(EInvalidGraphic, Exception)
+// Raised when a platform object cannot be created.
+LX_EXCEPTION(EOutOfResources, Exception)
+// Raised by a failed assertion ("Assertion failure").
+LX_EXCEPTION(EAssertionFailed, Exception)
+// Raised for a stream that ends early or cannot be written.
+LX_EXCEPTION(EStreamError, Exception)
+// Raised for bad form data.
+LX_EXCEPTION(EReadError, EStreamError)
+// Raised for a file that cannot be opened.
+LX_EXCEPTION(EFOpenError, EStreamError)
+// Raised for a named resource that does not exist.
+LX_EXCEPTION(EResNotFound, Exception)
+// Raised for a duplicate or invalid component name.
+LX_EXCEPTION(EComponentError, Exception)
+// Raised for a class name that is not registered.
+LX_EXCEPTION(EClassNotFound, Exception)
+// Raised for an index outside a list.
+LX_EXCEPTION(EListError, Exception)
+// Raised for an object of the wrong class ("Invalid class typecast").
+LX_EXCEPTION(EInvalidCast, Exception)
 
 // An object that can copy itself from another one of a compatible class.
 class TPersistent : public TObject {

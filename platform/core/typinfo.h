@@ -35,6 +35,7 @@
 
 namespace lx {
 
+// How a published property's value is held and written in form data.
 enum TTypeKind {
   tkInteger,      // any integral type; written in decimal
   tkBoolean,      // True / False
@@ -55,13 +56,17 @@ enum TTypeKind {
 // element's bit mask). Names are looked up ignoring case.
 class TEnumInfo {
  public:
+  // An enumeration or set type named TypeName with its (name, value) pairs.
   TEnumInfo(std::string TypeName, std::vector<std::pair<std::string, std::int64_t>> Values)
       : FTypeName(std::move(TypeName)), FValues(std::move(Values)) {}
 
+  // The registered type name ("TAlign", "TFontStyles", ...).
   const std::string& TypeName() const { return FTypeName; }
+  // The (name, value) pairs in registration order.
   const std::vector<std::pair<std::string, std::int64_t>>& Values() const { return FValues; }
   // The name of Value, or null.
   const std::string* NameOf(std::int64_t Value) const;
+  // The value of Name (ignoring case), or nothing when the type has no such name.
   std::optional<std::int64_t> ValueOf(std::string_view Name) const;
 
  private:
@@ -81,6 +86,7 @@ const TEnumInfo& ValueNames(const std::string& TypeName,
                             std::vector<std::pair<std::string, std::int64_t>> Values);
 // A set of the values of an enumeration: element i is the bit 1 << i.
 const TEnumInfo& SetOf(const std::string& TypeName, const TEnumInfo& ElementType);
+// The registered enumeration or set type of this exact name, or null.
 const TEnumInfo* FindEnumType(std::string_view TypeName);
 
 // An event handler bound to a method by name. The binding keeps the name so that the form-data
@@ -89,12 +95,16 @@ const TEnumInfo* FindEnumType(std::string_view TypeName);
 template <class Sig>
 class TNamedHandler;
 
+// A callable that forwards to Fn and keeps the method name it was bound by.
 template <class R, class... A>
 class TNamedHandler<R(A...)> {
  public:
+  // Binds Fn under the method name Name.
   TNamedHandler(std::string Name, std::function<R(A...)> Fn)
       : FName(std::move(Name)), FFn(std::move(Fn)) {}
+  // Calls the bound method.
   R operator()(A... Args) const { return FFn(std::forward<A>(Args)...); }
+  // The method name the handler was bound by.
   const std::string& Name() const { return FName; }
 
  private:
@@ -104,6 +114,7 @@ class TNamedHandler<R(A...)> {
 
 // A method that a form class offers to event properties.
 struct TMethodInfo {
+  // The method name, as event properties in form data spell it.
   std::string Name;
   // The handler bound to Root: a std::function of the method's signature holding a
   // TNamedHandler; empty when Root is not of the class.
@@ -113,7 +124,9 @@ struct TMethodInfo {
 // One published property. Only the accessors of its kind are set; a read-only property has no
 // setter (sub-objects and collections are changed in place and need none).
 struct TPropInfo {
+  // The property name, as form data spells it (looked up ignoring case).
   std::string Name;
+  // How the value is held and written.
   TTypeKind Kind = tkInteger;
   // What the value refers to, for messages: the enumeration, set, component class or event
   // signature.
@@ -123,14 +136,20 @@ struct TPropInfo {
   // Defaults: a value equal to its default is not written. An ordinal without default is
   // always written; a string, float or list is written when it is not empty or zero.
   bool HasDefault = false;
+  // The default of an ordinal property (valid when HasDefault).
   std::int64_t OrdDefault = 0;
+  // The default of a float property (valid when HasDefault).
   double FloatDefault = 0;
+  // The default of a string property (valid when HasDefault).
   std::string StrDefault;
   // The range of the property's integral type (tkInteger, tkColor).
   std::int64_t MinValue = std::numeric_limits<std::int64_t>::min();
+  // The largest value the property's integral type holds.
   std::int64_t MaxValue = std::numeric_limits<std::int64_t>::max();
 
+  // Whether the property is written, when no StoredFn decides.
   bool StoredConst = true;
+  // Decides per object whether the property is written; overrides StoredConst when set.
   std::function<bool(TPersistent&)> StoredFn;
 
   // tkInteger, tkBoolean (0/1), tkEnumeration, tkSet, tkColor.
@@ -164,7 +183,9 @@ struct TPropInfo {
   std::function<std::string(TPersistent&)> GetEventName;
   std::function<bool(TPersistent&, const std::any&)> SetEvent;
 
+  // True when the property has no setter of its kind.
   bool IsReadOnly() const;
+  // Whether the writer writes the property of Obj at all (its stored rule).
   bool IsStored(TPersistent& Obj) const;
   // True when the writer omits the value: it equals the default, or (without default) the
   // kind's empty value. Sub-objects are never default as a whole.
@@ -174,10 +195,14 @@ struct TPropInfo {
 // The published properties and methods of one class.
 class TClassProps {
  public:
+  // An empty descriptor for the class registered as ClassName.
   explicit TClassProps(std::string ClassName) : FClassName(std::move(ClassName)) {}
 
+  // The registered class name.
   const std::string& ClassName() const { return FClassName; }
+  // The registered name of the parent class, or empty.
   const std::string& ParentName() const { return FParentName; }
+  // Names the parent class whose properties this one inherits.
   void SetParentName(std::string Value) { FParentName = std::move(Value); }
   // The registered parent, or null.
   const TClassProps* Parent() const;
@@ -185,15 +210,18 @@ class TClassProps {
   // Inherited properties first, in their order, then the class's own; an own property of an
   // inherited name takes the inherited one's place.
   std::vector<const TPropInfo*> Properties() const;
+  // The properties registered for this class itself, in order.
   const std::vector<std::unique_ptr<TPropInfo>>& OwnProperties() const { return FProps; }
   // By name ignoring case, own first, then inherited; null when none.
   const TPropInfo* FindProperty(std::string_view Name) const;
+  // The method of this name offered to event properties (own first, then inherited), or null.
   const TMethodInfo* FindMethod(std::string_view Name) const;
   // Whether this class is ClassName or derives from it through registered parents.
   bool InheritsFrom(std::string_view ClassName) const;
 
   // Adds a property, replacing an own one of the same name (registering twice is harmless).
   TPropInfo& AddProperty(TPropInfo Info);
+  // Adds a method that event properties can bind to, replacing one of the same name.
   void AddMethod(TMethodInfo Info);
 
  private:
@@ -251,13 +279,16 @@ inline constexpr auto SetMember =
 template <class T>
 class Published {
  public:
+  // Starts (or continues) the descriptor of the class registered as ClassName.
   explicit Published(const std::string& ClassName) : FClass(&DefineClassProps(ClassName)) {}
 
+  // Names the registered parent class whose properties this class inherits.
   Published& Parent(const std::string& ParentClass) {
     FClass->SetParentName(ParentClass);
     return *this;
   }
 
+  // An integral property written in decimal, with an optional default.
   template <class G, class S>
   Published& Integer(const std::string& Name, G Get, S Set,
                      std::optional<std::int64_t> Default = std::nullopt) {
@@ -268,6 +299,7 @@ class Published {
     return Add(std::move(P));
   }
 
+  // A bool property written as True or False, with an optional default.
   template <class G, class S>
   Published& Boolean(const std::string& Name, G Get, S Set,
                      std::optional<bool> Default = std::nullopt) {
@@ -305,6 +337,7 @@ class Published {
     return Add(std::move(P));
   }
 
+  // A TColor property written as a colour name when it has one, else as a number.
   template <class G, class S>
   Published& Color(const std::string& Name, G Get, S Set,
                    std::optional<std::int64_t> Default = std::nullopt) {
@@ -315,6 +348,7 @@ class Published {
     return Add(std::move(P));
   }
 
+  // A double property; Default is the value that is not written.
   template <class G, class S>
   Published& Float(const std::string& Name, G Get, S Set, double Default = 0) {
     using V = typinfo_detail::ValueOf<T, G>;
@@ -500,6 +534,7 @@ class Published {
     Last().StoredFn = nullptr;
     return *this;
   }
+  // Whether the property added last is written, decided per object by Pred.
   template <class P>
   Published& Stored(P Pred) {
     Last().StoredConst = true;

@@ -12,6 +12,7 @@ namespace lx {
 // sequence (truncated, overlong, a surrogate, above U+10FFFF, a stray continuation byte) gives
 // false and moves I by that one byte.
 bool DecodeUtf8(std::string_view S, std::size_t& I, char32_t& Code);
+// Appends the UTF-8 form of Code (1 to 4 bytes) to Out.
 void AppendUtf8(std::string& Out, char32_t Code);
 
 }  // namespace lx

@@ -26,7 +26,9 @@ constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
+// No colour: nothing is painted.
 constexpr TColor clNone = 0x1FFFFFFF;
+// The colour a control takes from its own default.
 constexpr TColor clDefault = 0x20000000;
 
 // System colours: 0xFF000000 | index.
@@ -69,6 +71,7 @@ TColor ColorToRGB(TColor Color);
 
 // Colour names as form data writes them ("clRed", "clBtnFace"): name to value and back.
 bool IdentToColor(const std::string& Ident, TColor& Color);
+// The name of Color into Ident; false (Ident unchanged) when the colour has no name.
 bool ColorToIdent(TColor Color, std::string& Ident);
 // Every colour name with its value, in the order ColorToIdent prefers them.
 std::vector<std::pair<std::string, std::int64_t>> ColorIdents();

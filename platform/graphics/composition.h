@@ -11,6 +11,7 @@ namespace lx {
 
 // S_OK with *Enabled set; E_INVALIDARG for a null pointer.
 long DwmIsCompositionEnabled(BOOL* Enabled);
+// Switches what DwmIsCompositionEnabled reports (tests run with and without composition).
 void SetDesktopComposition(bool Enabled);
 
 // How a layered top-level window lies over what is beneath it.

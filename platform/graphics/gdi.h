@@ -22,22 +22,35 @@ class TWindow;  // a window of the window system
 class TPaletteMatcher;
 struct TPixelView;
 
+// A handle of any drawing object.
 using HGDIOBJ = TGdiObject*;
+// A handle of a bitmap section.
 using HBITMAP = TGdiBitmap*;
+// A handle of a brush.
 using HBRUSH = TGdiBrush*;
+// A handle of a pen.
 using HPEN = TGdiPen*;
+// A handle of a font.
 using HFONT = TGdiFont*;
+// A handle of a region.
 using HRGN = TGdiRegion*;
+// A handle of a device context.
 using HDC = TDeviceContext*;
+// A handle of a window.
 using HWND = TWindow*;
+// A colour as drawing calls take it: 0x00BBGGRR.
 using COLORREF = DWORD;  // 0x00BBGGRR
 
+// The COLORREF (0x00BBGGRR) of a red, green and blue byte.
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
          (static_cast<COLORREF>(b) << 16);
 }
+// The red byte of a COLORREF.
 constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c); }
+// The green byte of a COLORREF.
 constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>(c >> 8); }
+// The blue byte of a COLORREF.
 constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>(c >> 16); }
 
 // ---- Bitmap descriptions --------------------------------------------------------------------
@@ -48,6 +61,7 @@ constexpr DWORD BI_RLE4 = 2;
 constexpr DWORD BI_BITFIELDS = 3;
 constexpr UINT DIB_RGB_COLORS = 0;
 
+// The header of a device-independent bitmap: size, depth and compression.
 struct BITMAPINFOHEADER {
   DWORD biSize = 40;
   LONG biWidth = 0;
@@ -62,6 +76,7 @@ struct BITMAPINFOHEADER {
   DWORD biClrImportant = 0;
 };
 
+// One colour-table entry of a bitmap of 1, 4 or 8 bits per pixel.
 struct RGBQUAD {
   BYTE rgbBlue = 0;
   BYTE rgbGreen = 0;
@@ -69,11 +84,13 @@ struct RGBQUAD {
   BYTE rgbReserved = 0;
 };
 
+// A bitmap header with its colour table (up to 256 entries).
 struct BITMAPINFO {
   BITMAPINFOHEADER bmiHeader;
   RGBQUAD bmiColors[256];
 };
 
+// What GetObject tells about a bitmap: its size, depth and pixel address.
 struct BITMAP {
   LONG bmType = 0;
   LONG bmWidth = 0;
@@ -84,12 +101,14 @@ struct BITMAP {
   void* bmBits = nullptr;
 };
 
+// What GetObject tells about a pen.
 struct LOGPEN {
   UINT lopnStyle = 0;
   POINT lopnWidth;  // X holds the width
   COLORREF lopnColor = 0;
 };
 
+// What GetObject tells about a brush.
 struct LOGBRUSH {
   UINT lbStyle = 0;
   COLORREF lbColor = 0;
@@ -120,6 +139,7 @@ struct LOGFONT {
   std::string lfFaceName;
 };
 
+// What GetObject tells about a section: the BITMAP, its header and its colour masks.
 struct DIBSECTION {
   BITMAP dsBm;
   BITMAPINFOHEADER dsBmih;  // biHeight positive means bottom-up rows
@@ -140,6 +160,7 @@ HBITMAP CreateCompatibleBitmap(HDC DC, int Width, int Height);
 
 // A memory device context; a 1 x 1 bitmap is selected until another one is.
 HDC CreateCompatibleDC(HDC DC);
+// Deletes a device context made by CreateCompatibleDC; what was selected in it becomes free.
 BOOL DeleteDC(HDC DC);
 
 constexpr UINT OBJ_PEN = 1;
@@ -153,14 +174,17 @@ constexpr UINT OBJ_REGION = 8;
 HGDIOBJ SelectObject(HDC DC, HGDIOBJ Obj);
 // Deletes an object that is not selected anywhere; answers false otherwise.
 BOOL DeleteObject(HGDIOBJ Obj);
+// The bitmap, brush, pen or font (OBJ_xxx Type) selected into DC, or null.
 HGDIOBJ GetCurrentObject(HDC DC, UINT Type);
 // The colour table of the 1-, 4- or 8-bit section selected into DC; answers the entries moved.
 UINT GetDIBColorTable(HDC DC, UINT Start, UINT Count, RGBQUAD* Colors);
+// Sets entries of the selected section's colour table; answers how many were set.
 UINT SetDIBColorTable(HDC DC, UINT Start, UINT Count, const RGBQUAD* Colors);
 // Fills a BITMAP (Size = sizeof(BITMAP)) or DIBSECTION (Size = sizeof(DIBSECTION)) for a
 // bitmap, a LOGPEN, LOGBRUSH or LOGFONT for the other objects; answers the number of bytes
 // written (the size needed when Out is null), 0 on failure.
 int GetObject(HGDIOBJ Obj, int Size, void* Out);
+// The OBJ_xxx kind of a drawing object, or 0 for a handle that is not one.
 UINT GetObjectType(HGDIOBJ Obj);
 
 constexpr int BITSPIXEL = 12;
@@ -169,18 +193,26 @@ constexpr int HORZRES = 8;
 constexpr int VERTRES = 10;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
+// A device capability: 32 bits per pixel, 96 pixels per inch, or the device size; 0 otherwise.
 int GetDeviceCaps(HDC DC, int Index);
 
+// The logical point that maps to the viewport origin.
 BOOL GetWindowOrgEx(HDC DC, POINT* Point);
+// Sets the logical point that maps to the viewport origin; the old one goes to *Old if given.
 BOOL SetWindowOrgEx(HDC DC, int X, int Y, POINT* Old);
+// Moves the window origin by (X, Y); the old one goes to *Old if given.
 BOOL OffsetWindowOrgEx(HDC DC, int X, int Y, POINT* Old);
+// The device point that the window origin maps to.
 BOOL GetViewportOrgEx(HDC DC, POINT* Point);
+// Sets the device point that the window origin maps to; the old one goes to *Old if given.
 BOOL SetViewportOrgEx(HDC DC, int X, int Y, POINT* Old);
+// Moves the viewport origin by (X, Y); the old one goes to *Old if given.
 BOOL OffsetViewportOrgEx(HDC DC, int X, int Y, POINT* Old);
 
 // SaveDC answers the new depth of the save stack (0 on failure); RestoreDC with a negative
 // index goes back that many levels.
 int SaveDC(HDC DC);
+// Goes back to the saved state SavedDC (negative: that many levels back); false when none.
 BOOL RestoreDC(HDC DC, int SavedDC);
 
 // ---- Regions and clipping --------------------------------------------------------------------
@@ -195,14 +227,23 @@ constexpr int RGN_XOR = 3;
 constexpr int RGN_DIFF = 4;
 constexpr int RGN_COPY = 5;
 
+// A new rectangular region (edges in any order).
 HRGN CreateRectRgn(int Left, int Top, int Right, int Bottom);
+// A new rectangular region from *Rect.
 HRGN CreateRectRgnIndirect(const RECT* Rect);
+// Sets Dest to Src1 combined with Src2 by Mode (RGN_AND...RGN_COPY); answers the region kind.
 int CombineRgn(HRGN Dest, HRGN Src1, HRGN Src2, int Mode);
+// Moves a region by (X, Y); answers its kind, ERROR_REGION for a bad handle.
 int OffsetRgn(HRGN Rgn, int X, int Y);
+// The bounding box of a region into *Rect; answers its kind.
 int GetRgnBox(HRGN Rgn, RECT* Rect);
+// Whether the pixel (X, Y) lies in the region.
 BOOL PtInRegion(HRGN Rgn, int X, int Y);
+// Whether any pixel of *Rect lies in the region.
 BOOL RectInRegion(HRGN Rgn, const RECT* Rect);
+// Whether two regions hold the same pixels.
 BOOL EqualRgn(HRGN A, HRGN B);
+// Makes the region the given rectangle (edges in any order).
 BOOL SetRectRgn(HRGN Rgn, int Left, int Top, int Right, int Bottom);
 // The union of Count rectangles (any order, may overlap) in one step.
 HRGN CreateRgnFromRects(const RECT* Rects, int Count);
@@ -212,8 +253,11 @@ int GetRgnRects(HRGN Rgn, RECT* Rects, int Capacity);
 
 // The clip region of a device context is in device coordinates; a null region removes it.
 int SelectClipRgn(HDC DC, HRGN Rgn);
+// Narrows the clip to the rectangle (logical coordinates); answers the new clip's kind.
 int IntersectClipRect(HDC DC, int Left, int Top, int Right, int Bottom);
+// Takes the rectangle (logical coordinates) out of the clip; answers the new clip's kind.
 int ExcludeClipRect(HDC DC, int Left, int Top, int Right, int Bottom);
+// The bounding box of what can be drawn, in logical coordinates; answers the clip's kind.
 int GetClipBox(HDC DC, RECT* Rect);
 // Copies the clip region into Rgn: 1 when there is one, 0 when there is none, -1 on error.
 int GetClipRgn(HDC DC, HRGN Rgn);
@@ -237,6 +281,7 @@ constexpr int PS_DASHDOTDOT = 4;
 constexpr int PS_NULL = 5;
 constexpr int PS_INSIDEFRAME = 6;
 
+// A brush that fills with one colour.
 HBRUSH CreateSolidBrush(COLORREF Color);
 // Hatch lines in Color every 8 pixels; between them the background colour when the DC's
 // background mode is OPAQUE.
@@ -244,6 +289,7 @@ HBRUSH CreateHatchBrush(int Hatch, COLORREF Color);
 // Pens are drawn inside the figure they outline (PS_INSIDEFRAME is PS_SOLID); dashes and
 // dots apply to lines (LineTo, Polygon) of 1-pixel pens.
 HPEN CreatePen(int Style, int Width, COLORREF Color);
+// A font made from a description; nothing is loaded until text is drawn with it.
 HFONT CreateFontIndirect(const LOGFONT* Font);
 constexpr int WHITE_BRUSH = 0;
 constexpr int LTGRAY_BRUSH = 1;
@@ -256,6 +302,7 @@ constexpr int BLACK_PEN = 7;
 constexpr int NULL_PEN = 8;
 constexpr int SYSTEM_FONT = 13;
 constexpr int DEFAULT_GUI_FONT = 17;
+// One of the shared stock objects (never deleted), or null for an unknown index.
 HGDIOBJ GetStockObject(int Index);
 
 constexpr DWORD SRCCOPY = 0x00CC0020;
@@ -270,8 +317,12 @@ constexpr int HALFTONE = 4;
 // Block transfers copy whole 32-bit pixels (alpha included) from the source's device area to
 // the destination's, through both window origins and the destination's clip.
 BOOL BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY, DWORD Rop);
+// Sets how StretchBlt shrinks (BLACKONWHITE...HALFTONE); answers the old mode, 0 on error.
 int SetStretchBltMode(HDC DC, int Mode);
+// How StretchBlt shrinks in DC.
 int GetStretchBltMode(HDC DC);
+// Copies the source area scaled into the destination area (nearest neighbour); BLACKNESS,
+// WHITENESS and PATCOPY fill the destination area instead.
 BOOL StretchBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY,
                 int SrcWidth, int SrcHeight, DWORD Rop);
 // As StretchBlt, but source pixels whose colour (alpha ignored) equals Transparent are skipped.
@@ -280,6 +331,7 @@ BOOL TransparentBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int 
 // BLACKNESS, WHITENESS and PATCOPY (the selected brush) over a rectangle; alpha 255.
 BOOL PatBlt(HDC DC, int X, int Y, int Width, int Height, DWORD Rop);
 
+// How AlphaBlend mixes source and destination.
 struct BLENDFUNCTION {
   BYTE BlendOp = 0;
   BYTE BlendFlags = 0;
@@ -296,26 +348,39 @@ BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int SrcX
 
 // Fills with the brush's colour; colour bytes as the brush holds them, alpha 255.
 int FillRect(HDC DC, const RECT* Rect, HBRUSH Brush);
+// Draws a 1-pixel border along the inside of *Rect with the brush's colour.
 int FrameRect(HDC DC, const RECT* Rect, HBRUSH Brush);
+// Fills the region (logical coordinates) with the brush's colour.
 BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush);
 // Outline with the selected pen, inside with the selected brush (right/bottom exclusive).
 BOOL Rectangle(HDC DC, int Left, int Top, int Right, int Bottom);
+// An ellipse inside the box: outline with the pen, inside with the brush.
 BOOL Ellipse(HDC DC, int Left, int Top, int Right, int Bottom);
+// Moves the current position used by LineTo; the old one goes to *Old if given.
 BOOL MoveToEx(HDC DC, int X, int Y, POINT* Old);
+// A line with the pen from the current position to (X, Y), last pixel excluded; moves there.
 BOOL LineTo(HDC DC, int X, int Y);
+// A closed polygon: outline with the pen, inside with the brush.
 BOOL Polygon(HDC DC, const POINT* Points, int Count);
+// Sets one pixel; answers the colour now there, CLR_INVALID outside the device or the clip.
 COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color);
 // 0xFFFFFFFF (CLR_INVALID) outside the device or the clip.
 COLORREF GetPixel(HDC DC, int X, int Y);
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
+// Sets the colour of text; answers the old one.
 COLORREF SetTextColor(HDC DC, COLORREF Color);
+// The colour of text.
 COLORREF GetTextColor(HDC DC);
+// Sets the background colour of text and hatches; answers the old one.
 COLORREF SetBkColor(HDC DC, COLORREF Color);
+// The background colour of text and hatches.
 COLORREF GetBkColor(HDC DC);
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
+// Sets TRANSPARENT or OPAQUE background for text and hatches; answers the old mode.
 int SetBkMode(HDC DC, int Mode);
+// The background mode: TRANSPARENT or OPAQUE.
 int GetBkMode(HDC DC);
 
 // ---- Text ------------------------------------------------------------------------------------
@@ -387,6 +452,7 @@ constexpr UINT TA_BASELINE = 24;
 constexpr UINT GDI_ERROR = 0xFFFFFFFF;
 // The reference point of TextOut (horizontal and vertical part); answers the previous value.
 UINT SetTextAlign(HDC DC, UINT Align);
+// The reference point of TextOut, as SetTextAlign set it.
 UINT GetTextAlign(HDC DC);
 
 // One line at (X, Y) as the text alignment says; no prefixes, tabs or line breaks (control
@@ -400,6 +466,7 @@ BOOL ExtTextOut(HDC DC, int X, int Y, UINT Options, const RECT* Rect, const std:
                 const int* Dx = nullptr);
 // The width of the text as TextOut draws it and the font's cell height.
 BOOL GetTextExtentPoint32(HDC DC, const std::string& Text, SIZE* Size);
+// The metrics of the selected font into *Metrics.
 BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics);
 // The family name of the installed face that renders the selected font; answers its length.
 int GetTextFace(HDC DC, std::string* Name);
@@ -418,31 +485,45 @@ int ScreenBitsPerPixel();
 class TRegionData {
  public:
   TRegionData() = default;
+  // The region of one rectangle (empty for an empty rectangle).
   explicit TRegionData(const TRect& R);
+  // The union of Count rectangles (any order, may overlap).
   static TRegionData FromRects(const TRect* Rects, std::size_t Count);
+  // A and B combined by Mode: RGN_AND, RGN_OR, RGN_XOR or RGN_DIFF.
   static TRegionData Combine(const TRegionData& A, const TRegionData& B, int Mode);
 
+  // The rectangles in canonical order.
   const std::vector<TRect>& Rects() const { return FRects; }
+  // True when the region holds no pixel.
   bool Empty() const { return FRects.empty(); }
+  // The bounding box (empty for an empty region).
   TRect Box() const;
   // NULLREGION, SIMPLEREGION or COMPLEXREGION.
   int Kind() const;
+  // Moves every rectangle by (DX, DY).
   void Offset(int DX, int DY);
+  // Whether the pixel (X, Y) lies in the region.
   bool Contains(int X, int Y) const;
+  // Whether any pixel of R lies in the region.
   bool Intersects(const TRect& R) const;
+  // Equal when the pixel sets are equal (the rectangle lists are canonical).
   friend bool operator==(const TRegionData&, const TRegionData&) = default;
 
  private:
   std::vector<TRect> FRects;
 };
 
+// The base of the drawing objects that handles point at; they are made and freed only by the
+// platform's calls.
 class TGdiObject {
  public:
+  // An object of the OBJ_xxx kind AType.
   explicit TGdiObject(UINT AType) : FType(AType) {}
   TGdiObject(const TGdiObject&) = delete;
   TGdiObject& operator=(const TGdiObject&) = delete;
   virtual ~TGdiObject() = default;
 
+  // The OBJ_xxx kind.
   UINT Type() const { return FType; }
   bool Stock = false;   // stock objects are never deleted
   int SelectCount = 0;  // references from device-context states, saved ones included
@@ -452,6 +533,7 @@ class TGdiObject {
   UINT FType;
 };
 
+// A device-independent bitmap section: its pixel memory and format.
 class TGdiBitmap : public TGdiObject {
  public:
   TGdiBitmap();
@@ -468,11 +550,13 @@ class TGdiBitmap : public TGdiObject {
   BYTE* Bits = nullptr;                      // lowest address of the pixel memory
   std::unique_ptr<TPaletteMatcher> Matcher;  // 1, 4 and 8 bits
 
+  // A view of the pixels for the drawing routines.
   TPixelView View();
   // Call after Colors changed.
   void ColorsChanged();
 };
 
+// A brush: a solid or hatched fill, or none.
 class TGdiBrush : public TGdiObject {
  public:
   TGdiBrush() : TGdiObject(OBJ_BRUSH) {}
@@ -481,6 +565,7 @@ class TGdiBrush : public TGdiObject {
   COLORREF Color = 0;
 };
 
+// A pen: its style, width and colour.
 class TGdiPen : public TGdiObject {
  public:
   TGdiPen() : TGdiObject(OBJ_PEN) {}
@@ -489,12 +574,14 @@ class TGdiPen : public TGdiObject {
   COLORREF Color = 0;
 };
 
+// A font: its description.
 class TGdiFont : public TGdiObject {
  public:
   TGdiFont() : TGdiObject(OBJ_FONT) {}
   LOGFONT Font;
 };
 
+// A region: a set of pixels.
 class TGdiRegion : public TGdiObject {
  public:
   TGdiRegion() : TGdiObject(OBJ_REGION) {}

@@ -15,6 +15,7 @@ void RegisterGraphicsProperties();
 // Picture data as a 32-bit little-endian byte count followed by the whole file. Reading is
 // strict: a count that disagrees with the bytes present raises EInvalidGraphic.
 void ReadCountedPictureData(TGraphic& G, TStream& S);
+// Writes G as a 32-bit little-endian byte count followed by the whole file.
 void WriteCountedPictureData(TGraphic& G, TStream& S);
 // Picture data that is the whole file; bytes left after the picture raise EInvalidGraphic.
 void LoadWholePictureData(TGraphic& G, TStream& S);

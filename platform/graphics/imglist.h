@@ -30,6 +30,7 @@ using TImageIndex = int;
 
 // Vertical placement of text in its rectangle; streamed as tlTop, tlCenter, tlBottom.
 enum TTextLayout { tlTop, tlCenter, tlBottom };
+// The registered TTextLayout names, for published properties.
 const TEnumInfo& TextLayoutType();
 
 // A listener of an image list's changes. A link unregisters itself when it is destroyed, and
@@ -40,7 +41,9 @@ class TChangeLink : public TObject {
   TChangeLink() = default;
   ~TChangeLink() override;
 
+  // The list the link listens to, or null.
   TCustomImageList* Sender() const { return FSender; }
+  // Sets the list the link listens to; RegisterChanges does this.
   void SetSender(TCustomImageList* Value) { FSender = Value; }
   // Raises OnChange with the list as sender.
   virtual void Change();
@@ -51,17 +54,23 @@ class TChangeLink : public TObject {
   TCustomImageList* FSender = nullptr;
 };
 
+// Equally sized images that controls draw by index; the base of every image list.
 class TCustomImageList : public TComponent {
  public:
   LX_CLASS(TCustomImageList)
+  // An empty list of 16 x 16 images.
   explicit TCustomImageList(TComponent* AOwner = nullptr);
   ~TCustomImageList() override;
 
+  // The width of every image in pixels.
   int Width() const { return FWidth; }
+  // The height of every image in pixels.
   int Height() const { return FHeight; }
   // A different size (below 1 is taken as 1) clears the entries and raises the change.
   void SetWidth(int Value) { SetSize(Value, FHeight); }
+  // See SetWidth.
   void SetHeight(int Value) { SetSize(FWidth, Value); }
+  // Sets both sides at once (below 1 is taken as 1); a change clears the entries.
   void SetSize(int AWidth, int AHeight);
 
   // The number of images; the base counts its own entries.
@@ -82,19 +91,23 @@ class TCustomImageList : public TComponent {
   int AddMasked(TBitmap* Image, TColor MaskColor);
   // Index may equal Count (appends); raises EListError outside 0..Count.
   void Insert(int Index, TBitmap* Image, TBitmap* Mask = nullptr);
+  // Replaces own entry Index as Add would make it; raises EListError outside 0..Count-1.
   void Replace(int Index, TBitmap* Image, TBitmap* Mask = nullptr);
   // Raises EListError outside 0..Count-1 of the own entries.
   void Delete(int Index);
+  // Removes every own entry and raises the change.
   void Clear();
   // Own entries held (descendants that override Count may hold none).
   int EntryCount() const { return static_cast<int>(FEntries.size()); }
 
   // Changes between BeginUpdate and EndUpdate are told once, at the end.
   void BeginUpdate();
+  // Ends a BeginUpdate; the last one tells a change made meanwhile.
   void EndUpdate();
 
   // Link is told of every change until it is unregistered (or destroyed).
   void RegisterChanges(TChangeLink* Link);
+  // Stops telling Link of changes; a link not registered is ignored.
   void UnRegisterChanges(TChangeLink* Link);
 
   TNotifyEvent OnChange;
@@ -104,7 +117,9 @@ class TCustomImageList : public TComponent {
   // of another width or of a height that is not a multiple of Height raises EReadError and
   // leaves the list as it was.
   void ReadData(TStream& Stream);
+  // Writes the own entries as ReadData reads them (nothing when there are none).
   void WriteData(TStream& Stream);
+  // Whether there are own entries to write.
   bool HasData() const { return !FEntries.empty(); }
 
  protected:
@@ -133,6 +148,7 @@ class TCustomImageList : public TComponent {
 class TImageList : public TCustomImageList {
  public:
   LX_CLASS(TImageList)
+  // An empty list of 16 x 16 images.
   explicit TImageList(TComponent* AOwner = nullptr) : TCustomImageList(AOwner) {}
 };
 
@@ -140,9 +156,12 @@ class TImageList : public TCustomImageList {
 class TCustomImageCollection : public TComponent {
  public:
   LX_CLASS(TCustomImageCollection)
+  // An empty collection.
   explicit TCustomImageCollection(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
 
+  // The number of pictures.
   virtual int Count() const = 0;
+  // Whether picture Index exists and has something to draw.
   virtual bool IsIndexAvailable(int Index) const = 0;
   // Draws picture Index into ARect of ACanvas: stretched over it, or with Proportional the
   // largest rectangle of the picture's aspect ratio inside ARect, centred. An index that is not
@@ -157,6 +176,7 @@ class TCustomImageCollection : public TComponent {
   static TRect ProportionalRect(const TRect& R, int PW, int PH);
 
  protected:
+  // Raises OnChange.
   virtual void Change();
 };
 
@@ -166,14 +186,18 @@ class TPictureCollection;
 class TPictureCollectionItem : public TCollectionItem {
  public:
   LX_CLASS(TPictureCollectionItem)
+  // An item with an empty picture, appended to ACollection when given.
   explicit TPictureCollectionItem(TCollection* ACollection = nullptr);
   ~TPictureCollectionItem() override;
   void Assign(TPersistent* Source) override;
 
+  // The picture; owned by the item.
   TPicture* Picture() const { return FPicture.get(); }
   // Copies the picture.
   void SetPicture(TPicture* Value) { FPicture->Assign(Value); }
+  // The name the application finds the picture by.
   const std::string& Name() const { return FName; }
+  // Renames the item and tells the collection.
   void SetName(const std::string& Value);
   std::string DisplayName() const override;
 
@@ -187,14 +211,18 @@ class TPictureCollectionItem : public TCollectionItem {
 class TPictureCollection : public TCustomImageCollection {
  public:
   LX_CLASS(TPictureCollection)
+  // An empty collection.
   explicit TPictureCollection(TComponent* AOwner = nullptr);
   ~TPictureCollection() override;
 
+  // The items as a collection (form data's Images property).
   TCollection* Images() const;
+  // The item at Index; raises EListError outside 0..Count-1.
   TPictureCollectionItem* Items(int Index) const;
   // Appends a copy of Graphic (null: an empty item); answers its index.
   int Add(const std::string& AName, TGraphic* Graphic);
 
+  // The number of items.
   int Count() const override;
   // An item whose picture holds a non-empty graphic.
   bool IsIndexAvailable(int Index) const override;
@@ -210,9 +238,11 @@ class TPictureCollection : public TCustomImageCollection {
 class TVirtualImageList : public TCustomImageList {
  public:
   LX_CLASS(TVirtualImageList)
+  // An empty list without a collection.
   explicit TVirtualImageList(TComponent* AOwner = nullptr);
   ~TVirtualImageList() override;
 
+  // The collection whose pictures the list draws, or null.
   TCustomImageCollection* ImageCollection() const { return FImageCollection; }
   // Stores the reference (told when the collection goes) and raises the change.
   void SetImageCollection(TCustomImageCollection* Value);

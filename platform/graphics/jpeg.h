@@ -13,6 +13,7 @@
 
 namespace lx {
 
+// A JPEG picture held as decoded pixels; reads baseline and progressive files, writes either.
 class TJPEGImage : public TGraphic {
  public:
   LX_CLASS(TJPEGImage)
@@ -22,20 +23,25 @@ class TJPEGImage : public TGraphic {
   // From a TJPEGImage: a full copy. From a TBitmap: its size and pixels. Null: empty.
   void Assign(TPersistent* Source) override;
 
+  // The width in pixels.
   int Width() const override { return FWidth; }
+  // The height in pixels.
   int Height() const override { return FHeight; }
   // Keeps the pixels of the common area; new pixels are black. A zero side empties.
   void SetSize(int AWidth, int AHeight) override;
 
   // Compression quality for writing, 1 .. 100 (clamped); default 90.
   int Quality() const { return FQuality; }
+  // Sets the quality used when writing; clamped to 1 .. 100.
   void SetQuality(int Value);
   // Writes progressive rather than baseline JPEG.
   bool ProgressiveEncoding() const { return FProgressive; }
+  // Chooses progressive (true) or baseline (false) files when writing.
   void SetProgressiveEncoding(bool Value);
 
   // Colour of a pixel as 0x00BBGGRR (0 outside the image).
   TColor Pixels(int X, int Y) const;
+  // Sets a pixel from a 0x00BBGGRR colour; ignored outside the image.
   void SetPixels(int X, int Y, TColor Value);
 
   // Reads a JPEG file from the stream's position, leaving it after the end-of-image marker.
@@ -50,6 +56,7 @@ class TJPEGImage : public TGraphic {
 
   // Largest image accepted (width * height) and most scans read from a progressive file.
   static constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
+  // The most scans read from a progressive file; more raise EInvalidGraphic.
   static constexpr int MaxScans = 500;
 
  private:

@@ -44,24 +44,30 @@ struct TGlyph {
 // One font at one pixel size: its metrics and a bounded glyph cache.
 class TTextFont {
  public:
+  // Picks the face that best matches Font at its pixel height; a default face stands in for none.
   explicit TTextFont(const LOGFONT& Font);
   ~TTextFont();
   TTextFont(const TTextFont&) = delete;
   TTextFont& operator=(const TTextFont&) = delete;
 
+  // The metrics of the font at its pixel size.
   const TEXTMETRIC& Metrics() const { return FMetrics; }
+  // Which face file was chosen for the font, and whether it stands in for a missing one.
   const TFaceMatch& Face() const { return FMatch; }
   // The em height in pixels (the character height).
   int PixelSize() const { return FPixelSize; }
   // Underline and strike-out bars: first row relative to the baseline (positive: below it)
   // and thickness.
   int UnderlineOffset() const { return FUnderlineOffset; }
+  // The strike-out bar's first row relative to the baseline (negative: above it).
   int StrikeOutOffset() const { return FStrikeOffset; }
+  // The thickness in pixels of the underline and strike-out bars.
   int LineThickness() const { return FLineThickness; }
 
   // The glyph of a code point (control characters are empty and take no room). The reference
   // stays valid until the next call.
   const TGlyph& Glyph(char32_t C);
+  // How far the pen moves after C, in whole pixels.
   int Advance(char32_t C) { return Glyph(C).Advance; }
   // Pair kerning in whole pixels (0 when the face has no kerning table).
   int Kerning(char32_t Left, char32_t Right);

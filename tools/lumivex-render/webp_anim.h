@@ -12,10 +12,12 @@ namespace lx {
 // frame is stored whole and lossless with alpha 255, so each decodes to exactly its pixels.
 class TlxWebpAnimWriter {
  public:
+  // A writer of Width x Height frames; nothing is encoded until AddFrame.
   TlxWebpAnimWriter(int Width, int Height) : FWidth(Width), FHeight(Height) {}
   // Adds a frame shown for DurationMs milliseconds; the surface must have the writer's size.
   // Raises std::runtime_error when the encoder fails.
   void AddFrame(const TlxBitmap& Frame, int DurationMs);
+  // The number of frames added so far.
   int FrameCount() const { return static_cast<int>(FFrames.size()); }
   // The whole file; raises std::runtime_error when the frames cannot be put together.
   std::vector<std::uint8_t> Encode() const;
