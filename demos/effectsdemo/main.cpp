@@ -508,10 +508,45 @@ int main(int argc, char** argv) {
 
     // On a real desktop the About page's links open the browser and the mail program.
     SetShellLaunchEnabled(true);
+    // What a watcher (scripts/x11_test.sh) needs, printed as it happens: where the splash and
+    // the main window are, where toolbar entry 2 is, and each page the toolbar selects. The
+    // watch timer runs only until the main window shows.
+    TTimer Watch(nullptr);
+    Watch.SetInterval(100);
+    bool SplashSeen = false;
+    Watch.SetOnTimer([&](TObject*) {
+      if (!SplashSeen && SplashForm != nullptr && SplashForm->Visible()) {
+        SplashSeen = true;
+        const TPoint P = SplashForm->ClientToScreen({0, 0});
+        std::printf("effectsdemo: the splash is shown at %d,%d\n", P.X, P.Y);
+        std::fflush(stdout);
+      }
+      if (Form1 == nullptr || !Form1->Visible() || !Form1->HandleAllocated()) return;
+      Watch.SetEnabled(false);
+      auto* Bar = Form1->Find<TlxToolBarEx>("lxToolBarEx1");
+      const TPoint P = Form1->ClientToScreen({0, 0});
+      const TRect R = Bar->Items()->Items(2)->ItemRect;
+      const TPoint E = Bar->ClientToScreen({(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+      std::printf("effectsdemo: the main window is shown at %d,%d; toolbar entry 2 at %d %d\n", P.X,
+                  P.Y, E.X, E.Y);
+      std::fflush(stdout);
+    });
+    Watch.SetEnabled(true);
     // The start-up block.
     Application->Initialize();
     Application->CreateForm(Form1);
+    if (auto* Bar = Form1->Find<TlxToolBarEx>("lxToolBarEx1")) {
+      TNotifyEvent Handler = Bar->OnChange;
+      Bar->OnChange = [Handler](TObject* Sender) {
+        if (Handler) Handler(Sender);
+        const int Page = Form1->Find<TlxPageViewer>("lxPageViewer1")->PageIndex();
+        std::printf("effectsdemo: page %d shows (PageIndex %d)\n", Page + 1, Page);
+        std::fflush(stdout);
+      };
+    }
     Application->Run();
+    Watch.SetEnabled(false);
+    std::printf("effectsdemo: closed\n");
     return 0;
   } catch (const std::exception& E) {
     SetBackendHooks(nullptr);
