@@ -283,6 +283,14 @@ int RunTour(const TOptions& Options) {
                 std::to_string(Form1->Find<TlxPngImageView>("lxPngImageView1")->ImageIndex()));
           ClickControl(Form1->Find<TControl>("lxPngXButton6"));
         });
+      Steps.emplace_back("the other buttons of page 2", [&] {
+        // The large PNG button and the two button labels: their looks change, nothing else.
+        for (const char* Name : {"lxPngXButton4", "lxButtonLabel3", "lxButtonLabel5"}) {
+          ClickControl(Form1->Find<TControl>(Name));
+          Application->ProcessMessages();
+        }
+        headless::MouseMove(2, 2);
+      });
       Steps.emplace_back("the check label", [&] {
         Say("the image view shows storage image " +
             std::to_string(Form1->Find<TlxPngImageView>("lxPngImageView1")->ImageIndex()));
@@ -314,12 +322,33 @@ int RunTour(const TOptions& Options) {
           const TPoint At{B4->Left(), B4->Top()};
           const unsigned Random = Form1->FRandom;
           ClickControl(Button);
+          Application->ProcessMessages();  // the click is handled now
           Say(std::string("a click on << Execute animation while TestAnimation2 ") +
               (Playing ? "plays" : "does not play") + " " +
               (Panel->Color() == Colour && B4->Left() == At.X && B4->Top() == At.Y &&
                        Form1->FRandom == Random
                    ? "changed nothing"
                    : "changed the panel"));
+          // "Animation Editor..." of the same page while it still plays: no editor may open.
+          // Should one open (modally, inside the click), a watcher closes it again.
+          const bool StillPlaying = A->State() == asExecuting;
+          bool Opened = false;
+          TTimer Watcher(nullptr);
+          Watcher.SetInterval(100);
+          Watcher.SetOnTimer([&](TObject*) {
+            Watcher.SetEnabled(false);
+            if (TlxAnimationDesignerForm* Editor = OpenEditor()) {
+              Opened = true;
+              Editor->SetModalResult(mrCancel);
+            }
+          });
+          Watcher.SetEnabled(true);
+          ClickControl(Form1->Find<TControl>("lxPngXButton9"));
+          Application->ProcessMessages();
+          Watcher.SetEnabled(false);
+          Say(std::string("a click on Animation Editor... while TestAnimation2 ") +
+              (StillPlaying ? "plays" : "does not play") + " " +
+              (Opened ? "opened the editor" : "opened nothing"));
         });
         Again->SetEnabled(true);
         ClickControl(Button);
@@ -406,6 +435,17 @@ int RunTour(const TOptions& Options) {
       Steps.emplace_back("the image after three clicks", [&] {
         Say("the image shows list entry " +
             std::to_string(Form1->Find<TlxImage>("lxImage1")->ImageIndex()));
+      });
+      Steps.emplace_back("Animation Editor... (page 1)",
+                         [&] { ClickControl(Form1->Find<TControl>("lxPngXButton3")); });
+      Steps.emplace_back("the editor of TestAnimation: Close", [&] {
+        TlxAnimationDesignerForm* Editor = OpenEditor();
+        Say(std::string("the editor of page 1 is ") +
+            (Editor != nullptr &&
+                     Editor->AnimationItem() == Form1->Find<TlxAnimation>("TestAnimation")
+                 ? "open on TestAnimation"
+                 : "not open on TestAnimation"));
+        if (Editor != nullptr) ClickControl(Editor->CloseButton());
       });
     }
   }

@@ -63,6 +63,9 @@ while read -r line; do
     fail "the frames' swap was not confined to their rectangle: $line"
 done < <(grep -F '(Change frame >>) showed' "$LOG")
 has "a click on << Execute animation while TestAnimation2 plays changed nothing"
+has "a click on Animation Editor... while TestAnimation2 plays opened nothing"
+[ "$(frames_of "the other buttons of page 2")" -gt 0 ] || fail "the other buttons of page 2 showed nothing"
+has "the editor of page 1 is open on TestAnimation"
 has "reflection off"
 has "the editor is open"
 grep -qE "^effectsdemo: the editor shows the effect '(.+)'; TestAnimation2 has '\1'$" "$LOG" ||
