@@ -226,6 +226,8 @@ int RunTour(const TOptions& Options) {
            (F4->Visible() ? "shown" : "hidden");
   };
 
+  // The one-shot timer of the click while TestAnimation2 plays (kept until the tour ends).
+  std::unique_ptr<TTimer> Again;
   // The tour: one step per tick of the script's timer, each a thing a person does.
   std::vector<std::pair<std::string, std::function<void()>>> Steps;
   Steps.emplace_back("the splash appears", [] {});
@@ -311,9 +313,9 @@ int RunTour(const TOptions& Options) {
         auto* A = Form1->Find<TlxAnimation>("TestAnimation2");
         auto* Button = Form1->Find<TControl>("lxPngXButton8");
         // The second click comes 150 ms after the first, while TestAnimation2 plays.
-        auto Again = std::make_shared<TTimer>(nullptr);
+        Again = std::make_unique<TTimer>(nullptr);
         Again->SetInterval(150);
-        Again->SetOnTimer([&, A, Button, Again](TObject*) {
+        Again->SetOnTimer([&, A, Button](TObject*) {
           Again->SetEnabled(false);
           auto* Panel = Form1->Find<TPanel>("Panel1");
           auto* B4 = Form1->Find<TControl>("Button4");
