@@ -3,7 +3,7 @@
 # back end's tests (with shared memory and with XPutImage), clicks the window sample's button
 # with xdotool, checks that an idle sample uses almost no processor time, closes the splash demo
 # with Escape, then runs the splash's tests and the demo again under a compositing manager
-# (xcompmgr), and stops Xvfb.
+# (xcompmgr); then drives effectsdemo (splash, toolbar, idle, drag, close), and stops Xvfb.
 # Usage: scripts/x11_test.sh BUILD_DIR (default build/Release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -171,4 +171,63 @@ if command -v xcompmgr > /dev/null; then
 else
   echo "x11 tests: the compositor run is skipped: xcompmgr is not installed (scripts/setup.sh installs it)"
 fi
+# --- effectsdemo on X11 -------------------------------------------------------------------
+# The real borderless window: the splash closes on a click, the main window shows; a click
+# with xdotool on toolbar entry 2 shows page 3 (the program's log line and a pixel of the
+# screen that changed there); between transitions the program idles near 0 % processor time;
+# a drag by the background moves the window; the close button ends it.
+EFFECTS="$BUILD/effectsdemo"
+if [ -x "$EFFECTS" ] && command -v xdotool > /dev/null; then
+  "$EFFECTS" > "$WORK/effects.out" 2> "$WORK/effects.err" &
+  SAMPLE_PID=$!
+  effects_fail() {
+    echo "x11 tests: effectsdemo: $1" >&2
+    cat "$WORK/effects.out" "$WORK/effects.err" >&2
+    exit 1
+  }
+  wait_for_line "$WORK/effects.out" "^effectsdemo: the splash is shown at " || effects_fail "no splash"
+  grep -q "X11 back end" "$WORK/effects.err" || effects_fail "it ran headless"
+  read -r SX SY < <(sed -n 's/^effectsdemo: the splash is shown at \([0-9]*\),\([0-9]*\)$/\1 \2/p' "$WORK/effects.out")
+  sleep 1
+  xdotool mousemove $((SX + 220)) $((SY + 200)) click 1
+  wait_for_line "$WORK/effects.out" "^effectsdemo: the main window is shown at " ||
+    effects_fail "the main window did not follow the splash"
+  read -r WX WY TX TY < <(sed -n 's/^effectsdemo: the main window is shown at \([0-9]*\),\([0-9]*\); toolbar entry 2 at \([0-9]*\) \([0-9]*\)$/\1 \2 \3 \4/p' "$WORK/effects.out")
+  sleep 1
+  xdotool mousemove "$TX" "$TY" click 1
+  wait_for_line "$WORK/effects.out" "^effectsdemo: page 3 shows (PageIndex 2)$" ||
+    effects_fail "a click on toolbar entry 2 did not show page 3"
+  echo "effectsdemo: toolbar entry 2 shows page 3"
+  # Idle between transitions: pointer off the window, the page's transition long over.
+  xdotool mousemove 5 5
+  sleep 1
+  E_BEFORE=$(ticks)
+  sleep 2.5
+  E_AFTER=$(ticks)
+  E_MS=$(( (E_AFTER - E_BEFORE) * 1000 / $(getconf CLK_TCK) ))
+  echo "effectsdemo: ${E_MS} ms of processor time in 2.5 s between transitions"
+  [ "$E_MS" -le 50 ] || effects_fail "it used ${E_MS} ms of processor time in 2.5 s while idle"
+  # A drag by the background (right of the title area) moves the window by (-40, +32).
+  xdotool mousemove $((WX + 400)) $((WY + 18)) mousedown 1
+  for i in 1 2 3 4; do
+    xdotool mousemove $((WX + 400 - 10 * i)) $((WY + 18 + 8 * i))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.3
+  # The close button (614, 5, 30 x 30) now sits 40 to the left and 32 lower.
+  xdotool mousemove $((WX - 40 + 629)) $((WY + 32 + 20)) click 1
+  for _ in $(seq 80); do
+    kill -0 "$SAMPLE_PID" 2> /dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$SAMPLE_PID" 2> /dev/null && effects_fail "the close button (after the drag) did not end it"
+  wait "$SAMPLE_PID" || effects_fail "it failed"
+  SAMPLE_PID=""
+  grep -q "^effectsdemo: closed$" "$WORK/effects.out" || effects_fail "it did not end cleanly"
+  echo "effectsdemo: dragged by its background, closed by its close button"
+else
+  echo "x11 tests: the effectsdemo run is skipped: effectsdemo or xdotool is missing"
+fi
+
 echo "x11 tests passed"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "demos/common/usage.h"
 #include "controls/lx_pngbutton.h"
 #include "controls/lx_toolbar.h"
 #include "demos/buttonsample/sample_icons.h"
@@ -32,7 +33,16 @@ void CopyScreen(const TRect& R, TlxBitmap& Into, int X, int Y) {
 
 }  // namespace
 
+// The usage --help prints.
+constexpr const char* kUsage =
+    "Usage: buttonsample [DIR]\n"
+    "  With a display: shows the icon bar and the PNG button until the form is closed.\n"
+    "  Without one: works the controls on the headless screen and saves toolbar.png and\n"
+    "  pngbuttons.png into DIR (the current folder by default).\n"
+    "  --help  prints this text.\n";
+
 int main(int argc, char** argv) {
+  lx::demos::CheckArguments(argc, argv, kUsage);
   const std::filesystem::path Dir = argc > 1 ? argv[1] : ".";
   try {
     const bool Live = StartBackend() == bkX11;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "demos/common/usage.h"
 #include "demos/controlsample/sample_form.h"
 #include "platform/backends/backend.h"
 #include "platform/backends/headless/headless.h"
@@ -16,7 +17,16 @@
 
 using namespace lx;
 
+// The usage --help prints.
+constexpr const char* kUsage =
+    "Usage: controlsample [FILE.png]\n"
+    "  With a display: shows a form with one of each standard widget until it is closed.\n"
+    "  Without one: saves a screenshot of the headless screen to FILE.png (controls.png by\n"
+    "  default).\n"
+    "  --help  prints this text.\n";
+
 int main(int argc, char** argv) {
+  lx::demos::CheckArguments(argc, argv, kUsage);
   const std::string Shot = argc > 1 ? argv[1] : "controls.png";
   try {
     const bool Live = StartBackend() == bkX11;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "demos/common/usage.h"
 #include "animation/lx_anidesignerform.h"
 #include "platform/backends/backend.h"
 #include "platform/backends/headless/headless.h"
@@ -15,7 +16,16 @@
 
 using namespace lx;
 
+// The usage --help prints.
+constexpr const char* kUsage =
+    "Usage: editorsample [FILE.png]\n"
+    "  With a display: runs the animation editor dialog until it is closed.\n"
+    "  Without one: starts the preview and saves a screenshot halfway through it to FILE.png\n"
+    "  (editor.png by default).\n"
+    "  --help  prints this text.\n";
+
 int main(int argc, char** argv) {
+  lx::demos::CheckArguments(argc, argv, kUsage);
   const std::string Shot = argc > 1 ? argv[1] : "editor.png";
   try {
     const bool Live = StartBackend() == bkX11;

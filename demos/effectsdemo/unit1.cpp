@@ -1,6 +1,7 @@
 #include "demos/effectsdemo/unit1.h"
 
-#include <sstream>
+#include <cstddef>
+#include <memory>
 
 #include "animation/lx_ani.h"
 #include "controls/lx_image.h"
@@ -10,12 +11,12 @@
 #include "controls/lx_pngimagepanel.h"
 #include "controls/lx_pngimageview.h"
 #include "controls/lx_toolbar.h"
-#include "demos/effectsdemo/design.h"
-#include "demos/effectsdemo/unit1_form.h"
+#include "demos/effectsdemo/unit2.h"
 #include "demos/effectsdemo/unit34.h"
 #include "platform/core/classes.h"
 #include "platform/core/resources.h"
 #include "platform/core/typinfo.h"
+#include "platform/ui/application.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/shell.h"
 #include "platform/ui/stdctrls.h"
@@ -27,8 +28,16 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) { InitForm(); }
 
 void TForm1::FormCreate(TObject*) {
-  // The modal splash (TSplashForm) joins here once the image control it is built on is part
-  // of the library.
+  // The splash, shown modally before the main window; it is freed when it has closed.
+  std::unique_ptr<TSplashForm> Splash = std::make_unique<TSplashForm>(Application);
+  SplashForm = Splash.get();
+  try {
+    Splash->ShowModal();
+  } catch (...) {
+    SplashForm = nullptr;
+    throw;
+  }
+  SplashForm = nullptr;
 }
 
 void TForm1::lxPngXButton1Click(TObject*) { Close(); }
@@ -220,92 +229,16 @@ void RegisterForm1() {
   RegisterClass<TForm1>("TForm1");
 }
 
-namespace {
+// The finished form data, written by effectsdemo-design at build time.
+extern const char kForm1Resource[];
+extern const std::size_t kForm1ResourceSize;
 
-// Binary data as the designer writes it: braces, 64 digits to a line.
-std::string Block(const std::string& Hex, const std::string& Indent) {
-  std::string Out = "{";
-  for (std::size_t I = 0; I < Hex.size(); I += 64) Out += "\n" + Indent + "  " + Hex.substr(I, 64);
-  return Out + "}";
-}
-
-void ReplaceAll(std::string& Text, const std::string& Marker, const std::string& By) {
-  for (std::size_t At = Text.find(Marker); At != std::string::npos;
-       At = Text.find(Marker, At + By.size()))
-    Text.replace(At, Marker.size(), By);
-}
-
-// The indentation of the line that holds position At.
-std::string IndentAt(const std::string& Text, std::size_t At) {
-  const std::size_t Start = Text.rfind('\n', At) + 1;
-  std::size_t End = Start;
-  while (End < Text.size() && Text[End] == ' ') ++End;
-  return Text.substr(Start, End - Start);
-}
-
-// Each line of Lines with Indent before it.
-std::string Indented(const std::string& Lines, const std::string& Indent) {
-  std::istringstream In(Lines);
-  std::string Line, Out;
-  while (std::getline(In, Line)) Out += Indent + Line + "\n";
-  return Out;
-}
-
-std::string PngItems(const std::vector<std::string>& Hexes, const std::string& Indent) {
-  std::string Out;
-  for (std::size_t I = 0; I < Hexes.size(); ++I) {
-    Out += "\n" + Indent + "  item\n" + Indent + "    Name = 'PngImage" + std::to_string(I) + "'\n";
-    if (!Hexes[I].empty())
-      Out += Indent + "    PngImage.Data = " + Block(Hexes[I], Indent + "    ") + "\n";
-    Out += Indent + "  end";
-  }
-  return Out;
-}
-
-}  // namespace
-
-std::string Form1Data() {
-  std::string Text = kForm1Data;
-  // Page titles: "@TITLE:Left:Caption@" on a line of its own.
-  for (std::size_t At = Text.find("@TITLE:"); At != std::string::npos; At = Text.find("@TITLE:")) {
-    const std::size_t End = Text.find("@\n", At);
-    const std::string Title = Text.substr(At + 7, End - At - 7);
-    const std::size_t Colon = Title.find(':');
-    const std::string Indent = IndentAt(Text, At - 1) + "  ";
-    const std::string Lines = "Left = " + Title.substr(0, Colon) + "\nCaption = '" +
-                              Title.substr(Colon + 1) + "'\n" + kTitleLook;
-    const std::size_t LineStart = Text.rfind('\n', At) + 1;
-    Text.replace(LineStart, End + 2 - LineStart, Indented(Lines, Indent));
-  }
-  for (std::size_t At = Text.find("@PUSH@"); At != std::string::npos; At = Text.find("@PUSH@"))
-    Text.replace(At, 6, Indented(kPushLook, "          ").substr(10));
-  const std::string Ind = "      ";
-  ReplaceAll(Text, "@JPEG0@", Block(JpegPictureHex(0, 539, 87), Ind + "  "));
-  ReplaceAll(Text, "@JPEG1@", Block(JpegPictureHex(1, 541, 348), Ind + "  "));
-  ReplaceAll(Text, "@JPEG2@", Block(JpegPictureHex(2, 650, 470), Ind + "  "));
-  ReplaceAll(Text, "@BMP0@", Block(PanelBitmapHex(0), Ind + "  "));
-  ReplaceAll(Text, "@BMP1@", Block(PanelBitmapHex(1), Ind + "  "));
-  ReplaceAll(Text, "@BMP2@", Block(PanelBitmapHex(2), Ind + "  "));
-  ReplaceAll(Text, "@MAP0@", Block(GreyMapHex(0, 300, 214), Ind));
-  ReplaceAll(Text, "@MAP1@", Block(GreyMapHex(1, 300, 300), Ind));
-  ReplaceAll(Text, "@MAP2@", Block(GreyMapHex(0, 300, 300), Ind));
-  ReplaceAll(Text, "@PICTURE@", Block(PanelPictureHex24(0), "          "));
-  ReplaceAll(Text, "@SMALL@", Block(SmallGlyphHex(), Ind + "  "));
-  std::vector<std::string> Glyphs;
-  for (int I = 0; I < 7; ++I) Glyphs.push_back(ToolbarGlyphHex(I));
-  ReplaceAll(Text, "@GLYPHS@", PngItems(Glyphs, "    "));
-  const std::vector<std::string> Storage = {
-      CloseFaceHex(false), CloseFaceHex(true),  PushFaceHex(0),    PushFaceHex(1),  PushFaceHex(2),
-      LargeFaceHex(0),     LargeFaceHex(1),     LargeFaceHex(2),   ViewImageHex(0), ViewImageHex(1),
-      std::string(),       AboutFaceHex(false), AboutFaceHex(true)};
-  ReplaceAll(Text, "@STORAGE@", PngItems(Storage, "    "));
-  return Text;
-}
+std::string Form1Data() { return std::string(kForm1Resource, kForm1ResourceSize); }
 
 void RegisterForm1Resource() {
   RegisterFrames();
-  const std::string Text = Form1Data();
-  RegisterResource(RT_RCDATA, "TForm1", Text.data(), Text.size());
+  RegisterSplashForm();
+  RegisterResource(RT_RCDATA, "TForm1", kForm1Resource, kForm1ResourceSize);
 }
 
 }  // namespace lx::effectsdemo

@@ -56,9 +56,10 @@ class TForm1 : public TForm {
 
 // Publishes TForm1 and its handlers for form data.
 void RegisterForm1();
-// The form data of TForm1 with the design material in place of its markers.
+// The form data of TForm1 with the design material in place (written at build time).
 std::string Form1Data();
-// Links Form1Data into the program as the resource the form reads.
+// Links the form data of TForm1, TSplashForm and the frames into the program as the resources
+// the forms read.
 void RegisterForm1Resource();
 
 extern TForm1* Form1;

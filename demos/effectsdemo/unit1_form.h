@@ -1,6 +1,6 @@
 // The form data of TForm1 as the form designer stores it. Markers of the form "@NAME@" stand for
-// the binary values of the design material (see design.h); Form1Data puts them in place
-// before the form is read.
+// the binary values of the design material; effectsdemo-design draws the pictures and puts them
+// in place at build time (the program compiles in the finished form data).
 #pragma once
 
 namespace lx::effectsdemo {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "demos/common/usage.h"
 #include "animation/lx_ani.h"
 #include "platform/backends/backend.h"
 #include "platform/backends/headless/headless.h"
@@ -76,7 +77,16 @@ TOptions ParseArguments(int argc, char** argv) {
 
 }  // namespace
 
+// The usage --help prints.
+constexpr const char* kUsage =
+    "Usage: fadedemo [--seconds N] [DIR]\n"
+    "  With a display: plays a series of transitions until the form is closed (or N seconds).\n"
+    "  Without one: plays them on the headless screen and writes every frame as PNG into DIR\n"
+    "  (out/fade by default).\n"
+    "  --help  prints this text.\n";
+
 int main(int argc, char** argv) {
+  lx::demos::CheckArguments(argc, argv, kUsage, {"--seconds"});
   const TOptions Options = ParseArguments(argc, argv);
   try {
     const bool Live = StartBackend() == bkX11;

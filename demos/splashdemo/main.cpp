@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "demos/common/usage.h"
 #include "controls/lx_splashform.h"
 #include "demos/splashdemo/badge.h"
 #include "demos/splashdemo/unit1.h"
@@ -99,7 +100,17 @@ const char* CloseName(const std::string& Close) {
 
 }  // namespace
 
+// The usage --help prints.
+constexpr const char* kUsage =
+    "Usage: splashdemo [--seconds N] [--close escape|enter|click] [DIR]\n"
+    "  With a display: the splash fades in; a click, Enter or Escape fades it out (or after N\n"
+    "  seconds).\n"
+    "  Without one: a scripted user presses Space, then closes it (--close, Escape by default);\n"
+    "  every frame is written as PNG into DIR (out/splash by default).\n"
+    "  --help  prints this text.\n";
+
 int main(int argc, char** argv) {
+  lx::demos::CheckArguments(argc, argv, kUsage, {"--seconds", "--close"});
   try {
     const TOptions Options = ParseArguments(argc, argv);
     const bool Live = StartBackend() == bkX11;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "demos/common/usage.h"
 #include "platform/backends/backend.h"
 #include "platform/ui/window.h"
 
@@ -107,7 +108,16 @@ void Quit(HWND, UINT, std::uintptr_t, DWORD) { PostQuitMessage(0); }
 
 }  // namespace
 
+// The usage --help prints.
+constexpr const char* kUsage =
+    "Usage: windowsample [--seconds N]\n"
+    "  A window made through the raw window API, with a button that changes colour when\n"
+    "  clicked; ends when it is closed or after N seconds (on the X11 back end with a display,\n"
+    "  headless otherwise).\n"
+    "  --help  prints this text.\n";
+
 int main(int argc, char** argv) {
+  lx::demos::CheckArguments(argc, argv, kUsage, {"--seconds"});
   int Seconds = 0;
   for (int I = 1; I < argc; ++I) {
     if (std::strcmp(argv[I], "--seconds") == 0 && I + 1 < argc) Seconds = std::atoi(argv[++I]);

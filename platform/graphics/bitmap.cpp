@@ -343,6 +343,11 @@ void TBitmap::SaveToStream(TStream* Stream) {
   Stream->WriteBuffer(Data.data(), static_cast<std::int64_t>(Data.size()));
 }
 
+void TBitmap::SaveToStreamAs(TStream* Stream, int BitsPerPixel) {
+  std::vector<BYTE> Data = EncodeBmp(FHandle, BitsPerPixel);
+  Stream->WriteBuffer(Data.data(), static_cast<std::int64_t>(Data.size()));
+}
+
 void TBitmap::LoadFromResourceName(HINSTANCE Instance, const std::string& ResName) {
   TResourceStream Stream(Instance, ResName, RT_BITMAP);
   std::vector<BYTE> Data(static_cast<std::size_t>(Stream.Size()));

@@ -319,11 +319,12 @@ std::uint64_t BmpFileLength(const BYTE* Data, std::size_t Size) {
   return Headers + PixelBytes;
 }
 
-std::vector<BYTE> EncodeBmp(TGdiBitmap* Bitmap) {
+std::vector<BYTE> EncodeBmp(TGdiBitmap* Bitmap, int AsBits) {
   int W = Bitmap ? Bitmap->Width : 0, H = Bitmap ? Bitmap->Height : 0;
   int Bits = !Bitmap ? 24 : Bitmap->BitCount <= 8 ? 8 : Bitmap->BitCount == 32 ? 32 : 24;
   if (Bitmap && Bitmap->BitCount == 32 && Bitmap->Compression != BI_RGB) Bits = 24;
-  std::size_t Colors = Bits == 8 ? 256 : 0;
+  if (AsBits == 1 || AsBits == 16) Bits = AsBits;
+  std::size_t Colors = Bits == 8 ? 256 : Bits == 1 ? 2 : 0;
   std::size_t RowBytes =
       static_cast<std::size_t>((static_cast<std::int64_t>(W) * Bits + 31) / 32 * 4);
   std::size_t Offset = kFileHeaderSize + 40 + Colors * 4;
@@ -348,7 +349,9 @@ std::vector<BYTE> EncodeBmp(TGdiBitmap* Bitmap) {
   Put32(Out, 0);
   if (!Bitmap) return Out;
   TPixelView V = Bitmap->View();
-  if (Bits == 8) {
+  if (Bits == 1) {
+    Out.insert(Out.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+  } else if (Bits == 8) {
     for (std::size_t k = 0; k < 256; ++k) {
       RGBQUAD Q = k < Bitmap->Colors.size() ? Bitmap->Colors[k] : RGBQUAD{};
       Out.insert(Out.end(), {Q.rgbBlue, Q.rgbGreen, Q.rgbRed, 0});
@@ -357,7 +360,22 @@ std::vector<BYTE> EncodeBmp(TGdiBitmap* Bitmap) {
   std::vector<BYTE> Row(RowBytes, 0);
   std::vector<TPixel> Px(static_cast<std::size_t>(W));
   for (int y = H - 1; y >= 0; --y) {
-    if (Bits == Bitmap->BitCount) {
+    if (Bits == 1 || Bits == 16) {
+      // 1 bit: white where the pixel is light, black where it is dark; 16 bits: 5-5-5.
+      V.ReadRow(0, y, W, Px.data());
+      std::fill(Row.begin(), Row.end(), BYTE{0});
+      for (int x = 0; x < W; ++x) {
+        const unsigned R = (Px[x] >> 16) & 255, G = (Px[x] >> 8) & 255, B = Px[x] & 255;
+        if (Bits == 1) {
+          if (R * 30 + G * 59 + B * 11 >= 128 * 100)
+            Row[static_cast<std::size_t>(x) >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
+        } else {
+          const unsigned V16 = ((R >> 3) << 10) | ((G >> 3) << 5) | (B >> 3);
+          Row[2 * static_cast<std::size_t>(x)] = static_cast<BYTE>(V16);
+          Row[2 * static_cast<std::size_t>(x) + 1] = static_cast<BYTE>(V16 >> 8);
+        }
+      }
+    } else if (Bits == Bitmap->BitCount) {
       std::memcpy(Row.data(), V.Row(y), RowBytes);
     } else if (Bits == 8) {
       // 1 and 4 bits: the indices widened to bytes.

@@ -205,6 +205,7 @@ TDibImage DecodeBmp(const BYTE* Data, std::size_t Size, bool FileHeader, std::si
 // valid give Size (DecodeBmp then says what is wrong).
 std::uint64_t BmpFileLength(const BYTE* Data, std::size_t Size);
 // A complete BMP file of a section of 8, 24 or 32 bits (other depths are written as 24 or 32).
-std::vector<BYTE> EncodeBmp(TGdiBitmap* Bitmap);
+// AsBits 1 writes a black-and-white file (light pixels white), 16 a 5-5-5 file.
+std::vector<BYTE> EncodeBmp(TGdiBitmap* Bitmap, int AsBits = 0);
 
 }  // namespace lx

@@ -449,6 +449,9 @@ class TBitmap : public TGraphic {
   void LoadFromStream(TStream* Stream) override;
   // Writes a BMP file of the bitmap's pixel format.
   void SaveToStream(TStream* Stream) override;
+  // A BMP file of 1 bit (black and white: light pixels white) or 16 bits (5-5-5) a pixel, the
+  // smaller forms that other programs store; any other BitsPerPixel writes as SaveToStream.
+  void SaveToStreamAs(TStream* Stream, int BitsPerPixel);
   // A bitmap resource (RT_BITMAP) of a module (null: the program's own module). The resource
   // holds what follows a BMP file's 14-byte file header: the info header, the colour masks or
   // palette, then the pixels. Raises EResNotFound when there is no such resource.

@@ -297,12 +297,16 @@ void TPageControl::WndProc(TMessage& M) {
   switch (M.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {  // a quick second press is a press too
+      // The press is taken first (the mouse captured, the button noted), then the tab changes:
+      // the change's handlers may run messages, and the release that comes meanwhile must find
+      // the press it ends, or the control would keep the mouse after the button is up.
+      TCustomControl::WndProc(M);
       const int I = IndexOfTabAt(GetXLParam(M.LParam), GetYLParam(M.LParam));
       if (I >= 0) {
         UserSelect(VisibleTabs()[static_cast<std::size_t>(I)]);
         if (CanFocus() && !Focused()) SetFocus();
       }
-      break;
+      return;
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

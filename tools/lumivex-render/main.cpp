@@ -258,10 +258,12 @@ class Sheet {
  public:
   // The size is worked out in 64 bits and refused, naming Option, beyond what a picture may
   // have (2^28 pixels, as the picture readers allow).
-  Sheet(const std::string& Option, int CellW, int CellH, int Columns, int Count)
-      : FCellW(CellW), FCellH(CellH), FColumns(Columns) {
+  // LabelW: a column of that width left of the cells for each row's name (see Label).
+  Sheet(const std::string& Option, int CellW, int CellH, int Columns, int Count, int LabelW = 0)
+      : FCellW(CellW), FCellH(CellH), FColumns(Columns), FLabelW(LabelW) {
     const std::int64_t rows = (Count + Columns - 1) / Columns;
-    const std::int64_t w = std::int64_t{Columns} * (std::int64_t{CellW} + kGap) + kGap;
+    const std::int64_t w =
+        std::int64_t{LabelW} + std::int64_t{Columns} * (std::int64_t{CellW} + kGap) + kGap;
     const std::int64_t h = rows * (std::int64_t{CellH} + kGap) + kGap;
     if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels)
       Fail(Option + ": a sheet of " + std::to_string(w) + " x " + std::to_string(h) +
@@ -270,7 +272,7 @@ class Sheet {
     FSurface.Clear(0xFF202428);
   }
   void Put(int Index, const TlxBitmap& Frame) {
-    int x = kGap + (Index % FColumns) * (FCellW + kGap);
+    int x = FLabelW + kGap + (Index % FColumns) * (FCellW + kGap);
     int y = kGap + (Index / FColumns) * (FCellH + kGap);
     TlxBitmap copy;
     copy.Assign(const_cast<TlxBitmap*>(&Frame));
@@ -278,13 +280,38 @@ class Sheet {
     copy.SetTransparent(false);
     copy.Draw(&FSurface, Rect(x, y, x + FCellW, y + FCellH));
   }
+  // Writes Text in the label column, beside row Row, centred on the row's height.
+  void Label(int Row, const std::string& Text) {
+    TCanvas* c = FSurface.Canvas();
+    SetLabelFont(c);
+    const int y = kGap + Row * (FCellH + kGap) + (FCellH - c->TextHeight(Text)) / 2;
+    c->TextOut(kGap + 6, y, Text);
+    // The canvas writes colour only; the sheet stays opaque.
+    FSurface.SetAlpha(255);
+  }
+  // The width a label column needs for Texts.
+  static int LabelWidth(const std::vector<std::string>& Texts) {
+    TlxBitmap probe;
+    probe.SetSize(1, 1);
+    TCanvas* c = probe.Canvas();
+    SetLabelFont(c);
+    int w = 0;
+    for (const std::string& t : Texts) w = std::max(w, c->TextWidth(t));
+    return w + 2 * kGap + 12;
+  }
   const TlxBitmap& Surface() const { return FSurface; }
 
  private:
+  static void SetLabelFont(TCanvas* c) {
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->SetName("Tahoma");
+    c->Font()->SetHeight(-13);
+    c->Font()->SetColor(static_cast<TColor>(0x00E8E2DC));
+  }
   static constexpr int kGap = 4;
   static constexpr std::int64_t kMaxSide = INT_MAX;
   static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
-  int FCellW, FCellH, FColumns;
+  int FCellW, FCellH, FColumns, FLabelW;
   TlxBitmap FSurface;
 };
 
@@ -403,9 +430,11 @@ int RunGallery(const Options& O) {
   const std::vector<std::string>& names = EffectNames();
   const int percents[3] = {25, 50, 75};
   std::vector<std::string> labels(names.begin() + 1, names.end());  // all but random selection
-  // Three effects to a row, each as three frames side by side.
-  Sheet sheet("--gallery", src->Width(), src->Height(), 9, static_cast<int>(labels.size()) * 3);
+  // One effect to a row: its label, then three frames side by side.
+  Sheet sheet("--gallery", src->Width(), src->Height(), 3, static_cast<int>(labels.size()) * 3,
+              Sheet::LabelWidth(labels));
   for (std::size_t i = 0; i < labels.size(); ++i) {
+    sheet.Label(static_cast<int>(i), labels[i]);
     TlxAnimationRec animation;
     animation.SetEffect(labels[i]);
     animation.SetBitmap(map ? map.get() : &defaultMap);
@@ -416,8 +445,8 @@ int RunGallery(const Options& O) {
   }
   WriteOutput("--gallery", EncodePng(sheet.Surface(), true), O.Get("--gallery"));
   std::printf(
-      "%s: %zu effects at 25, 50 and 75 percent, three to a row, in --list order without the "
-      "random selection\n",
+      "%s: %zu effects at 25, 50 and 75 percent, one to a row with its name beside it, in --list "
+      "order without the random selection\n",
       O.Get("--gallery").c_str(), labels.size());
   return 0;
 }

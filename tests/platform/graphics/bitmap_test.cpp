@@ -323,6 +323,53 @@ std::vector<TDepthCase> DepthCases() {
   };
 }
 
+// The 1-bit and 16-bit forms: header fields, exact bytes of a small picture, and what reading
+// them back gives.
+TEST(BmpFiles, WritesOneBitAndSixteenBitFiles) {
+  TBitmap A(10, 2);  // ten pixels: a 1-bit row of two bytes padded to four
+  A.SetPixelFormat(pf24bit);
+  const std::uint32_t Colors[10] = {0x000000, 0xFFFFFF, 0x808080, 0x7F7F7F, 0xFF0000,
+                                    0x00FF00, 0x0000FF, 0x102030, 0xF8F8F8, 0x070707};
+  for (int x = 0; x < 10; ++x) {
+    A.Canvas()->SetPixel(
+        x, 0,
+        static_cast<TColor>(((Colors[x] & 0xFF) << 16) | (Colors[x] & 0xFF00) | (Colors[x] >> 16)));
+    A.Canvas()->SetPixel(x, 1, clWhite);
+  }
+  struct TCase {
+    int Bits;
+    std::size_t RowBytes, Colours;
+  };
+  for (const TCase& C : {TCase{1, 4, 2}, TCase{16, 20, 0}}) {
+    TMemoryStream S;
+    A.SaveToStreamAs(&S, C.Bits);
+    const Bytes F = S.Data();
+    const std::size_t Offset = 14 + 40 + C.Colours * 4;
+    ASSERT_EQ(F.size(), Offset + 2 * C.RowBytes) << C.Bits;
+    EXPECT_EQ(F[28] | (F[29] << 8), C.Bits);
+    EXPECT_EQ(F[10] | (F[11] << 8), static_cast<int>(Offset));
+    // Rows are stored bottom-up: the first row of the file is the white one.
+    const BYTE* Top = F.data() + Offset + C.RowBytes;
+    if (C.Bits == 1) {
+      // Light (luma >= 128) pixels are white: 0 1 1 0 0 1 0 0 | 1 0.
+      EXPECT_EQ(Top[0], 0x64);
+      EXPECT_EQ(Top[1], 0x80);
+      EXPECT_EQ(F[Offset], 0xFF);
+      EXPECT_EQ(F[Offset + 1], 0xC0);
+    } else {
+      const WORD Expected[10] = {0x0000, 0x7FFF, 0x4210, 0x3DEF, 0x7C00,
+                                 0x03E0, 0x001F, 0x0886, 0x7FFF, 0x0000};
+      for (int x = 0; x < 10; ++x) EXPECT_EQ(Top[2 * x] | (Top[2 * x + 1] << 8), Expected[x]) << x;
+    }
+    TBitmap B;
+    LoadBytes(B, F);
+    ASSERT_EQ(B.Width(), 10);
+    EXPECT_EQ(ColorAt(B, 1, 0), 0xFFFFFFu);
+    EXPECT_EQ(ColorAt(B, 0, 0), 0u);
+    EXPECT_EQ(ColorAt(B, 4, 0), C.Bits == 1 ? 0u : 0xFF0000u);
+  }
+}
+
 TEST(BmpFiles, ReadsHandMadeFilesOfEveryDepth) {
   for (const TDepthCase& C : DepthCases()) {
     TBitmap B;

@@ -8,6 +8,8 @@
 
 #include "platform/core/formdata.h"
 #include "platform/ui/listctrls.h"
+#include "platform/ui/stdctrls.h"
+#include "platform/ui/window.h"
 #include "support/form_fixture.h"
 
 namespace lx {
@@ -82,6 +84,26 @@ TEST_F(PageControls, ClickingATabAsksThenSwitchesAndOnChangingCanRefuse) {
   Pages->SetActivePageIndex(2);
   EXPECT_EQ(Pages->ActivePage(), Sheets[2]);
   EXPECT_TRUE(Take().empty());
+}
+
+// A handler that runs messages while the tab changes (an animated change does) sees the
+// button's release during the press; the control must not keep the mouse afterwards, so that
+// the next click reaches the control under it.
+TEST_F(PageControls, AHandlerThatPumpsLeavesNoMouseCaptureBehind) {
+  Build();
+  auto* Other = Make<TButton>(280, 20, 80, 25);
+  int OtherClicks = 0;
+  Other->OnClick = [&](TObject*) { ++OtherClicks; };
+  Pages->OnChange = [](TObject*) { Application->ProcessMessages(); };
+  ShowForm();
+  const TRect R = Pages->TabRect(1);
+  const TPoint P = Pages->ClientToScreen({(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+  headless::Click(P.X, P.Y);
+  Pump();
+  EXPECT_EQ(Pages->ActivePageIndex(), 1);
+  EXPECT_EQ(GetCapture(), nullptr);
+  ClickAt(Other, 40, 12);
+  EXPECT_EQ(OtherClicks, 1);
 }
 
 TEST_F(PageControls, HiddenTabsOrderAndRemovalKeepTheIndexesInStep) {

@@ -1,7 +1,8 @@
-// The design material of effectsdemo, drawn by the program itself when it starts: a dark-blue
-// glass theme of gradients, soft shapes and glows. Every picture comes back as the hexadecimal
-// digits of its form-data value (the property's Data as the designer stores it), so the form
-// data compiled into the program can take it in place of a marker.
+// The design material of effectsdemo, drawn by effectsdemo-design when the program is built: a
+// dark-blue glass theme of gradients, soft shapes and glows. Every picture comes back as the
+// hexadecimal digits of its form-data value (the property's Data as the designer stores it), so
+// the form data compiled into the program takes it in place of a marker. The same build draws
+// the same pictures: nothing depends on time, chance or the machine.
 #pragma once
 
 #include <string>
@@ -15,8 +16,10 @@ std::string JpegPictureHex(int Kind, int W, int H);
 std::string GreyMapHex(int Kind, int W, int H);
 // A picture list item's Picture.Data: an 8-bit 450 x 338 bitmap (Kind 0..2: three moods).
 std::string PanelBitmapHex(int Kind);
-// A Picture.Data of the same pictures as a 24-bit bitmap (the image control's own picture).
-std::string PanelPictureHex24(int Kind);
+// A Picture.Data of the same pictures as a 16-bit bitmap (the image control's own picture).
+std::string PanelPictureHex16(int Kind);
+// A Picture.Data of the splash's shape: a 1-bit 447 x 298 bitmap, black inside the shape.
+std::string SplashMaskHex();
 // A TlxPngImage's Data (a whole PNG file, 8-bit RGBA).
 std::string ToolbarGlyphHex(int Index);  // 48 x 48, Index 0..6
 std::string SmallGlyphHex();             // 32 x 32

@@ -1,4 +1,4 @@
-#include "demos/effectsdemo/design.h"
+#include "demos/effectsdemo-design/design.h"
 
 #include <algorithm>
 #include <array>
@@ -207,6 +207,13 @@ void Backdrop(TArt& Art, float Brightness, std::uint32_t Seed) {
   Glow(Art, Art.W * 0.1f, Art.H * 0.95f, Art.W * 0.4f, Rgb(20, 160, 200), 0.18f);
 }
 
+float SplashShapeDist(float X, float Y) {
+  // A card with round corners and a round badge rising over its top edge on the left.
+  const float Card = RoundRectDist(X, Y, 0, 26, 447, 298, 30);
+  const float Badge = std::hypot(X - 84, Y - 84) - 82;
+  return std::min(Card, Badge);
+}
+
 }  // namespace
 
 std::string JpegPictureHex(int Kind, int W, int H) {
@@ -225,8 +232,46 @@ std::string JpegPictureHex(int Kind, int W, int H) {
     GlassTile(Art, 0, 0, W, H, 10, Rgb(0, 0, 0, 0), Rgb(0, 0, 0, 0), Rgb(110, 170, 255, 0.9f), 0);
     Glow(Art, W * 0.5f, 0, W * 0.5f, Rgb(60, 130, 255), 0.25f);
   }
+  if (Kind == 3) {
+    // The splash: the theme's night inside its shape, a rim of light along the shape's edge, a
+    // badge with the program's mark, the name and a line of what it shows.
+    for (int Y = 0; Y < H; ++Y)
+      for (int X = 0; X < W; ++X) {
+        const float D = SplashShapeDist(X + 0.5f, Y + 0.5f);
+        const float RimK = Clamp01(1.0f - std::fabs(D + 1.5f) / 1.5f);
+        TPx& P = Art.At(X, Y);
+        P = Mix(P, Rgb(150, 205, 255), RimK * 0.9f);
+      }
+    Disc(Art, 84, 84, 64, Rgb(40, 110, 220, 0.55f), 3);
+    Ring(Art, 84, 84, 64, 2.5f, Rgb(170, 215, 255, 0.9f));
+    Glow(Art, 84, 84, 70, Rgb(60, 150, 255), 0.35f);
+    // The mark: two overlapping frames, as on the first toolbar entry, large.
+    Box(Art, 50, 56, 98, 100, 6, Rgb(255, 255, 255, 0.5f));
+    Box(Art, 70, 72, 118, 116, 6, Rgb(255, 255, 255, 0.95f));
+    Glow(Art, W * 0.62f, H * 0.42f, W * 0.4f, Rgb(40, 120, 255), 0.2f);
+  }
   TBitmap B;
   ToBitmap(Art, B);
+  if (Kind == 3) {
+    TCanvas* C = B.Canvas();
+    C->Brush()->SetStyle(bsClear);
+    C->Font()->SetName("Tahoma");
+    C->Font()->SetStyle(fsBold);
+    C->Font()->SetHeight(-46);
+    C->Font()->SetColor(static_cast<TColor>(0x00603010));
+    C->TextOut(182, 58, "Lumivex");
+    C->Font()->SetColor(clWhite);
+    C->TextOut(180, 56, "Lumivex");
+    C->Font()->SetStyle(0);
+    C->Font()->SetHeight(-15);
+    C->Font()->SetColor(static_cast<TColor>(0x00FFD8A8));
+    C->TextOut(182, 116, "transitions and animated controls");
+    C->Font()->SetHeight(-13);
+    C->Font()->SetColor(static_cast<TColor>(0x00E0C0A0));
+    C->TextOut(40, 196, "Sixty effects, five pages, one engine.");
+    C->Font()->SetColor(static_cast<TColor>(0x00B09070));
+    C->TextOut(40, 256, "Press any key or click to continue");
+  }
   TJPEGImage Jpeg;
   Jpeg.SetQuality(92);
   Jpeg.Assign(&B);
@@ -277,15 +322,50 @@ void PanelArt(TArt& Art, int Kind, const TPx& Tint) {
 
 }  // namespace
 
-std::string PanelPictureHex24(int Kind) {
+namespace {
+
+// A Picture.Data of a bitmap written as a BMP file of Bits bits a pixel: the class name, the
+// byte count and the file, as a picture holding that file stores itself.
+std::string BitmapPictureHex(TBitmap& B, int Bits) {
+  TMemoryStream File;
+  B.SaveToStreamAs(&File, Bits);
+  TMemoryStream S;
+  const std::string Class = "TBitmap";
+  const auto Length = static_cast<std::uint8_t>(Class.size());
+  S.WriteBuffer(&Length, 1);
+  S.WriteBuffer(Class.data(), Length);
+  const auto Count = static_cast<std::uint32_t>(File.Size());
+  const std::uint8_t Head[4] = {
+      static_cast<std::uint8_t>(Count), static_cast<std::uint8_t>(Count >> 8),
+      static_cast<std::uint8_t>(Count >> 16), static_cast<std::uint8_t>(Count >> 24)};
+  S.WriteBuffer(Head, 4);
+  S.WriteBuffer(File.Memory(), File.Size());
+  return Hex(S);
+}
+
+}  // namespace
+
+std::string PanelPictureHex16(int Kind) {
   TArt Art(450, 338);
   PanelArt(Art, Kind, Rgb(40, 150, 255));
   TBitmap B;
   ToBitmap(Art, B);
   B.SetPixelFormat(pf24bit);
-  TPicture Picture;
-  Picture.SetGraphic(&B);
-  return DataHex(Picture);
+  return BitmapPictureHex(B, 16);
+}
+
+std::string SplashMaskHex() {
+  TBitmap B;
+  B.SetPixelFormat(pf24bit);
+  B.SetSize(447, 298);
+  for (int Y = 0; Y < 298; ++Y) {
+    auto* Row = static_cast<std::uint8_t*>(B.ScanLine(Y));
+    for (int X = 0; X < 447; ++X) {
+      const bool Inside = SplashShapeDist(X + 0.5f, Y + 0.5f) < 0;
+      Row[X * 3] = Row[X * 3 + 1] = Row[X * 3 + 2] = Inside ? 0 : 255;
+    }
+  }
+  return BitmapPictureHex(B, 1);
 }
 
 std::string PanelBitmapHex(int Kind) {
