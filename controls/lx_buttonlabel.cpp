@@ -5,7 +5,7 @@
 
 namespace lx {
 
-TlxButtonLabel::TlxButtonLabel(TComponent* AOwner) : TGraphicControl(AOwner), FLook(this) {
+TlxButtonLabel::TlxButtonLabel(TComponent* AOwner) : TlxAnimatedLabel(AOwner) {
   FControlStyle = (FControlStyle & ~csOpaque) | csSetCaption;
   SetBounds(0, 0, 100, 50);
 }
@@ -15,7 +15,7 @@ TlxButtonLabel::~TlxButtonLabel() = default;
 void TlxButtonLabel::SetChecked(bool Value) {
   FChecked = Value;
   if (!FCheckedMode) return;
-  if (FAnimation == nullptr || Quiet()) {
+  if (Animation() == nullptr || Quiet()) {
     Repaint();
   } else {
     PlayChange(FMouseIn, !Value, FMouseIn, Value);
@@ -23,30 +23,8 @@ void TlxButtonLabel::SetChecked(bool Value) {
   if (OnCheckChange) OnCheckChange(this);
 }
 
-void TlxButtonLabel::SetAnimation(TlxAnimation* Value) {
-  if (FAnimation == Value) return;
-  if (FAnimation != nullptr) {
-    FLook.Forget(FAnimation);
-    FAnimation->RemoveFreeNotification(this);
-  }
-  FAnimation = Value;
-  if (FAnimation != nullptr) FAnimation->FreeNotification(this);
-}
-
-void TlxButtonLabel::SetDoubleBuffered(bool Value) {
-  FDoubleBuffered = Value;
-  if (Value) {
-    FControlStyle |= csOpaque;
-  } else {
-    FControlStyle &= ~csOpaque;
-  }
-}
-
 void TlxButtonLabel::SetImageList(TCustomImageList* Value) {
-  if (FImageList == Value) return;
-  if (FImageList != nullptr) FImageList->RemoveFreeNotification(this);
-  FImageList = Value;
-  if (FImageList != nullptr) FImageList->FreeNotification(this);
+  SetComponentReference(FImageList, Value);
 }
 
 void TlxButtonLabel::SetImageIndex(int Value) {
@@ -115,7 +93,7 @@ void TlxButtonLabel::DrawLook(TlxBitmap* Target, bool Hot, bool CheckedState) {
 }
 
 void TlxButtonLabel::Paint() {
-  if (FDoubleBuffered) {
+  if (DoubleBuffered()) {
     TlxBitmap Buffer;
     Buffer.SetSize(Width(), Height());
     DrawLook(&Buffer, FMouseIn, FChecked);
@@ -126,12 +104,12 @@ void TlxButtonLabel::Paint() {
 }
 
 void TlxButtonLabel::PlayChange(bool HotFrom, bool CheckedFrom, bool HotTo, bool CheckedTo) {
-  if (FAnimation == nullptr) {
+  if (Animation() == nullptr) {
     Repaint();
     return;
   }
   FLook.Play(
-      Canvas(), 0, 0, Width(), Height(), FAnimation,
+      Canvas(), 0, 0, Width(), Height(), Animation(),
       [=, this](TlxBitmap* B) { DrawLook(B, HotFrom, CheckedFrom); },
       [=, this](TlxBitmap* B) { DrawLook(B, HotTo, CheckedTo); });
 }
@@ -198,15 +176,10 @@ void TlxButtonLabel::WndProc(TMessage& M) {
 }
 
 void TlxButtonLabel::Notification(TComponent* AComponent, TOperation Operation) {
-  TGraphicControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FImageList) {
+  TlxAnimatedLabel::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FImageList) {
     FImageList = nullptr;
     if (!HasState(csDestroying)) Invalidate();
-  }
-  if (AComponent == FAnimation) {
-    FLook.Forget(FAnimation);
-    FAnimation = nullptr;
   }
 }
 

@@ -63,27 +63,14 @@ TlxBitmap* TlxPngXButton::DestImage() const { return FLook->DestImage(); }
 
 // ---- Properties --------------------------------------------------------------------------
 
-void TlxPngXButton::SetReference(TComponent*& Field, TComponent* Value) {
-  if (Field == Value) return;
-  if (Field != nullptr) Field->RemoveFreeNotification(this);
-  Field = Value;
-  if (Value != nullptr) Value->FreeNotification(this);
-}
-
 void TlxPngXButton::SetImageCollection(TCustomImageCollection* Value) {
-  if (FImageCollection == Value) return;
-  TComponent* F = FImageCollection;
-  SetReference(F, Value);
-  FImageCollection = Value;
-  Repaint();
+  if (SetComponentReference(FImageCollection, Value)) Repaint();
 }
 
 void TlxPngXButton::SetVirtualImageList(TVirtualImageList* Value) {
   if (FVirtualImageList == Value) return;
   if (FVirtualImageList != nullptr) FVirtualImageList->UnRegisterChanges(FImageChangeLink.get());
-  TComponent* F = FVirtualImageList;
-  SetReference(F, Value);
-  FVirtualImageList = Value;
+  SetComponentReference(FVirtualImageList, Value);
   if (Value != nullptr) Value->RegisterChanges(FImageChangeLink.get());
   DoAutoSize();
   Repaint();
@@ -108,9 +95,7 @@ void TlxPngXButton::SetLayout(TlxButtonLayout Value) {
 }
 
 void TlxPngXButton::SetGlyphList(TCustomImageList* Value) {
-  TComponent* F = FGlyphList;
-  SetReference(F, Value);
-  FGlyphList = Value;
+  SetComponentReference(FGlyphList, Value);
 }
 
 void TlxPngXButton::SetGlyphIndex(int Value) {
@@ -124,22 +109,14 @@ void TlxPngXButton::SetImageNormalIndex(int Value) {
   if (!ChangeImage(Value)) Repaint();
 }
 
-void TlxPngXButton::SetAnimation(TlxAnimation* Value) {
-  TComponent* F = FAnimation;
-  SetReference(F, Value);
-  FAnimation = Value;
-}
+void TlxPngXButton::SetAnimation(TlxAnimation* Value) { SetComponentReference(FAnimation, Value); }
 
 void TlxPngXButton::SetPngImageList(TlxPngImageList* Value) {
-  TComponent* F = FPngImageList;
-  SetReference(F, Value);
-  FPngImageList = Value;
+  SetComponentReference(FPngImageList, Value);
 }
 
 void TlxPngXButton::SetPngImageStorage(TlxPngImageStorage* Value) {
-  TComponent* F = FPngImageStorage;
-  SetReference(F, Value);
-  FPngImageStorage = Value;
+  SetComponentReference(FPngImageStorage, Value);
 }
 
 void TlxPngXButton::Notification(TComponent* AComponent, TOperation Operation) {
