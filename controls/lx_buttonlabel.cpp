@@ -39,21 +39,15 @@ void TlxButtonLabel::SetWebStyle(bool Value) {
 }
 
 void TlxButtonLabel::SetMargin(int Value) {
-  if (Value == FMargin || Value < -1) return;
-  FMargin = Value;
-  Repaint();
+  if (FContent.SetMargin(Value)) Repaint();
 }
 
 void TlxButtonLabel::SetSpacing(int Value) {
-  if (Value == FSpacing) return;
-  FSpacing = Value;
-  Repaint();
+  if (FContent.SetSpacing(Value)) Repaint();
 }
 
 void TlxButtonLabel::SetLayout(TlxButtonLayout Value) {
-  if (Value == FLayout) return;
-  FLayout = Value;
-  Repaint();
+  if (FContent.SetLayout(Value)) Repaint();
 }
 
 int TlxButtonLabel::GlyphIndexFor(bool Hot, bool CheckedState) const {
@@ -79,10 +73,10 @@ void TlxButtonLabel::DrawFace(TCanvas* K, bool Hot, bool CheckedState) {
   const bool Pressed = FDown && !FWebStyle;
   if (FGlowEffect && Hot && Enabled()) {
     const TColor Glow = Styled ? StyleSystemColor(FGlowColor) : FGlowColor;
-    DrawGlowButtonContent(K, ClientRect(), FMargin, FSpacing, FLayout, Caption(), Glyph, FImageList,
-                          Pressed, Enabled(), false, 0, Glow, FGlowSize);
+    DrawGlowButtonContent(K, ClientRect(), Margin(), Spacing(), Layout(), Caption(), Glyph,
+                          FImageList, Pressed, Enabled(), false, 0, Glow, FGlowSize);
   } else {
-    DrawButtonContent(K, ClientRect(), FMargin, FSpacing, FLayout, Caption(), Glyph, FImageList,
+    DrawButtonContent(K, ClientRect(), Margin(), Spacing(), Layout(), Caption(), Glyph, FImageList,
                       Pressed, Enabled(), false, 0);
   }
 }
@@ -116,12 +110,7 @@ void TlxButtonLabel::PlayChange(bool HotFrom, bool CheckedFrom, bool HotTo, bool
 
 void TlxButtonLabel::MouseMove(TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
-  const bool Inside = X >= 0 && X <= Width() && Y >= 0 && Y <= Height();
-  if (!Inside && FMouseIn && FDown) {
-    Perform(CM_MOUSELEAVE, 0, 0);
-  } else if (Inside && !FMouseIn && FDown) {
-    Perform(CM_MOUSEENTER, 0, 0);
-  }
+  ReportPressedCrossing(this, FMouseIn, FDown, X, Y);
 }
 
 void TlxButtonLabel::WndProc(TMessage& M) {
@@ -186,7 +175,7 @@ void TlxButtonLabel::Notification(TComponent* AComponent, TOperation Operation) 
 void TlxButtonLabel::ChangeScale(int M, int D) {
   if (M != D && D != 0) {
     FGlowSize = MulDiv(FGlowSize, M, D);
-    if (FMargin > 0) FMargin = MulDiv(FMargin, M, D);
+    FContent.ScaleMargin(M, D);
   }
   TGraphicControl::ChangeScale(M, D);
 }

@@ -9,6 +9,7 @@
 
 #include "animation/lx_ani.h"
 #include "controls/lx_async_look.h"
+#include "controls/lx_buttonparts.h"
 #include "platform/graphics/imglist.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/stdctrls.h"
@@ -281,15 +282,15 @@ class TlxButtonLabel : public TlxAnimatedLabel {
   // While designing also shows the hand cursor for a hyperlink.
   void SetWebStyle(bool Value);
   // -1 centres glyph and caption; values below -1 are ignored.
-  int Margin() const { return FMargin; }
+  int Margin() const { return FContent.Margin(); }
   // Repaints when the value changed.
   void SetMargin(int Value);
   // The distance between glyph and caption.
-  int Spacing() const { return FSpacing; }
+  int Spacing() const { return FContent.Spacing(); }
   // Repaints when the value changed.
   void SetSpacing(int Value);
   // Where the glyph stands relative to the caption.
-  TlxButtonLayout Layout() const { return FLayout; }
+  TlxButtonLayout Layout() const { return FContent.Layout(); }
   // Repaints when the value changed.
   void SetLayout(TlxButtonLayout Value);
   // Whether a hyperlink's caption is underlined while hot.
@@ -343,9 +344,7 @@ class TlxButtonLabel : public TlxAnimatedLabel {
   bool FMouseIn = false;
   bool FDown = false;
   TColor FActiveFontColor = clBlue;
-  int FMargin = -1;
-  int FSpacing = 1;
-  TlxButtonLayout FLayout = lxblGlyphLeft;
+  TlxButtonContent FContent;
   TCustomImageList* FImageList = nullptr;
   int FImageIndex = -1;
   int FActiveImageIndex = -1;

@@ -77,21 +77,15 @@ void TlxPngXButton::SetVirtualImageList(TVirtualImageList* Value) {
 }
 
 void TlxPngXButton::SetMargin(int Value) {
-  if (Value == FMargin || Value < -1) return;
-  FMargin = Value;
-  Repaint();
+  if (FContent.SetMargin(Value)) Repaint();
 }
 
 void TlxPngXButton::SetSpacing(int Value) {
-  if (Value == FSpacing) return;
-  FSpacing = Value;
-  Repaint();
+  if (FContent.SetSpacing(Value)) Repaint();
 }
 
 void TlxPngXButton::SetLayout(TlxButtonLayout Value) {
-  if (Value == FLayout) return;
-  FLayout = Value;
-  Repaint();
+  if (FContent.SetLayout(Value)) Repaint();
 }
 
 void TlxPngXButton::SetGlyphList(TCustomImageList* Value) {
@@ -194,12 +188,7 @@ void TlxPngXButton::CMMouseLeave() {
 
 void TlxPngXButton::MouseMove(TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
-  const bool Inside = X >= 0 && X <= Width() && Y >= 0 && Y <= Height();
-  if (!Inside && FMouseIn && FDown) {
-    Perform(CM_MOUSELEAVE, 0, 0);
-  } else if (Inside && !FMouseIn && FDown) {
-    Perform(CM_MOUSEENTER, 0, 0);
-  }
+  ReportPressedCrossing(this, FMouseIn, FDown, X, Y);
 }
 
 void TlxPngXButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -251,8 +240,8 @@ void TlxPngXButton::Loaded() {
 
 void TlxPngXButton::ChangeScale(int M, int D) {
   if (M != D && D != 0) {
-    if (FMargin > 0) FMargin = MulDiv(FMargin, M, D);
-    FSpacing = MulDiv(FSpacing, M, D);
+    FContent.ScaleMargin(M, D);
+    FContent.ScaleSpacing(M, D);
   }
   TGraphicControl::ChangeScale(M, D);
   DoAutoSize();
@@ -309,7 +298,7 @@ void TlxPngXButton::DrawFace(TCanvas* C, int Index, bool Active, bool Down) {
   const int Glyph = (FGlyphList != nullptr && FGlyphIndex >= 0 && FGlyphIndex < FGlyphList->Count())
                         ? FGlyphIndex
                         : -1;
-  DrawButtonContent(C, ClientRect(), FMargin, FSpacing, FLayout, Caption(), Glyph, FGlyphList,
+  DrawButtonContent(C, ClientRect(), Margin(), Spacing(), Layout(), Caption(), Glyph, FGlyphList,
                     false, Enabled(), false, 0);
 }
 

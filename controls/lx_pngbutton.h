@@ -9,6 +9,7 @@
 #include <string>
 
 #include "animation/lx_ani.h"
+#include "controls/lx_buttonparts.h"
 #include "platform/graphics/imglist.h"
 #include "platform/ui/controls.h"
 #include "raster/lx_bitmap.h"
@@ -39,15 +40,15 @@ class TlxPngXButton : public TGraphicControl {
   // Follows the new list's changes, takes its size (AutoSize) and repaints.
   void SetVirtualImageList(TVirtualImageList* Value);
   // -1 centres the content; values below -1 are ignored.
-  int Margin() const { return FMargin; }
+  int Margin() const { return FContent.Margin(); }
   // Repaints when the value changed.
   void SetMargin(int Value);
   // The distance between glyph and caption.
-  int Spacing() const { return FSpacing; }
+  int Spacing() const { return FContent.Spacing(); }
   // Repaints when the value changed.
   void SetSpacing(int Value);
   // Where the glyph stands relative to the caption.
-  TlxButtonLayout Layout() const { return FLayout; }
+  TlxButtonLayout Layout() const { return FContent.Layout(); }
   // Repaints when the value changed.
   void SetLayout(TlxButtonLayout Value);
   // The list the caption's glyph comes from; not owned, cleared when it goes away.
@@ -148,9 +149,7 @@ class TlxPngXButton : public TGraphicControl {
 
   std::unique_ptr<TlxAsyncLook> FLook;
   TlxAnimation* FAnimation = nullptr;
-  int FMargin = -1;
-  int FSpacing = 1;
-  TlxButtonLayout FLayout = lxblGlyphLeft;
+  TlxButtonContent FContent;
   bool FChangeActive = false;
   bool FChangeDown = false;
   TColor FActiveFontColor = clBtnText;

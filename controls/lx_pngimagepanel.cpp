@@ -1,6 +1,7 @@
 #include "controls/lx_pngimagepanel.h"
 
 #include "capture/lx_freeze.h"
+#include "controls/lx_buttonparts.h"
 #include "controls/lx_transition_cycle.h"
 #include "imagelists/lx_pngimagelist.h"
 #include "platform/core/classes.h"
@@ -273,13 +274,7 @@ void TlxPngImagePanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
 
 void TlxPngImagePanel::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
-  if (!FDown) return;
-  const bool Inside = X >= 0 && Y >= 0 && X <= Width() && Y <= Height();
-  if (!Inside && FMouseIn) {
-    Perform(CM_MOUSELEAVE, 0, 0);
-  } else if (Inside && !FMouseIn) {
-    Perform(CM_MOUSEENTER, 0, 0);
-  }
+  ReportPressedCrossing(this, FMouseIn, FDown, X, Y);
 }
 
 }  // namespace lx
