@@ -14,7 +14,7 @@ namespace lx {
 
 class TlxAnimationList;
 
-// Whether an animation is idle or is playing a transition (set around Execute by the caller).
+// Whether an animation is idle or is playing a transition (ExecuteImage sets it while it plays).
 enum TlxAnimationState { asNormal, asExecuting };
 
 // One transition's settings (inherited from TlxAnimationRec) plus the freeze cycle that lets
@@ -62,9 +62,9 @@ class TlxAnimation : public TlxAnimationRec {
   void SetSourceImage(TlxBitmap* Value);
   // Takes the surface over and makes it opaque.
   void SetDestImage(TlxBitmap* Value);
-  // asExecuting while a caller plays the animation; controls that find it so play nothing.
+  // asExecuting while ExecuteImage plays; controls that find it so start no cycle of their own.
   TlxAnimationState State() const { return FState; }
-  // Only stores: the caller marks its own cycle.
+  // Only stores (ExecuteImage and Restore set it themselves).
   void SetState(TlxAnimationState Value) { FState = Value; }
   // Whether Restore repaints the frozen control at once (cleared again by Restore).
   bool ForceControlUpdate() const { return FForceControlUpdate; }

@@ -155,11 +155,12 @@ class TlxToolBarEx : public TlxPanel {
   void SetArrowImages(TlxPngImageList* Value);
   // The icons as a virtual image list (used instead of Images when set).
   TVirtualImageList* VirtualImages() const { return FVirtualImages; }
-  // Follows the new list's changes, lays the bar out again and repaints.
+  // Follows the new list's changes, applies the height rule, rebuilds the reflections and
+  // repaints.
   void SetVirtualImages(TVirtualImageList* Value);
   // The pictures of the scroll arrows as a virtual image list.
   TVirtualImageList* ArrowVirtualImages() const { return FArrowVirtualImages; }
-  // Follows the new list's changes and repaints.
+  // Follows the new list's changes, applies the height rule and repaints.
   void SetArrowVirtualImages(TVirtualImageList* Value);
   // The font of the item hints (owned by the bar).
   TFont* HintFont() const { return FHintFont.get(); }
