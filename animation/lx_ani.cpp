@@ -88,9 +88,8 @@ void TlxAnimation::FreezeControl(TControl* AControl, TRect ARect, TlxBitmap* ASo
   }
   // A new cycle captures its own new look; a picture left by an earlier ExecuteImage is stale.
   FDestImage.reset();
-  FFreezedControl = W;
+  SetComponentReference(FFreezedControl, W);
   FControlLost = false;
-  W->FreeNotification(this);
   IntersectRect(FFreezeRect, ARect, {0, 0, W->Width(), W->Height()});
   if (Given) {
     FSourceImage = std::move(Given);
@@ -104,8 +103,9 @@ void TlxAnimation::FreezeControl(TControl* AControl, TRect ARect, TlxBitmap* ASo
   if (FFreezedControl != W) return;  // restored, or the control went, during the freeze
   FFreezeCanvas = Canvas;
   if (Canvas == nullptr) {
-    // Frozen by someone else already: that overlay is not ours to play on or to remove.
-    W->RemoveFreeNotification(this);
+    // Frozen by someone else already: that overlay is not ours to play on or to remove. The
+    // free notification stays: the control may refer to this animation through it (a stale
+    // one clears nothing).
     FFreezedControl = nullptr;
     FSourceImage.reset();
   }
@@ -141,7 +141,8 @@ void TlxAnimation::Restore() {
     SendMessage(C->Handle(), WM_SETREDRAW, 1, 0);
     RedrawWindow(C->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   }
-  C->RemoveFreeNotification(this);
+  // The free notification stays: the control usually refers to this animation through the same
+  // pair and must still be told when the animation goes.
   FForceControlUpdate = false;
   FFreezeCanvas = nullptr;
   FFreezedControl = nullptr;

@@ -14,11 +14,16 @@ namespace lx {
 
 class TlxAnimationList;
 
+// Whether an animation is idle or is playing a transition (ExecuteImage sets it while it plays).
 enum TlxAnimationState { asNormal, asExecuting };
 
+// One transition's settings (inherited from TlxAnimationRec) plus the freeze cycle that lets
+// an application change any control under an overlay and then play from its old look to
+// the new one.
 class TlxAnimation : public TlxAnimationRec {
  public:
   LX_CLASS(TlxAnimation)
+  // Owned like any component; an animation read from form data usually sits in a list.
   explicit TlxAnimation(TComponent* AOwner = nullptr);
   // A frozen control is restored first, so that no overlay stays on screen.
   ~TlxAnimation() override;
@@ -44,24 +49,40 @@ class TlxAnimation : public TlxAnimationRec {
   // Opens the animation editor on this animation (does nothing until an editor is installed).
   void ShowDesigner();
   using TDesignerProc = void (*)(TlxAnimation* Animation);
+  // Installs the editor that ShowDesigner opens (null removes it).
   static void SetDesigner(TDesignerProc Proc);
 
+  // The list that holds this animation in form data, or null.
   TlxAnimationList* Parent() const { return FParent; }
+  // The old look of the current cycle (owned by the animation until Restore), or null.
   TlxBitmap* SourceImage() const { return FSourceImage.get(); }
+  // The new look of the current cycle (owned by the animation until Restore), or null.
   TlxBitmap* DestImage() const { return FDestImage.get(); }
   // Takes the surface over and makes it opaque.
   void SetSourceImage(TlxBitmap* Value);
+  // Takes the surface over and makes it opaque.
   void SetDestImage(TlxBitmap* Value);
+  // asExecuting while ExecuteImage plays; controls that find it so start no cycle of their own.
   TlxAnimationState State() const { return FState; }
+  // Only stores (ExecuteImage and Restore set it themselves).
   void SetState(TlxAnimationState Value) { FState = Value; }
+  // Whether Restore repaints the frozen control at once (cleared again by Restore).
   bool ForceControlUpdate() const { return FForceControlUpdate; }
+  // Only stores; read by Restore.
   void SetForceControlUpdate(bool Value) { FForceControlUpdate = Value; }
+  // The windowed control under the overlay of the current cycle, or null.
   TControl* FreezedControl() const { return FFreezedControl; }
+  // The frozen rectangle in the coordinates of FreezedControl.
   const TRect& FreezeRect() const { return FFreezeRect; }
 
+  // Also raises OnInternalChange, so that an editor listing animations shows the new name.
   void SetName(const std::string& NewName) override;
+  // Streamed as a child of its list, not of the form.
   bool HasParent() const override { return true; }
+  // The list that holds it (the parent in form data), or null.
   TComponent* GetParentComponent() const override;
+  // Moves the animation into the list Value (leaving its old list); other components only
+  // take it out of its list.
   void SetParentComponent(TComponent* Value) override;
 
   TNotifyEvent OnStart;
@@ -69,6 +90,7 @@ class TlxAnimation : public TlxAnimationRec {
   TNotifyEvent OnInternalChange;
 
  protected:
+  // Notices when the frozen control is destroyed during a cycle.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
@@ -87,17 +109,26 @@ class TlxAnimation : public TlxAnimationRec {
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
+// The container of animations in form data: each animation is written as its child and
+// freed with it.
 class TlxAnimationList : public TComponent {
  public:
   LX_CLASS(TlxAnimationList)
+  // An empty list.
   explicit TlxAnimationList(TComponent* AOwner = nullptr);
   // Frees every animation it holds, the last first.
   ~TlxAnimationList() override;
+  // How many animations the list holds.
   int Count() const { return static_cast<int>(FAnimationList.size()); }
+  // The animation at Index (in insertion order); raises EListError outside 0 .. Count - 1.
   TlxAnimation* Items(int Index) const;
+  // The same as Items.
   TlxAnimation* GetItem(int Index) const { return Items(Index); }
+  // Takes Item in (out of any other list first); the list frees it with itself.
   void Insert(TlxAnimation* Item);
+  // Takes Item out of the list without freeing it.
   void Remove(TlxAnimation* Item);
+  // The held animations, for writing them as children in form data.
   void GetChildren(std::vector<TComponent*>& Children, TComponent* Root) const override;
 
  private:

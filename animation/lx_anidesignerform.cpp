@@ -161,9 +161,7 @@ void TlxAnimationDesignerForm::TakeBackPictures() {
 void TlxAnimationDesignerForm::SetAnimationItem(TlxAnimation* Value) {
   if (FAnimationItem == Value) return;
   TakeBackPictures();
-  if (FAnimationItem != nullptr) FAnimationItem->RemoveFreeNotification(this);
-  FAnimationItem = Value;
-  if (Value != nullptr) Value->FreeNotification(this);
+  SetComponentReference(FAnimationItem, Value);
 }
 
 void TlxAnimationDesignerForm::Notification(TComponent* AComponent, TOperation Operation) {

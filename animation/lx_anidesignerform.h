@@ -18,11 +18,14 @@
 
 namespace lx {
 
+// The animation editor dialog; ShowAnimationDesigner runs it modally. Its controls are
+// reachable for tests and for code that drives the dialog.
 class TlxAnimationDesignerForm : public TForm {
  public:
   LX_CLASS(TlxAnimationDesignerForm)
   // Builds the whole dialog in code (it has no form data).
   explicit TlxAnimationDesignerForm(TComponent* AOwner = nullptr);
+  // A new dialog owned by AOwner; the caller shows it and frees it.
   static TlxAnimationDesignerForm* CreateDesigner(TComponent* AOwner) {
     return new TlxAnimationDesignerForm(AOwner);
   }
@@ -32,6 +35,7 @@ class TlxAnimationDesignerForm : public TForm {
 
   // The animation being edited; not owned, cleared when it goes away.
   TlxAnimation* AnimationItem() const { return FAnimationItem; }
+  // Takes back the preview pictures handed to the old animation first; fills no controls.
   void SetAnimationItem(TlxAnimation* Value);
   // The effect list: the random selection, the bitmap animation, then every registered effect.
   void FillAniList();
@@ -43,23 +47,37 @@ class TlxAnimationDesignerForm : public TForm {
   // Whether the animation is frozen or playing: the preview and closing wait for it.
   bool AnimationBusy() const;
 
+  // The effect list (FillAniList).
   TComboBox* AniCombo() const { return FAniCombo; }
+  // The transition time in milliseconds.
   TComboBox* TimeEdit() const { return FTimeEdit; }
+  // The rotation of the effect.
   TComboBox* DirectionCombo() const { return FDirectionCombo; }
+  // The resolution, 1 to 10.
   TComboBox* ResEdit() const { return FResEdit; }
+  // The tile count, 1 to 20.
   TComboBox* TileEdit() const { return FTileEdit; }
+  // Plays the transition on the preview.
   TButton* PreviewButton() const { return FPreviewButton; }
+  // Opens the file dialog for the transition map.
   TButton* LoadButton() const { return FLoadButton; }
+  // Closes the dialog (waits while the animation is busy).
   TButton* CloseButton() const { return FCloseButton; }
+  // Where the preview is painted.
   TPaintBox* PreviewPaint() const { return FPreviewPaint; }
+  // Shows the animation's transition map.
   TImage* BitmapImage() const { return FBitmap; }
+  // The file dialog that "Load..." opens.
   TOpenDialog* BitmapDialog() const { return FBitmapDialog; }
   // The sample pictures, built each time the dialog is shown; owned.
   TlxBitmap* SourceImage() const { return FSourceImage.get(); }
+  // The sample picture the preview ends on; owned.
   TlxBitmap* DestImage() const { return FDestImage.get(); }
 
  protected:
+  // Builds the sample pictures and starts watching the animation's state before the dialog shows.
   void DoShow() override;
+  // Clears AnimationItem when that animation is destroyed.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:

@@ -125,19 +125,11 @@ void TlxAnimationForm::Notification(TComponent* AComponent, TOperation Operation
 }
 
 void TlxAnimationForm::SetShowAnimation(TlxAnimation* Value) {
-  if (FShowAnimation == Value) return;
-  if (FShowAnimation != nullptr && FShowAnimation != FHideAnimation)
-    FShowAnimation->RemoveFreeNotification(this);
-  FShowAnimation = Value;
-  if (Value != nullptr) Value->FreeNotification(this);
+  SetComponentReference(FShowAnimation, Value);
 }
 
 void TlxAnimationForm::SetHideAnimation(TlxAnimation* Value) {
-  if (FHideAnimation == Value) return;
-  if (FHideAnimation != nullptr && FHideAnimation != FShowAnimation)
-    FHideAnimation->RemoveFreeNotification(this);
-  FHideAnimation = Value;
-  if (Value != nullptr) Value->FreeNotification(this);
+  SetComponentReference(FHideAnimation, Value);
 }
 
 void TlxAnimationForm::SetMask(TPicture* Value) {

@@ -27,9 +27,12 @@ constexpr LRESULT FormCaptureNo = 0x3234;
 
 struct TlxFormHookLink;
 
+// Makes its owning form appear and disappear through transitions and can shape the form by
+// a mask picture. Owned by the form it animates.
 class TlxAnimationForm : public TComponent {
  public:
   LX_CLASS(TlxAnimationForm)
+  // The owner should be the form to animate; the hook goes on in Loaded or InitFormHandle.
   explicit TlxAnimationForm(TComponent* AOwner = nullptr);
   // Takes the hook off the form's window when it is still the window's procedure; when another
   // procedure was put over it, the hook stays as a plain pass-through that frees itself with
@@ -42,21 +45,33 @@ class TlxAnimationForm : public TComponent {
   // calls it itself.
   void InitFormHandle();
 
+  // Whether the show transition plays only the first time the form is shown.
   bool ShowAnimationExecOnce() const { return FShowAnimationExecOnce; }
+  // Only stores; read at the next showing.
   void SetShowAnimationExecOnce(bool Value) { FShowAnimationExecOnce = Value; }
+  // Whether the hide transition plays only the first time the form is hidden.
   bool HideAnimationExecOnce() const { return FHideAnimationExecOnce; }
+  // Only stores; read at the next hiding.
   void SetHideAnimationExecOnce(bool Value) { FHideAnimationExecOnce = Value; }
   // The owned mask picture; setting copies Value into it and sizes the form to it.
   TPicture* Mask() const { return FMask.get(); }
+  // Copies Value into the owned mask and sizes the form to it.
   void SetMask(TPicture* Value);
+  // The key colour of the mask picture, read as MaskMode says.
   TColor MaskColor() const { return FMaskColor; }
+  // Only stores; used when the outline is made at the next showing.
   void SetMaskColor(TColor Value) { FMaskColor = Value; }
+  // Whether the key colour's pixels are cut away from the form or are all that remains.
   TlxMaskMode MaskMode() const { return FMaskMode; }
+  // Only stores; used when the outline is made at the next showing.
   void SetMaskMode(TlxMaskMode Value) { FMaskMode = Value; }
   // Not owned; cleared when the animation goes away.
   TlxAnimation* ShowAnimation() const { return FShowAnimation; }
+  // Listens for the animation's removal.
   void SetShowAnimation(TlxAnimation* Value);
+  // The transition that plays when the form is hidden; not owned, cleared when it goes away.
   TlxAnimation* HideAnimation() const { return FHideAnimation; }
+  // Listens for the animation's removal.
   void SetHideAnimation(TlxAnimation* Value);
 
   // The outline made from the mask while a showing is prepared, or null. Owned.
@@ -65,7 +80,9 @@ class TlxAnimationForm : public TComponent {
   bool Hooked() const { return FObjectInst != nullptr; }
 
  protected:
+  // Sizes the form to the mask and hooks the form's window through InitFormHandle.
   void Loaded() override;
+  // Clears ShowAnimation or HideAnimation when that animation is destroyed.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:

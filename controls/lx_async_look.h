@@ -34,6 +34,7 @@
 
 namespace lx {
 
+// The one piece that every control animating its own look uses (see above).
 class TlxAsyncLook {
  public:
   // Draws one look into a picture already sized to the area (its top-left is the area's).
@@ -51,6 +52,7 @@ class TlxAsyncLook {
   int AniIndex() const { return FAniIndex; }
   // The pictures of the old and the new look of the last Play (empty before it).
   TlxBitmap* SourceImage() const { return FSource.get(); }
+  // The picture of the new look of the last Play, or null.
   TlxBitmap* DestImage() const { return FDest.get(); }
 
   // Whether a transition of this piece is running.

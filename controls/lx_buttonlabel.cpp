@@ -5,7 +5,7 @@
 
 namespace lx {
 
-TlxButtonLabel::TlxButtonLabel(TComponent* AOwner) : TGraphicControl(AOwner), FLook(this) {
+TlxButtonLabel::TlxButtonLabel(TComponent* AOwner) : TlxAnimatedLabel(AOwner) {
   FControlStyle = (FControlStyle & ~csOpaque) | csSetCaption;
   SetBounds(0, 0, 100, 50);
 }
@@ -15,7 +15,7 @@ TlxButtonLabel::~TlxButtonLabel() = default;
 void TlxButtonLabel::SetChecked(bool Value) {
   FChecked = Value;
   if (!FCheckedMode) return;
-  if (FAnimation == nullptr || Quiet()) {
+  if (Animation() == nullptr || Quiet()) {
     Repaint();
   } else {
     PlayChange(FMouseIn, !Value, FMouseIn, Value);
@@ -23,30 +23,8 @@ void TlxButtonLabel::SetChecked(bool Value) {
   if (OnCheckChange) OnCheckChange(this);
 }
 
-void TlxButtonLabel::SetAnimation(TlxAnimation* Value) {
-  if (FAnimation == Value) return;
-  if (FAnimation != nullptr) {
-    FLook.Forget(FAnimation);
-    FAnimation->RemoveFreeNotification(this);
-  }
-  FAnimation = Value;
-  if (FAnimation != nullptr) FAnimation->FreeNotification(this);
-}
-
-void TlxButtonLabel::SetDoubleBuffered(bool Value) {
-  FDoubleBuffered = Value;
-  if (Value) {
-    FControlStyle |= csOpaque;
-  } else {
-    FControlStyle &= ~csOpaque;
-  }
-}
-
 void TlxButtonLabel::SetImageList(TCustomImageList* Value) {
-  if (FImageList == Value) return;
-  if (FImageList != nullptr) FImageList->RemoveFreeNotification(this);
-  FImageList = Value;
-  if (FImageList != nullptr) FImageList->FreeNotification(this);
+  SetComponentReference(FImageList, Value);
 }
 
 void TlxButtonLabel::SetImageIndex(int Value) {
@@ -61,21 +39,15 @@ void TlxButtonLabel::SetWebStyle(bool Value) {
 }
 
 void TlxButtonLabel::SetMargin(int Value) {
-  if (Value == FMargin || Value < -1) return;
-  FMargin = Value;
-  Repaint();
+  if (FContent.SetMargin(Value)) Repaint();
 }
 
 void TlxButtonLabel::SetSpacing(int Value) {
-  if (Value == FSpacing) return;
-  FSpacing = Value;
-  Repaint();
+  if (FContent.SetSpacing(Value)) Repaint();
 }
 
 void TlxButtonLabel::SetLayout(TlxButtonLayout Value) {
-  if (Value == FLayout) return;
-  FLayout = Value;
-  Repaint();
+  if (FContent.SetLayout(Value)) Repaint();
 }
 
 int TlxButtonLabel::GlyphIndexFor(bool Hot, bool CheckedState) const {
@@ -101,10 +73,10 @@ void TlxButtonLabel::DrawFace(TCanvas* K, bool Hot, bool CheckedState) {
   const bool Pressed = FDown && !FWebStyle;
   if (FGlowEffect && Hot && Enabled()) {
     const TColor Glow = Styled ? StyleSystemColor(FGlowColor) : FGlowColor;
-    DrawGlowButtonContent(K, ClientRect(), FMargin, FSpacing, FLayout, Caption(), Glyph, FImageList,
-                          Pressed, Enabled(), false, 0, Glow, FGlowSize);
+    DrawGlowButtonContent(K, ClientRect(), Margin(), Spacing(), Layout(), Caption(), Glyph,
+                          FImageList, Pressed, Enabled(), false, 0, Glow, FGlowSize);
   } else {
-    DrawButtonContent(K, ClientRect(), FMargin, FSpacing, FLayout, Caption(), Glyph, FImageList,
+    DrawButtonContent(K, ClientRect(), Margin(), Spacing(), Layout(), Caption(), Glyph, FImageList,
                       Pressed, Enabled(), false, 0);
   }
 }
@@ -115,7 +87,7 @@ void TlxButtonLabel::DrawLook(TlxBitmap* Target, bool Hot, bool CheckedState) {
 }
 
 void TlxButtonLabel::Paint() {
-  if (FDoubleBuffered) {
+  if (DoubleBuffered()) {
     TlxBitmap Buffer;
     Buffer.SetSize(Width(), Height());
     DrawLook(&Buffer, FMouseIn, FChecked);
@@ -126,24 +98,19 @@ void TlxButtonLabel::Paint() {
 }
 
 void TlxButtonLabel::PlayChange(bool HotFrom, bool CheckedFrom, bool HotTo, bool CheckedTo) {
-  if (FAnimation == nullptr) {
+  if (Animation() == nullptr) {
     Repaint();
     return;
   }
   FLook.Play(
-      Canvas(), 0, 0, Width(), Height(), FAnimation,
+      Canvas(), 0, 0, Width(), Height(), Animation(),
       [=, this](TlxBitmap* B) { DrawLook(B, HotFrom, CheckedFrom); },
       [=, this](TlxBitmap* B) { DrawLook(B, HotTo, CheckedTo); });
 }
 
 void TlxButtonLabel::MouseMove(TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
-  const bool Inside = X >= 0 && X <= Width() && Y >= 0 && Y <= Height();
-  if (!Inside && FMouseIn && FDown) {
-    Perform(CM_MOUSELEAVE, 0, 0);
-  } else if (Inside && !FMouseIn && FDown) {
-    Perform(CM_MOUSEENTER, 0, 0);
-  }
+  ReportPressedCrossing(this, FMouseIn, FDown, X, Y);
 }
 
 void TlxButtonLabel::WndProc(TMessage& M) {
@@ -198,22 +165,17 @@ void TlxButtonLabel::WndProc(TMessage& M) {
 }
 
 void TlxButtonLabel::Notification(TComponent* AComponent, TOperation Operation) {
-  TGraphicControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FImageList) {
+  TlxAnimatedLabel::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FImageList) {
     FImageList = nullptr;
     if (!HasState(csDestroying)) Invalidate();
-  }
-  if (AComponent == FAnimation) {
-    FLook.Forget(FAnimation);
-    FAnimation = nullptr;
   }
 }
 
 void TlxButtonLabel::ChangeScale(int M, int D) {
   if (M != D && D != 0) {
     FGlowSize = MulDiv(FGlowSize, M, D);
-    if (FMargin > 0) FMargin = MulDiv(FMargin, M, D);
+    FContent.ScaleMargin(M, D);
   }
   TGraphicControl::ChangeScale(M, D);
 }

@@ -37,26 +37,12 @@ TlxImage::~TlxImage() {
 
 // ---- Properties --------------------------------------------------------------------------
 
-void TlxImage::SetReference(TComponent* Old, TComponent* Value) {
-  if (Old == Value) return;
-  if (Old != nullptr) Old->RemoveFreeNotification(this);
-  if (Value != nullptr) Value->FreeNotification(this);
-}
+void TlxImage::SetAnimation(TlxAnimation* Value) { SetComponentReference(FAnimation, Value); }
 
-void TlxImage::SetAnimation(TlxAnimation* Value) {
-  SetReference(FAnimation, Value);
-  FAnimation = Value;
-}
-
-void TlxImage::SetImages(TlxImageList* Value) {
-  SetReference(FImages, Value);
-  FImages = Value;
-}
+void TlxImage::SetImages(TlxImageList* Value) { SetComponentReference(FImages, Value); }
 
 void TlxImage::SetImageCollection(TCustomImageCollection* Value) {
-  if (FImageCollection == Value) return;
-  SetReference(FImageCollection, Value);
-  FImageCollection = Value;
+  if (!SetComponentReference(FImageCollection, Value)) return;
   Invalidate();
 }
 

@@ -14,27 +14,39 @@
 
 namespace lx {
 
+// A picture control whose picture changes play as transitions; see the top of this file.
 class TlxImage : public TImage {
  public:
   LX_CLASS(TlxImage)
+  // A control with an empty picture and no sources.
   explicit TlxImage(TComponent* AOwner = nullptr);
   ~TlxImage() override;
 
+  // The transition that plays a change of the picture; not owned, cleared when it goes away.
   TlxAnimation* Animation() const { return FAnimation; }
+  // A transition that still plays with the old animation ends when that animation goes.
   void SetAnimation(TlxAnimation* Value);
+  // The entry shown from the collection or the list, or -1.
   int ImageIndex() const { return FImageIndex; }
   // Shows entry Value of the collection or the list (with a transition when Animation is set);
   // an index neither has becomes -1 and leaves the picture as it is.
   void SetImageIndex(int Value);
+  // The picture image list that ImageIndex picks from (when no collection has the index).
   TlxImageList* Images() const { return FImages; }
+  // Listens for the list's removal; shows nothing new until ImageIndex is set again.
   void SetImages(TlxImageList* Value);
+  // The image collection that ImageIndex picks from first.
   TCustomImageCollection* ImageCollection() const { return FImageCollection; }
+  // Repaints with the collection's entry.
   void SetImageCollection(TCustomImageCollection* Value);
   // The published names are ImageCollecitonWidth / ImageCollecitonHeight; negative values are
   // ignored, 0 means the control's size.
   int ImageCollectionWidth() const { return FImageCollectionWidth; }
+  // Repaints at the new entry width.
   void SetImageCollectionWidth(int Value);
+  // The entry height of collection pictures (0: the control's height).
   int ImageCollectionHeight() const { return FImageCollectionHeight; }
+  // Repaints at the new entry height.
   void SetImageCollectionHeight(int Value);
 
   // A transition of this control is playing.
@@ -45,11 +57,15 @@ class TlxImage : public TImage {
   // collection, the collection's entry size placed likewise.
   TRect TargetRect(int W, int H) const;
 
+  // The picture read from form data becomes the start of the first transition.
   void Loaded() override;
+  // Scales the collection entry size with the control.
   void ChangeScale(int M, int D) override;
 
  protected:
+  // Draws the collection entry, or the platform's picture; nothing while a transition plays.
   void Paint() override;
+  // Ends a transition that plays with an animation being destroyed, and clears references.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
@@ -63,7 +79,6 @@ class TlxImage : public TImage {
   bool Play(std::unique_ptr<TlxBitmap> S, std::unique_ptr<TlxBitmap> D);
   // Ends the running transition of this control: its slot stops, the animation lets go.
   void AbandonTransition();
-  void SetReference(TComponent* Old, TComponent* Value);
 
   bool FAnimating = false;
   bool FInPictureChange = false;

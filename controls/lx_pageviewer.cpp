@@ -25,20 +25,13 @@ TlxPageViewerPage::~TlxPageViewerPage() {
 }
 
 void TlxPageViewerPage::SetPageViewer(TlxPageViewer* Value) {
-  if (Value == FPageViewer) return;
   // Told when the viewer goes, so that no page keeps a pointer to a freed viewer.
-  if (FPageViewer != nullptr) FPageViewer->RemoveFreeNotification(this);
-  FPageViewer = Value;
-  if (Value != nullptr) Value->FreeNotification(this);
+  SetComponentReference(FPageViewer, Value);
 }
 
 void TlxPageViewerPage::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FPageViewer) FPageViewer = nullptr;
-}
-
-TColor TlxPageViewerPage::FillColor() const {
-  return IsCustomStyleActive() ? StyleSystemColor(Color()) : Color();
 }
 
 void TlxPageViewerPage::Paint() {
@@ -49,11 +42,7 @@ void TlxPageViewerPage::Paint() {
     B.ImageList = FPageViewer->BGImages();
     B.Index = FBGImageIndex;
   }
-  B.DrawType = FBGDrawType;
-  B.CellWidth = FBGImageCollectionWidth;
-  B.CellHeight = FBGImageCollectionHeight;
-  B.Proportional = FBGImageCollectionProportional;
-  B.Transparent = FBGImageCollectionTransparent;
+  B.Layout = FLayout;
   PaintBGImage(Canvas(), Width(), Height(), B);
 }
 
@@ -80,8 +69,7 @@ void TlxPageViewerPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) 
 }
 
 void TlxPageViewerPage::ChangeScale(int M, int D) {
-  FBGImageCollectionWidth = MulDiv(FBGImageCollectionWidth, M, D);
-  FBGImageCollectionHeight = MulDiv(FBGImageCollectionHeight, M, D);
+  FLayout.Scale(M, D);
   TCustomControl::ChangeScale(M, D);
 }
 
@@ -92,33 +80,23 @@ void TlxPageViewerPage::SetBGImageIndex(int Value) {
 }
 
 void TlxPageViewerPage::SetBGDrawType(TlxBGDrawType Value) {
-  if (Value == FBGDrawType) return;
-  FBGDrawType = Value;
-  Invalidate();
+  if (FLayout.SetDrawType(Value)) Invalidate();
 }
 
 void TlxPageViewerPage::SetBGImageCollectionWidth(int Value) {
-  if (Value < 0 || Value == FBGImageCollectionWidth) return;
-  FBGImageCollectionWidth = Value;
-  Repaint();
+  if (FLayout.SetCellWidth(Value)) Repaint();
 }
 
 void TlxPageViewerPage::SetBGImageCollectionHeight(int Value) {
-  if (Value < 0 || Value == FBGImageCollectionHeight) return;
-  FBGImageCollectionHeight = Value;
-  Repaint();
+  if (FLayout.SetCellHeight(Value)) Repaint();
 }
 
 void TlxPageViewerPage::SetBGImageCollectionProportional(bool Value) {
-  if (Value == FBGImageCollectionProportional) return;
-  FBGImageCollectionProportional = Value;
-  Repaint();
+  if (FLayout.SetProportional(Value)) Repaint();
 }
 
 void TlxPageViewerPage::SetBGImageCollectionTransparent(bool Value) {
-  if (Value == FBGImageCollectionTransparent) return;
-  FBGImageCollectionTransparent = Value;
-  Repaint();
+  if (FLayout.SetTransparent(Value)) Repaint();
 }
 
 // ---- TlxPageViewerItem ---------------------------------------------------------------------
@@ -300,10 +278,7 @@ void TlxPageViewer::ShowControl(TControl* AControl) {
   if (Page != nullptr && Page->PageViewer() == this) SetActivePage(Page);
 }
 
-void TlxPageViewer::SetActive(TlxPageViewerPage* Page) {
-  FActivePage = Page;
-  if (Page != nullptr) Page->FreeNotification(this);
-}
+void TlxPageViewer::SetActive(TlxPageViewerPage* Page) { SetComponentReference(FActivePage, Page); }
 
 void TlxPageViewer::SwitchPage(int Value, TlxPageViewerPage* AlsoHide) {
   const int Old = FPageIndex;
@@ -363,25 +338,17 @@ void TlxPageViewer::SetActivePage(TlxPageViewerPage* Value) {
   if (Value == nullptr) return;
   // References are resolved in no fixed order: the items may not hold their pages yet.
   if (Loading()) {
-    FLoadedActivePage = Value;
-    Value->FreeNotification(this);
+    SetComponentReference(FLoadedActivePage, Value);
   }
   SetPageIndex(FPages->IndexOfPage(Value));
 }
 
-void TlxPageViewer::SetBGImages(TlxImageList* Value) {
-  FBGImages = Value;
-  if (Value != nullptr) Value->FreeNotification(this);
-}
+void TlxPageViewer::SetBGImages(TlxImageList* Value) { SetComponentReference(FBGImages, Value); }
 
-void TlxPageViewer::SetAnimation(TlxAnimation* Value) {
-  FAnimation = Value;
-  if (Value != nullptr) Value->FreeNotification(this);
-}
+void TlxPageViewer::SetAnimation(TlxAnimation* Value) { SetComponentReference(FAnimation, Value); }
 
 void TlxPageViewer::SetBGImageCollection(TCustomImageCollection* Value) {
-  FBGImageCollection = Value;
-  if (Value != nullptr) Value->FreeNotification(this);
+  SetComponentReference(FBGImageCollection, Value);
 }
 
 void TlxPageViewer::Paint() {

@@ -12,22 +12,57 @@ const TEnumInfo& BGDrawTypeInfo() {
                   {"lxBGTile", "lxBGStretch", "lxBGVertStretch", "lxBGHorzStretch"});
 }
 
-namespace {
+// ---- TlxBGLayout ---------------------------------------------------------------------------
 
-void DrawFromCollection(TCanvas* K, int W, int H, const TlxBackground& B) {
-  TCustomImageCollection* C = B.Collection;
-  const int CW = B.CellWidth, CH = B.CellHeight, I = B.Index;
-  const bool P = B.Proportional;
+bool TlxBGLayout::SetDrawType(TlxBGDrawType Value) {
+  if (Value == FDrawType) return false;
+  FDrawType = Value;
+  return true;
+}
+
+bool TlxBGLayout::SetCellWidth(int Value) {
+  if (Value < 0 || Value == FCellWidth) return false;
+  FCellWidth = Value;
+  return true;
+}
+
+bool TlxBGLayout::SetCellHeight(int Value) {
+  if (Value < 0 || Value == FCellHeight) return false;
+  FCellHeight = Value;
+  return true;
+}
+
+bool TlxBGLayout::SetProportional(bool Value) {
+  if (Value == FProportional) return false;
+  FProportional = Value;
+  return true;
+}
+
+bool TlxBGLayout::SetTransparent(bool Value) {
+  if (Value == FTransparent) return false;
+  FTransparent = Value;
+  return true;
+}
+
+void TlxBGLayout::Scale(int M, int D) {
+  FCellWidth = MulDiv(FCellWidth, M, D);
+  FCellHeight = MulDiv(FCellHeight, M, D);
+}
+
+void TlxBGLayout::DrawCollection(TCanvas* K, int W, int H, TCustomImageCollection* C, int I,
+                                 TColor FillColor) const {
+  const int CW = FCellWidth, CH = FCellHeight;
+  const bool P = FProportional;
   const bool Cells = CW > 0 && CH > 0;
   TBitmap Buffer;
   TCanvas* T = K;
-  if (B.Transparent) {
+  if (FTransparent) {
     Buffer.SetPixelFormat(pf32bit);
     Buffer.SetSize(W, H);
-    FillRectColor(Buffer.Canvas(), Rect(0, 0, W, H), B.FillColor);
+    FillRectColor(Buffer.Canvas(), Rect(0, 0, W, H), FillColor);
     T = Buffer.Canvas();
   }
-  switch (B.DrawType) {
+  switch (FDrawType) {
     case lxBGTile:
       if (Cells) {
         for (int c = 0; c <= W / CW; ++c)
@@ -57,6 +92,10 @@ void DrawFromCollection(TCanvas* K, int W, int H, const TlxBackground& B) {
   if (T != K) K->Draw(0, 0, &Buffer);
 }
 
+TColor BGFillColor(TColor Color) { return IsCustomStyleActive() ? StyleSystemColor(Color) : Color; }
+
+namespace {
+
 void DrawFromImageList(TCanvas* K, int W, int H, TlxBGDrawType DrawType, TGraphic* G) {
   const int PW = G->Width(), PH = G->Height();
   switch (DrawType) {
@@ -85,13 +124,13 @@ void DrawFromImageList(TCanvas* K, int W, int H, TlxBGDrawType DrawType, TGraphi
 void PaintBGImage(TCanvas* Canvas, int W, int H, const TlxBackground& B) {
   if (Canvas == nullptr) return;
   if (B.Collection != nullptr && B.Collection->IsIndexAvailable(B.Index)) {
-    DrawFromCollection(Canvas, W, H, B);
+    B.Layout.DrawCollection(Canvas, W, H, B.Collection, B.Index, B.FillColor);
     return;
   }
   if (B.ImageList != nullptr && B.Index >= 0 && B.Index < B.ImageList->Count() && W > 0 && H > 0) {
     TGraphic* G = B.ImageList->Images()->GetItem(B.Index)->Picture()->Graphic();
     if (G != nullptr && !G->Empty()) {
-      DrawFromImageList(Canvas, W, H, B.DrawType, G);
+      DrawFromImageList(Canvas, W, H, B.Layout.DrawType(), G);
       return;
     }
   }
@@ -108,12 +147,6 @@ TlxPanel::TlxPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TlxPanel::~TlxPanel() = default;
 
-void TlxPanel::SetReference(TComponent* Value) {
-  // Never removed again: another property may still refer to the same component, and a stale
-  // notification only clears references that no longer point there.
-  if (Value != nullptr) Value->FreeNotification(this);
-}
-
 void TlxPanel::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
@@ -127,20 +160,12 @@ void TlxPanel::Notification(TComponent* AComponent, TOperation Operation) {
   }
 }
 
-TColor TlxPanel::FillColor() const {
-  return IsCustomStyleActive() ? StyleSystemColor(Color()) : Color();
-}
-
 void TlxPanel::PaintBackground(TCanvas* Canvas) {
   TlxBackground B;
   B.Collection = FBGImageCollection;
   B.ImageList = FBGImageList;
   B.Index = FBGImageIndex;
-  B.DrawType = FBGDrawType;
-  B.CellWidth = FBGImageCollectionWidth;
-  B.CellHeight = FBGImageCollectionHeight;
-  B.Proportional = FBGImageCollectionProportional;
-  B.Transparent = FBGImageCollectionTransparent;
+  B.Layout = FLayout;
   B.FillColor = FillColor();
   PaintBGImage(Canvas, Width(), Height(), B);
 }
@@ -173,8 +198,7 @@ void TlxPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (!FFormDrag) return;
   TCustomForm* Form = GetParentForm(this);
-  if (Form != nullptr && Form != ParentForm) Form->FreeNotification(this);
-  ParentForm = Form;
+  SetComponentReference(ParentForm, Form);
   FInDrag = true;
   TPoint P;
   GetCursorPos(&P);
@@ -205,8 +229,7 @@ void TlxPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TlxPanel::ChangeScale(int M, int D) {
-  FBGImageCollectionWidth = MulDiv(FBGImageCollectionWidth, M, D);
-  FBGImageCollectionHeight = MulDiv(FBGImageCollectionHeight, M, D);
+  FLayout.Scale(M, D);
   TCustomControl::ChangeScale(M, D);
 }
 
@@ -222,10 +245,7 @@ void TlxPanel::ColorChange(TColor AColor) {
   Repaint();
 }
 
-void TlxPanel::SetBGImageList(TlxImageList* Value) {
-  FBGImageList = Value;
-  SetReference(Value);
-}
+void TlxPanel::SetBGImageList(TlxImageList* Value) { SetComponentReference(FBGImageList, Value); }
 
 void TlxPanel::SetBGImageIndex(int Value) {
   if (FBGChangeAnimation == nullptr || HasState(csDesigning) || HasState(csLoading)) {
@@ -238,50 +258,33 @@ void TlxPanel::SetBGImageIndex(int Value) {
 }
 
 void TlxPanel::SetBGDrawType(TlxBGDrawType Value) {
-  if (Value == FBGDrawType) return;
-  FBGDrawType = Value;
-  Repaint();
+  if (FLayout.SetDrawType(Value)) Repaint();
 }
 
 void TlxPanel::SetBGChangeAnimation(TlxAnimation* Value) {
-  FBGChangeAnimation = Value;
-  SetReference(Value);
+  SetComponentReference(FBGChangeAnimation, Value);
 }
 
-void TlxPanel::SetAnimation(TlxAnimation* Value) {
-  FAnimation = Value;
-  SetReference(Value);
-}
+void TlxPanel::SetAnimation(TlxAnimation* Value) { SetComponentReference(FAnimation, Value); }
 
 void TlxPanel::SetBGImageCollection(TCustomImageCollection* Value) {
-  if (Value == FBGImageCollection) return;
-  FBGImageCollection = Value;
-  SetReference(Value);
-  Repaint();
+  if (SetComponentReference(FBGImageCollection, Value)) Repaint();
 }
 
 void TlxPanel::SetBGImageCollectionWidth(int Value) {
-  if (Value < 0 || Value == FBGImageCollectionWidth) return;
-  FBGImageCollectionWidth = Value;
-  Repaint();
+  if (FLayout.SetCellWidth(Value)) Repaint();
 }
 
 void TlxPanel::SetBGImageCollectionHeight(int Value) {
-  if (Value < 0 || Value == FBGImageCollectionHeight) return;
-  FBGImageCollectionHeight = Value;
-  Repaint();
+  if (FLayout.SetCellHeight(Value)) Repaint();
 }
 
 void TlxPanel::SetBGImageCollectionProportional(bool Value) {
-  if (Value == FBGImageCollectionProportional) return;
-  FBGImageCollectionProportional = Value;
-  Repaint();
+  if (FLayout.SetProportional(Value)) Repaint();
 }
 
 void TlxPanel::SetBGImageCollectionTransparent(bool Value) {
-  if (Value == FBGImageCollectionTransparent) return;
-  FBGImageCollectionTransparent = Value;
-  Repaint();
+  if (FLayout.SetTransparent(Value)) Repaint();
 }
 
 void TlxPanel::SetFormDrag(bool Value) {

@@ -63,54 +63,33 @@ TlxBitmap* TlxPngXButton::DestImage() const { return FLook->DestImage(); }
 
 // ---- Properties --------------------------------------------------------------------------
 
-void TlxPngXButton::SetReference(TComponent*& Field, TComponent* Value) {
-  if (Field == Value) return;
-  if (Field != nullptr) Field->RemoveFreeNotification(this);
-  Field = Value;
-  if (Value != nullptr) Value->FreeNotification(this);
-}
-
 void TlxPngXButton::SetImageCollection(TCustomImageCollection* Value) {
-  if (FImageCollection == Value) return;
-  TComponent* F = FImageCollection;
-  SetReference(F, Value);
-  FImageCollection = Value;
-  Repaint();
+  if (SetComponentReference(FImageCollection, Value)) Repaint();
 }
 
 void TlxPngXButton::SetVirtualImageList(TVirtualImageList* Value) {
   if (FVirtualImageList == Value) return;
   if (FVirtualImageList != nullptr) FVirtualImageList->UnRegisterChanges(FImageChangeLink.get());
-  TComponent* F = FVirtualImageList;
-  SetReference(F, Value);
-  FVirtualImageList = Value;
+  SetComponentReference(FVirtualImageList, Value);
   if (Value != nullptr) Value->RegisterChanges(FImageChangeLink.get());
   DoAutoSize();
   Repaint();
 }
 
 void TlxPngXButton::SetMargin(int Value) {
-  if (Value == FMargin || Value < -1) return;
-  FMargin = Value;
-  Repaint();
+  if (FContent.SetMargin(Value)) Repaint();
 }
 
 void TlxPngXButton::SetSpacing(int Value) {
-  if (Value == FSpacing) return;
-  FSpacing = Value;
-  Repaint();
+  if (FContent.SetSpacing(Value)) Repaint();
 }
 
 void TlxPngXButton::SetLayout(TlxButtonLayout Value) {
-  if (Value == FLayout) return;
-  FLayout = Value;
-  Repaint();
+  if (FContent.SetLayout(Value)) Repaint();
 }
 
 void TlxPngXButton::SetGlyphList(TCustomImageList* Value) {
-  TComponent* F = FGlyphList;
-  SetReference(F, Value);
-  FGlyphList = Value;
+  SetComponentReference(FGlyphList, Value);
 }
 
 void TlxPngXButton::SetGlyphIndex(int Value) {
@@ -124,22 +103,14 @@ void TlxPngXButton::SetImageNormalIndex(int Value) {
   if (!ChangeImage(Value)) Repaint();
 }
 
-void TlxPngXButton::SetAnimation(TlxAnimation* Value) {
-  TComponent* F = FAnimation;
-  SetReference(F, Value);
-  FAnimation = Value;
-}
+void TlxPngXButton::SetAnimation(TlxAnimation* Value) { SetComponentReference(FAnimation, Value); }
 
 void TlxPngXButton::SetPngImageList(TlxPngImageList* Value) {
-  TComponent* F = FPngImageList;
-  SetReference(F, Value);
-  FPngImageList = Value;
+  SetComponentReference(FPngImageList, Value);
 }
 
 void TlxPngXButton::SetPngImageStorage(TlxPngImageStorage* Value) {
-  TComponent* F = FPngImageStorage;
-  SetReference(F, Value);
-  FPngImageStorage = Value;
+  SetComponentReference(FPngImageStorage, Value);
 }
 
 void TlxPngXButton::Notification(TComponent* AComponent, TOperation Operation) {
@@ -217,12 +188,7 @@ void TlxPngXButton::CMMouseLeave() {
 
 void TlxPngXButton::MouseMove(TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
-  const bool Inside = X >= 0 && X <= Width() && Y >= 0 && Y <= Height();
-  if (!Inside && FMouseIn && FDown) {
-    Perform(CM_MOUSELEAVE, 0, 0);
-  } else if (Inside && !FMouseIn && FDown) {
-    Perform(CM_MOUSEENTER, 0, 0);
-  }
+  ReportPressedCrossing(this, FMouseIn, FDown, X, Y);
 }
 
 void TlxPngXButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -274,8 +240,8 @@ void TlxPngXButton::Loaded() {
 
 void TlxPngXButton::ChangeScale(int M, int D) {
   if (M != D && D != 0) {
-    if (FMargin > 0) FMargin = MulDiv(FMargin, M, D);
-    FSpacing = MulDiv(FSpacing, M, D);
+    FContent.ScaleMargin(M, D);
+    FContent.ScaleSpacing(M, D);
   }
   TGraphicControl::ChangeScale(M, D);
   DoAutoSize();
@@ -332,7 +298,7 @@ void TlxPngXButton::DrawFace(TCanvas* C, int Index, bool Active, bool Down) {
   const int Glyph = (FGlyphList != nullptr && FGlyphIndex >= 0 && FGlyphIndex < FGlyphList->Count())
                         ? FGlyphIndex
                         : -1;
-  DrawButtonContent(C, ClientRect(), FMargin, FSpacing, FLayout, Caption(), Glyph, FGlyphList,
+  DrawButtonContent(C, ClientRect(), Margin(), Spacing(), Layout(), Caption(), Glyph, FGlyphList,
                     false, Enabled(), false, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "controls/lx_pngimagepanel.h"
 
 #include "capture/lx_freeze.h"
+#include "controls/lx_buttonparts.h"
 #include "controls/lx_transition_cycle.h"
 #include "imagelists/lx_pngimagelist.h"
 #include "platform/core/classes.h"
@@ -48,6 +49,8 @@ TlxPngImagePanel::TlxPngImagePanel(TComponent* AOwner)
     : TCustomControl(AOwner), FImageChangeLink(std::make_unique<TChangeLink>()) {
   FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks |
                   csReplicatable;
+  FLayout.SetDrawType(lxBGStretch);
+  FLayout.SetTransparent(false);
   FImageChangeLink->OnChange = [this](TObject*) {
     AdjustSize();
     Repaint();
@@ -62,58 +65,43 @@ TlxPngImagePanel::~TlxPngImagePanel() {
 
 // ---- Properties --------------------------------------------------------------------------
 
-void TlxPngImagePanel::SetReference(TComponent* Old, TComponent* Value) {
-  if (Old == Value) return;
-  if (Old != nullptr) Old->RemoveFreeNotification(this);
-  if (Value != nullptr) Value->FreeNotification(this);
-}
-
 void TlxPngImagePanel::SetAutoSize(bool Value) {
   FAutoSize = Value;
   if (FAutoSize) AdjustSize();
 }
 
 void TlxPngImagePanel::SetAnimation(TlxAnimation* Value) {
-  SetReference(FAnimation, Value);
-  FAnimation = Value;
+  SetComponentReference(FAnimation, Value);
 }
 
 void TlxPngImagePanel::SetImageCollection(TCustomImageCollection* Value) {
-  if (FImageCollection == Value) return;
-  SetReference(FImageCollection, Value);
-  FImageCollection = Value;
+  if (!SetComponentReference(FImageCollection, Value)) return;
   Repaint();
 }
 
 void TlxPngImagePanel::SetImageCollectionProportional(bool Value) {
-  if (FImageCollectionProportional == Value) return;
-  FImageCollectionProportional = Value;
-  Repaint();
+  if (FLayout.SetProportional(Value)) Repaint();
 }
 
 void TlxPngImagePanel::SetVirtualImageList(TVirtualImageList* Value) {
   if (FVirtualImageList == Value) return;
   if (FVirtualImageList != nullptr) FVirtualImageList->UnRegisterChanges(FImageChangeLink.get());
-  SetReference(FVirtualImageList, Value);
-  FVirtualImageList = Value;
+  SetComponentReference(FVirtualImageList, Value);
   if (Value != nullptr) Value->RegisterChanges(FImageChangeLink.get());
   AdjustSize();
   Repaint();
 }
 
 void TlxPngImagePanel::SetChangeImageAnimation(TlxAnimation* Value) {
-  SetReference(FChangeImageAnimation, Value);
-  FChangeImageAnimation = Value;
+  SetComponentReference(FChangeImageAnimation, Value);
 }
 
 void TlxPngImagePanel::SetPngImageList(TlxPngImageList* Value) {
-  SetReference(FPngImageList, Value);
-  FPngImageList = Value;
+  SetComponentReference(FPngImageList, Value);
 }
 
 void TlxPngImagePanel::SetPngImageStorage(TlxPngImageStorage* Value) {
-  SetReference(FPngImageStorage, Value);
-  FPngImageStorage = Value;
+  SetComponentReference(FPngImageStorage, Value);
 }
 
 void TlxPngImagePanel::SetImageIndex(int Value) {
@@ -172,7 +160,7 @@ void TlxPngImagePanel::Paint() {
   PaintParentBackground(this, C);
   const int I = FImageIndex;
   if (FImageCollection != nullptr && FImageCollection->IsIndexAvailable(I)) {
-    FImageCollection->Draw(C, TRect{0, 0, W, H}, I, FImageCollectionProportional);
+    FLayout.DrawCollection(C, W, H, FImageCollection, I, clNone);
   } else if (FVirtualImageList != nullptr && FVirtualImageList->Count() > 0 && I >= 0 &&
              I < FVirtualImageList->Count() && FVirtualImageList->Width() > 0 &&
              FVirtualImageList->Height() > 0) {
@@ -286,13 +274,7 @@ void TlxPngImagePanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
 
 void TlxPngImagePanel::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
-  if (!FDown) return;
-  const bool Inside = X >= 0 && Y >= 0 && X <= Width() && Y <= Height();
-  if (!Inside && FMouseIn) {
-    Perform(CM_MOUSELEAVE, 0, 0);
-  } else if (Inside && !FMouseIn) {
-    Perform(CM_MOUSEENTER, 0, 0);
-  }
+  ReportPressedCrossing(this, FMouseIn, FDown, X, Y);
 }
 
 }  // namespace lx

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "animation/lx_ani.h"
+#include "controls/lx_panel.h"
 #include "platform/graphics/imglist.h"
 #include "platform/ui/controls.h"
 
@@ -16,9 +17,12 @@ namespace lx {
 class TlxPngImageList;
 class TlxPngImageStorage;
 
+// A windowed container whose face is one picture with alpha over its parent's background;
+// see the top of this file.
 class TlxPngImagePanel : public TCustomControl {
  public:
   LX_CLASS(TlxPngImagePanel)
+  // A 150 x 150 panel with no picture sources.
   explicit TlxPngImagePanel(TComponent* AOwner = nullptr);
   ~TlxPngImagePanel() override;
 
@@ -26,28 +30,46 @@ class TlxPngImagePanel : public TCustomControl {
   // without Animation; while the animation is busy elsewhere the handler runs alone.
   void ExecuteAnimation();
 
+  // Whether the panel takes the size of its picture source's entries.
   bool AutoSize() const { return FAutoSize; }
+  // Sizes the panel at once when turned on.
   void SetAutoSize(bool Value);
+  // The transition of ExecuteAnimation; not owned, cleared when it goes away.
   TlxAnimation* Animation() const { return FAnimation; }
+  // Listens for the animation's removal.
   void SetAnimation(TlxAnimation* Value);
+  // The first source of the picture; not owned, cleared when it goes away.
   TCustomImageCollection* ImageCollection() const { return FImageCollection; }
+  // Repaints when the value changed.
   void SetImageCollection(TCustomImageCollection* Value);
-  bool ImageCollectionProportional() const { return FImageCollectionProportional; }
+  // Whether the collection picture keeps its aspect ratio inside the panel.
+  bool ImageCollectionProportional() const { return FLayout.Proportional(); }
+  // Repaints when the value changed.
   void SetImageCollectionProportional(bool Value);
+  // The second source of the picture; the panel repaints when the list changes.
   TVirtualImageList* VirtualImageList() const { return FVirtualImageList; }
+  // Follows the new list's changes, sizes the panel (AutoSize) and repaints.
   void SetVirtualImageList(TVirtualImageList* Value);
+  // The transition of SetImageIndex; not owned, cleared when it goes away.
   TlxAnimation* ChangeImageAnimation() const { return FChangeImageAnimation; }
+  // Listens for the animation's removal.
   void SetChangeImageAnimation(TlxAnimation* Value);
+  // The last source of the picture.
   TlxPngImageList* PngImageList() const { return FPngImageList; }
+  // Listens for the list's removal; the panel uses it at its next paint.
   void SetPngImageList(TlxPngImageList* Value);
+  // The third source of the picture (pictures at their own size).
   TlxPngImageStorage* PngImageStorage() const { return FPngImageStorage; }
+  // Listens for the storage's removal; the panel uses it at its next paint.
   void SetPngImageStorage(TlxPngImageStorage* Value);
+  // The entry shown from the first source that has it, or -1.
   int ImageIndex() const { return FImageIndex; }
   // Not compared: the same index again plays a transition between equal pictures.
   void SetImageIndex(int Value);
 
   // The mouse is over the panel or one of its windowed children (the leave-watch timer runs).
   bool MouseIn() const { return FMouseIn; }
+  // A mouse button went down on the panel and has not come up.
   bool Down() const { return FDown; }
   // Whether the cursor is over the panel, a visible windowed child or the overlay of the
   // panel's own transition.
@@ -58,11 +80,17 @@ class TlxPngImagePanel : public TCustomControl {
   TNotifyEvent OnMouseLeave;
 
  protected:
+  // Paints the parent's background and the picture of the first source that has ImageIndex.
   void Paint() override;
+  // Skips erasing, repaints when moved or sized, and keeps the hover state by the leave watch.
   void WndProc(TMessage& Message) override;
+  // Notes the pressed state.
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // While pressed, reports leaving and entering the panel's rectangle.
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  // Ends the pressed state.
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Clears the references to a component that is destroyed.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
@@ -74,7 +102,6 @@ class TlxPngImagePanel : public TCustomControl {
   // After a transition: the overlay hid where the mouse went, so the hover state is brought up
   // to date now.
   void RecheckHover();
-  void SetReference(TComponent* Old, TComponent* Value);
 
   bool FDown = false;
   bool FAutoSize = false;
@@ -86,7 +113,9 @@ class TlxPngImagePanel : public TCustomControl {
   TlxPngImageStorage* FPngImageStorage = nullptr;
   int FImageIndex = -1;
   TCustomImageCollection* FImageCollection = nullptr;
-  bool FImageCollectionProportional = false;
+  // The collection picture is stretched over the whole panel and drawn straight over what lies
+  // beneath: of the background settings only Proportional is the panel's to choose.
+  TlxBGLayout FLayout;
   TVirtualImageList* FVirtualImageList = nullptr;
   std::unique_ptr<TChangeLink> FImageChangeLink;
 };

@@ -54,17 +54,10 @@ TlxBitmap* TlxPngImageView::DestImage() const { return FLook->DestImage(); }
 
 // ---- Properties --------------------------------------------------------------------------
 
-void TlxPngImageView::SetReference(TComponent* Old, TComponent* Value) {
-  if (Old == Value) return;
-  if (Old != nullptr) Old->RemoveFreeNotification(this);
-  if (Value != nullptr) Value->FreeNotification(this);
-}
-
 void TlxPngImageView::SetVirtualImageList(TVirtualImageList* Value) {
   if (FVirtualImageList == Value) return;
   if (FVirtualImageList != nullptr) FVirtualImageList->UnRegisterChanges(FImageChangeLink.get());
-  SetReference(FVirtualImageList, Value);
-  FVirtualImageList = Value;
+  SetComponentReference(FVirtualImageList, Value);
   if (Value != nullptr) Value->RegisterChanges(FImageChangeLink.get());
   if (FReflectionEffect) RebuildReflection();
   AdjustSize();
@@ -78,8 +71,7 @@ void TlxPngImageView::SetAutoSize(bool Value) {
 }
 
 void TlxPngImageView::SetAnimation(TlxAnimation* Value) {
-  SetReference(FAnimation, Value);
-  FAnimation = Value;
+  SetComponentReference(FAnimation, Value);
 }
 
 void TlxPngImageView::SetDoubleBuffered(bool Value) {
@@ -105,17 +97,13 @@ void TlxPngImageView::SetReflectionEffect(bool Value) {
 
 // A new or removed source changes the picture: the reflection follows it.
 void TlxPngImageView::SetPngImageList(TlxPngImageList* Value) {
-  if (FPngImageList == Value) return;
-  SetReference(FPngImageList, Value);
-  FPngImageList = Value;
+  if (!SetComponentReference(FPngImageList, Value)) return;
   if (FReflectionEffect) RebuildReflection();
   Invalidate();
 }
 
 void TlxPngImageView::SetPngImageStorage(TlxPngImageStorage* Value) {
-  if (FPngImageStorage == Value) return;
-  SetReference(FPngImageStorage, Value);
-  FPngImageStorage = Value;
+  if (!SetComponentReference(FPngImageStorage, Value)) return;
   if (FReflectionEffect) RebuildReflection();
   Invalidate();
 }

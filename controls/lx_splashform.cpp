@@ -60,10 +60,7 @@ TlxLayeredSplashForm::~TlxLayeredSplashForm() {
 }
 
 void TlxLayeredSplashForm::SetPngImageStorage(TlxPngImageStorage* Value) {
-  if (FPngImageStorage == Value) return;
-  if (FPngImageStorage != nullptr) FPngImageStorage->RemoveFreeNotification(this);
-  FPngImageStorage = Value;
-  if (Value != nullptr) Value->FreeNotification(this);
+  SetComponentReference(FPngImageStorage, Value);
 }
 
 void TlxLayeredSplashForm::Notification(TComponent* AComponent, TOperation Operation) {

@@ -17,6 +17,8 @@ namespace lx {
 class TCustomForm;
 class TlxPngImageStorage;
 
+// Turns its owning form into a borderless layered window that shows a PNG picture with
+// per-pixel alpha, and can fade the window in when shown and out when hidden.
 class TlxLayeredSplashForm : public TComponent {
  public:
   LX_CLASS(TlxLayeredSplashForm)
@@ -26,17 +28,25 @@ class TlxLayeredSplashForm : public TComponent {
   explicit TlxLayeredSplashForm(TComponent* AOwner = nullptr);
   ~TlxLayeredSplashForm() override;
 
+  // Whether showing the form fades the picture in from transparent.
   bool OnShowAnimation() const { return FOnShowAnimation; }
+  // Only stores; read at the next showing.
   void SetOnShowAnimation(bool Value) { FOnShowAnimation = Value; }
+  // Whether hiding the form first fades the picture out.
   bool OnHideAnimation() const { return FOnHideAnimation; }
+  // Only stores; read at the next hiding.
   void SetOnHideAnimation(bool Value) { FOnHideAnimation = Value; }
   // Stored only: the picture is taken into the window once, when loading from form data ends
   // (or when UpdateSplashImage is called).
   TlxPngImageStorage* PngImageStorage() const { return FPngImageStorage; }
+  // Listens for the storage's removal.
   void SetPngImageStorage(TlxPngImageStorage* Value);
+  // The storage entry that becomes the window's picture.
   int PngImageIndex() const { return FPngImageIndex; }
+  // Only stores (see PngImageStorage).
   void SetPngImageIndex(int Value) { FPngImageIndex = Value; }
 
+  // The form that was made layered, or null.
   TCustomForm* HostForm() const { return FHostForm; }
   // The picture as the window shows it (colours straight, each at most its alpha).
   TlxBitmap* LayerImage() const { return FLayerImage.get(); }
@@ -57,7 +67,9 @@ class TlxLayeredSplashForm : public TComponent {
   static constexpr std::uint32_t kFadeStepMs = 5;
 
  protected:
+  // Takes the picture into the window once the form data is read.
   void Loaded() override;
+  // Clears PngImageStorage when the storage is destroyed.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:

@@ -1,4 +1,4 @@
-// The glow label and the reflect label, and what they share.
+// What the animated labels share, and the glow label and the reflect label.
 #include <cctype>
 
 #include "controls/lx_labels.h"
@@ -29,24 +29,44 @@ bool IsAccel(unsigned Key, const std::string& Text) {
 
 }  // namespace
 
+// ---- TlxAnimatedLabel --------------------------------------------------------------------
+
+TlxAnimatedLabel::TlxAnimatedLabel(TComponent* AOwner) : TGraphicControl(AOwner), FLook(this) {}
+
+TlxAnimatedLabel::~TlxAnimatedLabel() = default;
+
+void TlxAnimatedLabel::SetAnimation(TlxAnimation* Value) {
+  if (FAnimation == Value) return;
+  // Transitions that run with the old settings end now.
+  if (FAnimation != nullptr) FLook.Forget(FAnimation);
+  SetComponentReference(FAnimation, Value);
+}
+
+void TlxAnimatedLabel::SetDoubleBuffered(bool Value) {
+  FDoubleBuffered = Value;
+  if (Value) {
+    FControlStyle |= csOpaque;
+  } else {
+    FControlStyle &= ~csOpaque;
+  }
+}
+
+void TlxAnimatedLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FAnimation) {
+    FLook.Forget(FAnimation);
+    FAnimation = nullptr;
+  }
+}
+
 // ---- TlxCustomTextLabel ------------------------------------------------------------------
 
-TlxCustomTextLabel::TlxCustomTextLabel(TComponent* AOwner) : TGraphicControl(AOwner), FLook(this) {
+TlxCustomTextLabel::TlxCustomTextLabel(TComponent* AOwner) : TlxAnimatedLabel(AOwner) {
   FControlStyle = (FControlStyle & ~csOpaque) | csReplicatable;
   SetBounds(0, 0, 65, 17);
 }
 
 TlxCustomTextLabel::~TlxCustomTextLabel() = default;
-
-void TlxCustomTextLabel::SetAnimation(TlxAnimation* Value) {
-  if (FAnimation == Value) return;
-  if (FAnimation != nullptr) {
-    FLook.Forget(FAnimation);
-    FAnimation->RemoveFreeNotification(this);
-  }
-  FAnimation = Value;
-  if (FAnimation != nullptr) FAnimation->FreeNotification(this);
-}
 
 void TlxCustomTextLabel::SetAutoSize(bool Value) {
   if (FAutoSize == Value) return;
@@ -67,25 +87,13 @@ void TlxCustomTextLabel::SetAlignment(TAlignment Value) {
 }
 
 void TlxCustomTextLabel::SetFocusControl(TWinControl* Value) {
-  if (FFocusControl == Value) return;
-  if (FFocusControl != nullptr) FFocusControl->RemoveFreeNotification(this);
-  FFocusControl = Value;
-  if (FFocusControl != nullptr) FFocusControl->FreeNotification(this);
+  SetComponentReference(FFocusControl, Value);
 }
 
 void TlxCustomTextLabel::SetShowAccelChar(bool Value) {
   if (FShowAccelChar == Value) return;
   FShowAccelChar = Value;
   Repaint();
-}
-
-void TlxCustomTextLabel::SetDoubleBuffered(bool Value) {
-  FDoubleBuffered = Value;
-  if (Value) {
-    FControlStyle |= csOpaque;
-  } else {
-    FControlStyle &= ~csOpaque;
-  }
 }
 
 TAlignment TlxCustomTextLabel::EffectiveAlignment() const {
@@ -140,7 +148,7 @@ void TlxCustomTextLabel::Paint() {
   C->Font()->SetColor(TextColor());
   const std::string Text = GetLabelText();
   const UINT Flags = TextFlags();
-  if (FDoubleBuffered) {
+  if (DoubleBuffered()) {
     TlxBitmap Buffer;
     Buffer.SetSize(Width(), Height());
     PaintParentBackground(this, Buffer.Canvas());
@@ -162,12 +170,12 @@ void TlxCustomTextLabel::DrawLook(TlxBitmap* Target, const std::string& Text) {
 }
 
 void TlxCustomTextLabel::ChangeText(const std::string& ANewText) {
-  if (FAnimation == nullptr) {
+  if (Animation() == nullptr) {
     SetCaption(ANewText);
     return;
   }
   FAutoSize = false;  // the label keeps its size during and after the transition
-  if (!FDoubleBuffered) SetDoubleBuffered(true);
+  if (!DoubleBuffered()) SetDoubleBuffered(true);
   const std::string OldText = Caption();
   FStopRePaint = true;
   try {
@@ -178,7 +186,7 @@ void TlxCustomTextLabel::ChangeText(const std::string& ANewText) {
   }
   FStopRePaint = false;
   FLook.Play(
-      Canvas(), 0, 0, Width(), Height(), FAnimation,
+      Canvas(), 0, 0, Width(), Height(), Animation(),
       [this, &OldText](TlxBitmap* B) { DrawLook(B, OldText); },
       [this, &ANewText](TlxBitmap* B) { DrawLook(B, ANewText); });
 }
@@ -189,13 +197,8 @@ void TlxCustomTextLabel::Loaded() {
 }
 
 void TlxCustomTextLabel::Notification(TComponent* AComponent, TOperation Operation) {
-  TGraphicControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FFocusControl) FFocusControl = nullptr;
-  if (AComponent == FAnimation) {
-    FLook.Forget(FAnimation);
-    FAnimation = nullptr;
-  }
+  TlxAnimatedLabel::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
 }
 
 void TlxCustomTextLabel::WndProc(TMessage& M) {

@@ -56,16 +56,6 @@ void RegisterToolBar() {
 
 namespace {
 
-// The halo colouring step: every pixel takes Color with its blurred red byte as alpha.
-void ColourHalo(TlxBitmap* Halo, TColor Color) {
-  const TlxColor C = RGBToBitmapColor(ColorToRGB(Color)) & 0x00FFFFFF;
-  for (int y = 0; y < Halo->Height(); ++y) {
-    TlxColor* Row = Halo->GetScanLine(y);
-    for (int x = 0; x < Halo->Width(); ++x) Row[x] = C | (((Row[x] >> 16) & 0xFF) << 24);
-  }
-  Halo->SetAlphaBlend(true);
-}
-
 // Turns an icon picture into its fading reflection (the disabled one fainter).
 void MakeReflection(TlxBitmap* B, bool Enabled) {
   if (B->Width() == 0) return;
@@ -242,26 +232,14 @@ TlxToolBarEx::~TlxToolBarEx() {
   HW = nullptr;
 }
 
-namespace {
-template <class T>
-void ChangeReference(TComponent* Self, T*& Field, T* Value) {
-  if (Field == Value) return;
-  if (Field != nullptr) Field->RemoveFreeNotification(Self);
-  Field = Value;
-  if (Value != nullptr) Value->FreeNotification(Self);
-}
-}  // namespace
-
 void TlxToolBarEx::SetArrowImages(TlxPngImageList* Value) {
-  if (FArrowImages == Value) return;
-  ChangeReference(this, FArrowImages, Value);
-  Repaint();
+  if (SetComponentReference(FArrowImages, Value)) Repaint();
 }
 
 void TlxToolBarEx::SetVirtualImages(TVirtualImageList* Value) {
   if (FVirtualImages == Value) return;
   if (FVirtualImages != nullptr) FVirtualImages->UnRegisterChanges(FImageChangeLink.get());
-  ChangeReference(this, FVirtualImages, Value);
+  SetComponentReference(FVirtualImages, Value);
   if (Value != nullptr) Value->RegisterChanges(FImageChangeLink.get());
   ImageListChange(Value);
 }
@@ -270,7 +248,7 @@ void TlxToolBarEx::SetArrowVirtualImages(TVirtualImageList* Value) {
   if (FArrowVirtualImages == Value) return;
   if (FArrowVirtualImages != nullptr)
     FArrowVirtualImages->UnRegisterChanges(FArrowImageChangeLink.get());
-  ChangeReference(this, FArrowVirtualImages, Value);
+  SetComponentReference(FArrowVirtualImages, Value);
   if (Value != nullptr) Value->RegisterChanges(FArrowImageChangeLink.get());
   ArrowImageListChange(Value);
 }
@@ -284,7 +262,7 @@ void TlxToolBarEx::SetItemAnimation(TlxAnimation* Value) {
   if (FItemAnimation != Value) {
     // Transitions that run with the old settings end now.
     StopItemAnimations();
-    ChangeReference(this, FItemAnimation, Value);
+    SetComponentReference(FItemAnimation, Value);
   }
   if (Value != nullptr && FItemSpacing < 20 && FShowGlow) FItemSpacing = 20;
 }
@@ -316,8 +294,7 @@ void TlxToolBarEx::SetItemSpacing(int Value) {
 }
 
 void TlxToolBarEx::SetImages(TlxPngImageList* Value) {
-  if (FImages == Value) return;
-  ChangeReference(this, FImages, Value);
+  if (!SetComponentReference(FImages, Value)) return;
   // The reflections are pictures of the icons: they follow the new list.
   RebuildReflections(FShowReflection);
   Repaint();
@@ -522,7 +499,7 @@ void TlxToolBarEx::DrawGlow(TCanvas* C, TlxToolBarExItem* Item, const TRect& R, 
     DrawPngMask(&Halo, FImages->PngImages()->Items(Icon)->PngImage(), G);
   }
   BlurBitmap(&Halo, G);
-  ColourHalo(&Halo, Item->FGlowColor);
+  ColourHalo(Halo, ColorToRGB(Item->FGlowColor));
   Halo.Draw(C, R.Left - G, R.Top - G);
   if (FShowReflection) {
     Halo.Reflection3();

@@ -15,12 +15,16 @@ namespace lx {
 // pumps messages find out whether what it refers to still exists afterwards.
 class TlxComponentWatch : public TComponent {
  public:
+  // Watches Target (null watches nothing) until the watch is destroyed.
   explicit TlxComponentWatch(TComponent* Target);
   ~TlxComponentWatch() override;
+  // The watched component, or null once it has been freed.
   TComponent* Target() const { return FTarget; }
+  // Whether the watched component still exists.
   bool Alive() const { return FTarget != nullptr; }
 
  protected:
+  // Clears the target when it is freed.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:

@@ -56,11 +56,7 @@ class TFzThing : public TComponent {
     --GLive;
   }
 
-  void SetBuddy(TFzThing* V) {
-    if (Buddy != nullptr) Buddy->RemoveFreeNotification(this);
-    Buddy = V;
-    if (Buddy != nullptr) Buddy->FreeNotification(this);
-  }
+  void SetBuddy(TFzThing* V) { SetComponentReference(Buddy, V); }
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override { return Parent; }
   void SetParentComponent(TComponent* Value) override {

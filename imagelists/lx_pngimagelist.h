@@ -39,8 +39,11 @@ class TlxPngImageItem : public TCollectionItem {
   TlxPngImage* PngImage() const { return FPngImage.get(); }
   // Copies Value into the item's picture, then tells the collection.
   void SetPngImage(TlxPngImage* Value);
+  // The item's name in form data and in editors; not used to look items up.
   const std::string& Name() const { return FName; }
+  // Only stores.
   void SetName(const std::string& Value) { FName = Value; }
+  // The name, or the platform's default text when it is empty.
   std::string DisplayName() const override;
 
  private:
@@ -48,18 +51,25 @@ class TlxPngImageItem : public TCollectionItem {
   std::string FName;
 };
 
+// The glyphs of one TlxPngImageList, published as its PngImages.
 class TlxPngImageItems : public TCollection {
  public:
   LX_CLASS(TlxPngImageItems)
+  // An empty collection of the list APNGImageList (which owns it).
   explicit TlxPngImageItems(TlxPngImageList* APNGImageList);
+  // The list that owns the collection.
   TlxPngImageList* PngImageList() const { return FPngImageList; }
   // Raise EListError outside 0..Count-1.
   TlxPngImageItem* Items(int Index) const { return GetItem(Index); }
+  // The same as Items.
   TlxPngImageItem* GetItem(int Index) const;
+  // Copies Value's picture and name into the item at Index.
   void SetItem(int Index, TlxPngImageItem* Value);
+  // Appends an item with an empty picture.
   TlxPngImageItem* Add() { return static_cast<TlxPngImageItem*>(TCollection::Add()); }
 
  protected:
+  // A changed item makes the list tell its users (a repaint of the controls that show it).
   void Update(TCollectionItem* Item) override;
 
  private:
@@ -71,18 +81,24 @@ class TlxPngImageItems : public TCollection {
 class TlxPngImageList : public TCustomImageList {
  public:
   LX_CLASS(TlxPngImageList)
+  // An empty list of 16 x 16 glyphs.
   explicit TlxPngImageList(TComponent* AOwner = nullptr);
   ~TlxPngImageList() override;
 
+  // Owned by the list.
   TlxPngImageItems* PngImages() const { return FPngImages.get(); }
   // Copies the items of Value.
   void SetPngImages(TlxPngImageItems* Value);
+  // The size of every glyph; pictures of another size are scaled when drawn.
   int PngWidth() const { return Width(); }
+  // The height of every glyph (see PngWidth).
   int PngHeight() const { return Height(); }
   // A different value resizes the list and, unless it is being loaded, deletes every item.
   void SetPngWidth(int Value);
+  // As SetPngWidth.
   void SetPngHeight(int Value);
 
+  // The number of PNG items.
   int Count() const override;
   // Draws item Index's picture into (X, Y, X + PngWidth, Y + PngHeight), scaled when its size
   // differs; a disabled item through a half-transparent copy. Raises EListError for an index
@@ -98,16 +114,26 @@ class TlxPngImageList : public TCustomImageList {
 class TlxPngStorageImageItem : public TCollectionItem {
  public:
   LX_CLASS(TlxPngStorageImageItem)
+  // An item with an empty picture, named "PngImage<n>" after its index at creation.
   explicit TlxPngStorageImageItem(TCollection* ACollection = nullptr);
   ~TlxPngStorageImageItem() override;
+  // From another TlxPngStorageImageItem: its picture and name; anything else raises
+  // EConvertError.
   void Assign(TPersistent* Source) override;
 
+  // Owned by the item.
   TlxPngImage* PngImage() const { return FPngImage.get(); }
+  // Copies Value into the item's picture, then tells the collection.
   void SetPngImage(TlxPngImage* Value);
+  // The item's name in form data and in editors; not used to look items up.
   const std::string& Name() const { return FName; }
+  // Only stores.
   void SetName(const std::string& Value) { FName = Value; }
+  // The picture's own size (each storage picture keeps it).
   int PngWidth() const { return FPngImage->Width(); }
+  // The picture's own height.
   int PngHeight() const { return FPngImage->Height(); }
+  // The name, or the platform's default text when it is empty.
   std::string DisplayName() const override;
 
  private:
@@ -115,27 +141,39 @@ class TlxPngStorageImageItem : public TCollectionItem {
   std::string FName;
 };
 
+// The pictures of one TlxPngImageStorage, published as its PngImages.
 class TlxPngStorageImageItems : public TCollection {
  public:
   LX_CLASS(TlxPngStorageImageItems)
+  // An empty collection of the storage APNGImageList (which owns it).
   explicit TlxPngStorageImageItems(TlxPngImageStorage* APNGImageList);
+  // The storage that owns the collection.
   TlxPngImageStorage* PngImageList() const { return FPngImageList; }
+  // Raise EListError outside 0..Count-1.
   TlxPngStorageImageItem* Items(int Index) const { return GetItem(Index); }
+  // The same as Items.
   TlxPngStorageImageItem* GetItem(int Index) const;
+  // Copies Value's picture and name into the item at Index.
   void SetItem(int Index, TlxPngStorageImageItem* Value);
+  // Appends an item with an empty picture.
   TlxPngStorageImageItem* Add() { return static_cast<TlxPngStorageImageItem*>(TCollection::Add()); }
 
  private:
   TlxPngImageStorage* FPngImageList;
 };
 
+// A named collection of PNG pictures of any size with alpha, for controls that show whole
+// pictures rather than equally sized glyphs.
 class TlxPngImageStorage : public TComponent {
  public:
   LX_CLASS(TlxPngImageStorage)
+  // An empty storage.
   explicit TlxPngImageStorage(TComponent* AOwner = nullptr);
   ~TlxPngImageStorage() override;
 
+  // Owned by the storage.
   TlxPngStorageImageItems* PngImages() const { return FPngImages.get(); }
+  // Copies the items of Value.
   void SetPngImages(TlxPngStorageImageItems* Value);
   // Draws item Index at its own size with its top-left at (X, Y); disabled half-transparent.
   // Raises EListError for an index outside the items; an empty picture draws nothing.

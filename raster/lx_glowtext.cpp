@@ -14,6 +14,14 @@
 
 namespace lx {
 
+void ColourHalo(TlxBitmap& Halo, TColor HaloRGB) {
+  const TlxColor Colour = RGBToBitmapColor(HaloRGB) & 0x00FFFFFFu;
+  TlxColor* P = Halo.Bits();
+  const std::int64_t N = std::int64_t{Halo.Width()} * Halo.Height();
+  for (std::int64_t I = 0; I < N; ++I) P[I] = Colour | ((P[I] >> 16) & 0xFFu) << 24;
+  Halo.SetAlphaBlend(true);
+}
+
 namespace {
 
 // The pure red in which shapes are drawn for their halos: the coverage lands in the red byte.
@@ -33,15 +41,6 @@ void PrepareMaskCanvas(TlxBitmap& Picture, TCanvas* Source) {
 
 void DrawTextInto(TCanvas* Canvas, TRect R, const std::string& Text, UINT Flags) {
   Canvas->TextRect(R, Text, Flags);
-}
-
-// The halo colouring step: the colour of HaloRGB everywhere, the red byte as alpha.
-void ColourHalo(TlxBitmap& Halo, TColor HaloRGB) {
-  const TlxColor Colour = RGBToBitmapColor(HaloRGB) & 0x00FFFFFFu;
-  TlxColor* P = Halo.Bits();
-  const std::int64_t N = std::int64_t{Halo.Width()} * Halo.Height();
-  for (std::int64_t I = 0; I < N; ++I) P[I] = Colour | ((P[I] >> 16) & 0xFFu) << 24;
-  Halo.SetAlphaBlend(true);
 }
 
 void DrawHaloText(TCanvas* Canvas, const TRect& R, const std::string& Text, UINT Flags, int Offset,

@@ -51,6 +51,11 @@ void DrawGlowText(TCanvas* Canvas, const TRect& R, const std::string& Text, UINT
 void DrawReflectionText(TCanvas* Canvas, const TRect& R, const std::string& Text, UINT Flags,
                         int Offset, TColor ReflectionColor);
 
+// The halo colouring step on a blurred red shape: every pixel becomes HaloRGB with the pixel's
+// red byte as its alpha, and Halo is drawn alpha-blended from then on. HaloRGB is used as it
+// stands: resolve a system colour first (ColorToRGB).
+void ColourHalo(TlxBitmap& Halo, TColor HaloRGB);
+
 // Places a GlyphWidth x GlyphHeight glyph and a TextWidth x TextHeight caption in R with
 // Spacing between them (ignored when GlyphWidth is 0). Margin -1 centres the pair; any other
 // value is the distance of the glyph from R's edge on its side (negative moves outwards).

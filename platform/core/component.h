@@ -85,6 +85,21 @@ class TComponent : public TPersistent {
   // Undoes FreeNotification: AComponent is no longer told when this one goes away.
   void RemoveFreeNotification(TComponent* AComponent);
 
+  // Points Field, a property of this component that refers to another one, at Value and asks
+  // to be told when Value is destroyed, so that Notification can clear the field. Returns
+  // false, changing nothing, when Field holds Value already.
+  // The old target is let go of on purpose: one pair of free notifications serves both sides
+  // and every property that names the same component (two properties naming one animation, an
+  // animation that has frozen this control), so removing it for one field would leave the
+  // others dangling. A notification about a component no longer referred to clears nothing.
+  template <class T>
+  bool SetComponentReference(T*& Field, T* Value) {
+    if (Field == Value) return false;
+    Field = Value;
+    if (Value != nullptr) FreeNotification(Value);
+    return true;
+  }
+
   // Called after the component and its siblings have been read from form data.
   virtual void Loaded();
 

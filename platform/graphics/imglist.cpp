@@ -393,11 +393,7 @@ TVirtualImageList::~TVirtualImageList() {
 }
 
 void TVirtualImageList::SetImageCollection(TCustomImageCollection* Value) {
-  if (Value == FImageCollection) return;
-  if (FImageCollection != nullptr) FImageCollection->RemoveFreeNotification(this);
-  FImageCollection = Value;
-  if (Value != nullptr) Value->FreeNotification(this);
-  Change();
+  if (SetComponentReference(FImageCollection, Value)) Change();
 }
 
 void TVirtualImageList::Notification(TComponent* AComponent, TOperation Operation) {

@@ -231,24 +231,19 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (FActiveControl == Control) return;
   if (Control != nullptr && (Control == this || GetParentForm(Control) != this))
     throw EInvalidOperation("Invalid control for the active control of a form");
-  FActiveControl = Control;
-  if (Control != nullptr) Control->FreeNotification(this);
+  SetComponentReference(FActiveControl, Control);
   if (Control != nullptr && FVisible && Showing() && Control->CanFocus()) FocusControl(Control);
 }
 
 void TCustomForm::FocusControl(TWinControl* Control) {
   if (Control == nullptr) return;
-  FActiveControl = Control;
-  Control->FreeNotification(this);
+  SetComponentReference(FActiveControl, Control);
   if (Showing()) ::lx::SetFocus(Control->Handle());
 }
 
 void TCustomForm::FocusChanged(TWinControl* Control) {
   if (Control == this) return;
-  if (FActiveControl != Control) {
-    FActiveControl = Control;
-    if (Control != nullptr) Control->FreeNotification(this);
-  }
+  SetComponentReference(FActiveControl, Control);
 }
 
 void TCustomForm::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {

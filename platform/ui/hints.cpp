@@ -151,8 +151,7 @@ void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
   }
   if (Target == FHintControl) return;  // resting or moving on the same control
   CancelHint();
-  FHintControl = Target;
-  Target->FreeNotification(this);
+  SetComponentReference(FHintControl, Target);
   FHintTimer = SetTimer(nullptr, kHintTimerId, FHintPause, &HintTimerProc);
 }
 

@@ -11,7 +11,7 @@
 #include "platform/ui/clock.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/timer.h"
-#include "support/headless_screen.h"
+#include "support/form_fixture.h"
 
 namespace lx {
 namespace {
@@ -28,15 +28,13 @@ void FillPicture(TPicture* P, TColor C, int W = 40, int H = 40) {
   P->SetGraphic(&B);
 }
 
-// A white form with a 40 x 40 image control at (20, 20), a list of three pictures and a fade.
-class Image : public testing::Test {
+// A white 200 x 200 form at (100, 100) with a 40 x 40 image control at (20, 20), a list of three
+// pictures and a fade.
+class Image : public testing_support::TFormFixture {
  protected:
+  Image() : TFormFixture(200, 200) {}
   void SetUp() override {
-    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
-    Form = std::make_unique<TForm>();
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(100, 100, 200, 200);
-    Form->SetColor(clWhite);
+    TFormFixture::SetUp();
     List = new TlxImageList(Form.get());
     for (TColor C : kEntries) FillPicture(List->Images()->Add()->Picture(), C);
     Anim = new TlxAnimation(Form.get());
@@ -46,25 +44,15 @@ class Image : public testing::Test {
       ++Starts;
       if (OnStart) OnStart();
     };
-    Img = new TlxImage(Form.get());
-    Img->SetParent(Form.get());
-    Img->SetBounds(20, 20, 40, 40);
+    Img = Make<TlxImage>(20, 20, 40, 40);
     Img->SetImages(List);
-    Form->Show();
-    Pump();
+    ShowForm();
   }
-  void TearDown() override {
-    Form.reset();
-    Session.reset();
-  }
-  void Pump() { Application->ProcessMessages(); }
   TColor Shown() {
     Pump();
     return ControlColor(Img, 20, 20);
   }
 
-  std::unique_ptr<testing_support::THeadlessSession> Session;
-  std::unique_ptr<TForm> Form;
   TlxImageList* List = nullptr;
   TlxAnimation* Anim = nullptr;
   TlxImage* Img = nullptr;

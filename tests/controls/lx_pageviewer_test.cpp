@@ -22,18 +22,12 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/timer.h"
 #include "support/headless_screen.h"
+#include "support/pictures.h"
 
 namespace lx {
 namespace {
 
-std::unique_ptr<TBitmap> Solid(int W, int H, TColor C) {
-  auto B = std::make_unique<TBitmap>();
-  B->SetPixelFormat(pf24bit);
-  B->SetSize(W, H);
-  B->Canvas()->Brush()->SetColor(C);
-  B->Canvas()->FillRect(Rect(0, 0, W, H));
-  return B;
-}
+using testing_support::SolidBitmap;
 
 void SaveShot(const std::string& Name) {
   if (const char* Dir = std::getenv("LX_SHOT_DIR"))
@@ -52,7 +46,7 @@ class PageViewer : public ::testing::Test {
     Form->SetColor(clWhite);
     Images = new TlxImageList(Form.get());
     for (TColor C : {clRed, clLime, clBlue, clYellow}) {
-      auto B = Solid(20, 20, C);
+      auto B = SolidBitmap(20, 20, C);
       Images->Images()->Add()->Picture()->SetGraphic(B.get());
     }
     V = new TlxPageViewer(Form.get());
@@ -321,7 +315,7 @@ TEST_F(PageViewer, ReferencesSurviveTheirTargets) {
   // A list and an animation owned by another form, freed while a panel and the viewer use them.
   auto Other = std::make_unique<TForm>();
   auto* List = new TlxImageList(Other.get());
-  auto B = Solid(10, 10, clGreen);
+  auto B = SolidBitmap(10, 10, clGreen);
   List->Images()->Add()->Picture()->SetGraphic(B.get());
   auto* Ani = new TlxAnimation(Other.get());
   Ani->SetEffect("[ FADE ] - Fade");
@@ -464,7 +458,7 @@ TEST_F(PageViewerFormData, BothListsAndTheViewerWriteBackTheSameText) {
   Form.SetClientHeight(160);
   auto* Pictures = new TlxImageList(&Form);
   Pictures->SetName("lxImageList1");
-  auto Blue = Solid(6, 4, clBlue);
+  auto Blue = SolidBitmap(6, 4, clBlue);
   TJPEGImage Jpeg;
   Jpeg.Assign(Blue.get());
   TlxPngImage Png;

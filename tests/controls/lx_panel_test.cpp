@@ -20,9 +20,12 @@
 #include "raster/lx_utils.h"
 #include "raster/ui/lx_controlutils.h"
 #include "support/headless_screen.h"
+#include "support/pictures.h"
 
 namespace lx {
 namespace {
+
+using testing_support::SolidBitmap;
 
 // A picture whose pixel (x, y) has red x, green y and blue 7.
 std::unique_ptr<TBitmap> Gradient(int W, int H) {
@@ -31,15 +34,6 @@ std::unique_ptr<TBitmap> Gradient(int W, int H) {
   B->SetSize(W, H);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) B->Canvas()->SetPixel(x, y, RGB(x, y, 7));
-  return B;
-}
-
-std::unique_ptr<TBitmap> Solid(int W, int H, TColor C) {
-  auto B = std::make_unique<TBitmap>();
-  B->SetPixelFormat(pf24bit);
-  B->SetSize(W, H);
-  B->Canvas()->Brush()->SetColor(C);
-  B->Canvas()->FillRect(Rect(0, 0, W, H));
   return B;
 }
 
@@ -134,10 +128,10 @@ TEST_F(Panel, StretchTypesOfAnImageListPicture) {
 
 TEST_F(Panel, CollectionSourceCellsProportionAndTransparency) {
   TPictureCollection Collection;
-  auto Wide = Solid(20, 10, clRed);
+  auto Wide = SolidBitmap(20, 10, clRed);
   Collection.Add("Wide", Wide.get());
   TlxImageList List;
-  auto Blue = Solid(4, 4, clBlue);
+  auto Blue = SolidBitmap(4, 4, clBlue);
   List.Images()->Add()->Picture()->SetGraphic(Blue.get());
   TlxPanel P;
   P.SetBounds(0, 0, 40, 40);
@@ -275,8 +269,8 @@ TEST_F(PanelOnScreen, ChildrenGetThePanelsBackground) {
 
 TEST_F(PanelOnScreen, IndexChangePlaysATransitionUnlessTheAnimationIsBusy) {
   TlxImageList List;
-  auto Red = Solid(10, 10, clRed);
-  auto Blue = Solid(10, 10, clBlue);
+  auto Red = SolidBitmap(10, 10, clRed);
+  auto Blue = SolidBitmap(10, 10, clBlue);
   List.Images()->Add()->Picture()->SetGraphic(Red.get());
   List.Images()->Add()->Picture()->SetGraphic(Blue.get());
   TlxAnimation Ani;
@@ -341,6 +335,26 @@ TEST_F(PanelOnScreen, ExecuteAnimationRunsThePreparationUnderTheOverlay) {
   EXPECT_EQ(Seen, clWhite);
   EXPECT_EQ(testing_support::ControlColor(P, 40, 40), clPurple);
   EXPECT_FALSE(Ani.IsControlFrozen(nullptr));
+}
+
+// The cycle's own free notification of the panel is the one through which the panel hears of
+// its animation: ending the cycle must not take it away.
+TEST_F(PanelOnScreen, AnAnimationFreedAfterItsCyclesIsForgotten) {
+  auto* Ani = new TlxAnimation(Form.get());
+  Ani->SetEffect("[ FADE ] - Fade");
+  Ani->SetTime(100);
+  int Starts = 0;
+  Ani->OnStart = [&](TObject*) { ++Starts; };
+  P->SetAnimation(Ani);
+  P->SetBGChangeAnimation(Ani);
+  P->ExecuteAnimation();
+  P->ColorChange(clYellow);
+  EXPECT_EQ(Starts, 2);
+  delete Ani;
+  EXPECT_EQ(P->Animation(), nullptr);
+  EXPECT_EQ(P->BGChangeAnimation(), nullptr);
+  P->ColorChange(clNavy);  // no transition, and nothing reaches the freed animation
+  EXPECT_EQ(P->Color(), clNavy);
 }
 
 TEST_F(PanelOnScreen, FormDragMovesTheFormByTheMouseOffset) {

@@ -12,36 +12,27 @@
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/forms.h"
-#include "support/headless_screen.h"
+#include "support/form_fixture.h"
 #include "support/test_icons.h"
 
 namespace lx {
 namespace {
 
 using testing_support::ControlColor;
-using testing_support::MakeDiscIcon;
+using testing_support::MakeDiscStorage;
 
 // Picture colours by storage index: 0 normal, 1 hot, 2 pressed, the rest filler, 7 another.
 constexpr TColor kFaces[] = {clRed,    clLime,   clBlue,   clYellow,
                              clYellow, clYellow, clYellow, clFuchsia};
 
-class PngButton : public testing::Test {
+// A white 300 x 200 form at (100, 100) with a 30 x 30 button at (20, 20) on storage discs.
+class PngButton : public testing_support::TFormFixture {
  protected:
+  PngButton() : TFormFixture(300, 200) {}
   void SetUp() override {
-    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
-    Form = std::make_unique<TForm>();
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(100, 100, 300, 200);
-    Form->SetColor(clWhite);
-    Storage = new TlxPngImageStorage(Form.get());
-    for (TColor C : kFaces) {
-      TlxPngImage Png;
-      MakeDiscIcon(Png, 30, C);
-      Storage->PngImages()->Add()->SetPngImage(&Png);
-    }
-    Button = new TlxPngXButton(Form.get());
-    Button->SetParent(Form.get());
-    Button->SetBounds(20, 20, 30, 30);
+    TFormFixture::SetUp();
+    Storage = MakeDiscStorage(Form.get(), 30, kFaces);
+    Button = Make<TlxPngXButton>(20, 20, 30, 30);
     Button->SetPngImageStorage(Storage);
     Button->SetImageNormalIndex(0);
     Button->SetImageHotIndex(1);
@@ -50,27 +41,12 @@ class PngButton : public testing::Test {
       EXPECT_EQ(Sender, Button);
       ++Clicks;
     };
-    Form->Show();
-    Application->ProcessMessages();
-  }
-  void TearDown() override {
-    Form.reset();
-    Session.reset();
+    ShowForm();
   }
   // The button's centre on the screen, and the colour shown there.
   TPoint Centre() const { return Button->ClientToScreen({15, 15}); }
   TColor Shown() const { return ControlColor(Button, 15, 15); }
-  void Pump() { Application->ProcessMessages(); }
-  // Lets Ms of virtual time pass, one engine tick at a time.
-  void Run(int Ms) {
-    for (; Ms > 0; Ms -= 20) {
-      AdvanceVirtualClockMs(20);
-      Pump();
-    }
-  }
 
-  std::unique_ptr<testing_support::THeadlessSession> Session;
-  std::unique_ptr<TForm> Form;
   TlxPngImageStorage* Storage = nullptr;
   TlxPngXButton* Button = nullptr;
   int Clicks = 0;

@@ -11,39 +11,27 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/stdctrls.h"
-#include "support/headless_screen.h"
+#include "support/form_fixture.h"
 #include "support/test_icons.h"
 
 namespace lx {
 namespace {
 
 using testing_support::ControlColor;
-using testing_support::MakeDiscIcon;
+using testing_support::MakeDiscStorage;
 
-// A white form at (100, 100) with a 100 x 100 panel at (50, 50) showing storage discs (0 red,
-// 1 lime) and a 30 x 30 windowed child at (10, 10) of the panel.
-class PngImagePanel : public testing::Test {
+// A white 300 x 300 form at (100, 100) with a 100 x 100 panel at (50, 50) showing storage discs
+// (0 red, 1 lime) and a 30 x 30 windowed child at (10, 10) of the panel.
+class PngImagePanel : public testing_support::TFormFixture {
  protected:
+  PngImagePanel() : TFormFixture(300, 300) {}
   void SetUp() override {
-    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
-    Form = std::make_unique<TForm>();
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(100, 100, 300, 300);
-    Form->SetColor(clWhite);
-    Storage = new TlxPngImageStorage(Form.get());
-    for (TColor C : {clRed, clLime}) {
-      TlxPngImage Png;
-      MakeDiscIcon(Png, 100, C);
-      Storage->PngImages()->Add()->SetPngImage(&Png);
-    }
-    Panel = new TlxPngImagePanel(Form.get());
-    Panel->SetParent(Form.get());
-    Panel->SetBounds(50, 50, 100, 100);
+    TFormFixture::SetUp();
+    Storage = MakeDiscStorage(Form.get(), 100, {clRed, clLime});
+    Panel = Make<TlxPngImagePanel>(50, 50, 100, 100);
     Panel->SetPngImageStorage(Storage);
     Panel->SetImageIndex(0);
-    Child = new TPanel(Form.get());
-    Child->SetParent(Panel);
-    Child->SetBounds(10, 10, 30, 30);
+    Child = Make<TPanel>(10, 10, 30, 30, Panel);
     Panel->OnMouseEnter = [this](TObject* Sender) {
       EXPECT_EQ(Sender, Panel);
       ++Enters;
@@ -52,19 +40,7 @@ class PngImagePanel : public testing::Test {
       EXPECT_EQ(Sender, Panel);
       ++Leaves;
     };
-    Form->Show();
-    Pump();
-  }
-  void TearDown() override {
-    Form.reset();
-    Session.reset();
-  }
-  void Pump() { Application->ProcessMessages(); }
-  void Run(int Ms) {
-    for (; Ms > 0; Ms -= 20) {
-      AdvanceVirtualClockMs(20);
-      Pump();
-    }
+    ShowForm();
   }
   // Moves the mouse to panel coordinates (X, Y).
   void MoveTo(int X, int Y) {
@@ -75,8 +51,6 @@ class PngImagePanel : public testing::Test {
   // Whether the panel's leave watch still runs (killing it answers so, and ends it).
   bool WatchRuns() { return KillTimer(Panel->Handle(), 1) != 0; }
 
-  std::unique_ptr<testing_support::THeadlessSession> Session;
-  std::unique_ptr<TForm> Form;
   TlxPngImageStorage* Storage = nullptr;
   TlxPngImagePanel* Panel = nullptr;
   TPanel* Child = nullptr;

@@ -10,64 +10,36 @@
 #include "platform/ui/application.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/forms.h"
-#include "support/headless_screen.h"
+#include "support/form_fixture.h"
 #include "support/test_icons.h"
 
 namespace lx {
 namespace {
 
 using testing_support::ControlColor;
-using testing_support::MakeDiscIcon;
+using testing_support::MakeDiscList;
+using testing_support::MakeDiscStorage;
 
-// A white form with a storage of 64 x 64 discs (red, lime) and a list of 64 x 64 discs (blue,
-// yellow, fuchsia), and a view at (10, 10) that does not size itself.
-class PngImageView : public testing::Test {
+// A white 300 x 300 form at (100, 100) with a storage of 64 x 64 discs (red, lime) and a list of
+// 64 x 64 discs (blue, yellow, fuchsia), and a view at (10, 10) that does not size itself.
+class PngImageView : public testing_support::TFormFixture {
  protected:
+  PngImageView() : TFormFixture(300, 300) {}
   void SetUp() override {
-    Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
-    Form = std::make_unique<TForm>();
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(100, 100, 300, 300);
-    Form->SetColor(clWhite);
-    Storage = new TlxPngImageStorage(Form.get());
-    for (TColor C : {clRed, clLime}) {
-      TlxPngImage Png;
-      MakeDiscIcon(Png, 64, C);
-      Storage->PngImages()->Add()->SetPngImage(&Png);
-    }
-    List = new TlxPngImageList(Form.get());
-    List->SetPngWidth(64);
-    List->SetPngHeight(64);
-    for (TColor C : {clBlue, clYellow, clFuchsia}) {
-      TlxPngImage Png;
-      MakeDiscIcon(Png, 64, C);
-      List->PngImages()->Add()->SetPngImage(&Png);
-    }
+    TFormFixture::SetUp();
+    Storage = MakeDiscStorage(Form.get(), 64, {clRed, clLime});
+    List = MakeDiscList(Form.get(), 64, {clBlue, clYellow, clFuchsia});
     View = new TlxPngImageView(Form.get());
     View->SetParent(Form.get());
     View->SetAutoSize(false);
     View->SetBounds(10, 10, 64, 101);
-    Form->Show();
-    Pump();
-  }
-  void TearDown() override {
-    Form.reset();
-    Session.reset();
+    ShowForm();
   }
   TColor At(int X, int Y) {
     Pump();
     return ControlColor(View, X, Y);
   }
-  void Pump() { Application->ProcessMessages(); }
-  void Run(int Ms) {
-    for (; Ms > 0; Ms -= 20) {
-      AdvanceVirtualClockMs(20);
-      Pump();
-    }
-  }
 
-  std::unique_ptr<testing_support::THeadlessSession> Session;
-  std::unique_ptr<TForm> Form;
   TlxPngImageStorage* Storage = nullptr;
   TlxPngImageList* List = nullptr;
   TlxPngImageView* View = nullptr;

@@ -19,7 +19,7 @@ namespace lx {
 namespace {
 
 using testing_support::ControlColor;
-using testing_support::MakeDiscIcon;
+using testing_support::MakeDiscList;
 
 constexpr TColor kIcons[] = {clRed, clLime, clBlue, clYellow, clFuchsia};
 
@@ -31,14 +31,7 @@ class ToolBar : public testing::Test {
     Form->SetBorderStyle(bsNone);
     Form->SetBounds(100, 200, 700, 300);
     Form->SetColor(clWhite);
-    Icons = new TlxPngImageList(Form.get());
-    Icons->SetPngWidth(48);
-    Icons->SetPngHeight(48);
-    for (TColor C : kIcons) {
-      TlxPngImage Png;
-      MakeDiscIcon(Png, 48, C);
-      Icons->PngImages()->Add()->SetPngImage(&Png);
-    }
+    Icons = MakeDiscList(Form.get(), 48, kIcons);
     Bar = new TlxToolBarEx(Form.get());
     Bar->SetParent(Form.get());
     Bar->SetColor(clGray);

@@ -13,25 +13,20 @@
 #include "platform/graphics/graphics_registrations.h"
 #include "platform/graphics/jpeg.h"
 #include "raster/lx_pngimage.h"
+#include "support/formdata_root.h"
+#include "support/pictures.h"
 
 namespace lx {
 namespace {
 
-class PictureImageList : public ::testing::Test {};
+using testing_support::SolidBitmap;
 
-std::unique_ptr<TBitmap> Bmp(int W, int H, TColor C) {
-  auto B = std::make_unique<TBitmap>();
-  B->SetPixelFormat(pf24bit);
-  B->SetSize(W, H);
-  B->Canvas()->Brush()->SetColor(C);
-  B->Canvas()->FillRect(Rect(0, 0, W, H));
-  return B;
-}
+class PictureImageList : public testing_support::TFormDataFixture {};
 
 TEST_F(PictureImageList, ItemAssignmentCopiesThePictureButNotTheTag) {
   TlxImageList List;
   TlxImageItem* A = List.Images()->Add();
-  auto Red = Bmp(5, 4, clRed);
+  auto Red = SolidBitmap(5, 4, clRed);
   A->Picture()->SetGraphic(Red.get());
   A->SetTag(7);
   TlxImageItem* B = List.Images()->Add();
@@ -48,7 +43,7 @@ TEST_F(PictureImageList, ItemAssignmentCopiesThePictureButNotTheTag) {
 
 TEST_F(PictureImageList, SettingImagesCopiesTheItems) {
   auto First = std::make_unique<TlxImageList>();
-  auto Green = Bmp(3, 3, clLime);
+  auto Green = SolidBitmap(3, 3, clLime);
   TlxImageItem* Item = First->Images()->Add();
   Item->Picture()->SetGraphic(Green.get());
   Item->SetTag(42);
@@ -69,20 +64,10 @@ TEST_F(PictureImageList, SettingImagesCopiesTheItems) {
   EXPECT_EQ(Second.Images()->Items(0)->Picture()->Width(), 3);
 }
 
-class TPilForm : public TComponent {
- public:
-  LX_CLASS(TPilForm)
-  explicit TPilForm(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
-};
-
 TEST_F(PictureImageList, FormDataHoldsJpegBmpAndPngPicturesWithTags) {
-  Published<TPilForm>("TPilForm").Parent("TComponent");
-  RegisterClass<TPilForm>("TPilForm");
-  TPilForm Form;
-  Form.SetName("Form1");
-  auto* List = new TlxImageList(&Form);
+  auto* List = new TlxImageList(&Root);
   List->SetName("Backgrounds");
-  auto Blue = Bmp(8, 6, clBlue);
+  auto Blue = SolidBitmap(8, 6, clBlue);
   TJPEGImage Jpeg;
   Jpeg.Assign(Blue.get());
   TlxPngImage Png;
@@ -93,7 +78,7 @@ TEST_F(PictureImageList, FormDataHoldsJpegBmpAndPngPicturesWithTags) {
   Third->Picture()->SetGraphic(&Png);
   Third->SetTag(-5);
 
-  const std::string Text = WriteComponentText(&Form);
+  const std::string Text = WriteComponentText(&Root);
   EXPECT_NE(Text.find("Picture.Data = {\n          0A544A504547496D616765"), std::string::npos)
       << Text.substr(0, 400);  // "TJPEGImage"
   EXPECT_NE(Text.find("Tag = -5"), std::string::npos);

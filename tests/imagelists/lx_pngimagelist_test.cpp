@@ -12,11 +12,15 @@
 #include "platform/core/classes.h"
 #include "platform/core/formdata.h"
 #include "platform/core/typinfo.h"
+#include "support/formdata_root.h"
+#include "support/pictures.h"
 
 namespace lx {
 namespace {
 
-class PngImageList : public ::testing::Test {};
+using testing_support::SolidBitmap;
+
+class PngImageList : public testing_support::TFormDataFixture {};
 
 // A W x H true-colour picture with alpha, every pixel of colour C (0x00BBGGRR) and alpha A.
 std::unique_ptr<TlxPngImage> RgbaPng(int W, int H, TColor C, BYTE A) {
@@ -37,15 +41,6 @@ std::vector<int> Alphas(TlxPngImage& P) {
     for (int x = 0; x < P.Width(); ++x) Out.push_back(Row != nullptr ? Row[x] : -1);
   }
   return Out;
-}
-
-std::unique_ptr<TBitmap> Canvas32(int W, int H, TColor Color) {
-  auto B = std::make_unique<TBitmap>();
-  B->SetPixelFormat(pf32bit);
-  B->SetSize(W, H);
-  B->Canvas()->Brush()->SetColor(Color);
-  B->Canvas()->FillRect(Rect(0, 0, W, H));
-  return B;
 }
 
 std::uint32_t Rgb(TBitmap& B, int X, int Y) {
@@ -132,14 +127,14 @@ TEST_F(PngImageList, DrawsEnabledAndDisabledAtTheListSize) {
   auto White = RgbaPng(2, 2, clWhite, 255);
   List.PngImages()->Add()->SetPngImage(White.get());
 
-  auto On = Canvas32(6, 6, clBlack);
+  auto On = SolidBitmap(6, 6, clBlack, pf32bit);
   List.Draw(On->Canvas(), 1, 1, 0, true);
   EXPECT_EQ(Rgb(*On, 0, 0), 0u);
   EXPECT_EQ(Rgb(*On, 1, 1), 0xFFFFFFu);
   EXPECT_EQ(Rgb(*On, 4, 4), 0xFFFFFFu);  // scaled from 2 x 2 to 4 x 4
   EXPECT_EQ(Rgb(*On, 5, 5), 0u);
 
-  auto Off = Canvas32(6, 6, clBlack);
+  auto Off = SolidBitmap(6, 6, clBlack, pf32bit);
   List.Draw(Off->Canvas(), 1, 1, 0, false);
   EXPECT_EQ(Rgb(*Off, 2, 2), 0x808080u);       // alpha 128 over black
   EXPECT_EQ(White->AlphaScanline(0)[0], 255);  // the item's picture is untouched
@@ -187,7 +182,7 @@ TEST_F(PngImageList, StorageDrawsEachPictureAtItsOwnSize) {
   EXPECT_EQ(Storage.PngImages()->Items(1)->PngHeight(), 3);
   EXPECT_EQ(Storage.PngImages()->Items(2)->PngWidth(), 0);
 
-  auto Out = Canvas32(8, 8, clBlack);
+  auto Out = SolidBitmap(8, 8, clBlack, pf32bit);
   Storage.Draw(1, Out->Canvas(), 1, 1);
   Storage.Draw(0, Out->Canvas(), 6, 6);
   Storage.Draw(2, Out->Canvas(), 0, 0);  // draws nothing
@@ -219,18 +214,8 @@ TEST_F(PngImageList, ItemsAssignOnlyFromTheirOwnClass) {
   EXPECT_EQ(Copy.PngImages()->Items(1)->Name(), "Arrow");
 }
 
-class TPlForm : public TComponent {
- public:
-  LX_CLASS(TPlForm)
-  explicit TPlForm(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
-};
-
 TEST_F(PngImageList, FormDataKeepsEveryGlyphWhateverTheOrder) {
-  Published<TPlForm>("TPlForm").Parent("TComponent");
-  RegisterClass<TPlForm>("TPlForm");
-  TPlForm Form;
-  Form.SetName("Form1");
-  auto* List = new TlxPngImageList(&Form);
+  auto* List = new TlxPngImageList(&Root);
   List->SetName("Glyphs");
   List->SetPngWidth(24);
   List->SetPngHeight(20);
@@ -238,13 +223,13 @@ TEST_F(PngImageList, FormDataKeepsEveryGlyphWhateverTheOrder) {
   List->PngImages()->Add()->SetPngImage(Red.get());
   List->PngImages()->Add()->SetPngImage(Red.get());
   List->PngImages()->Items(1)->SetName("Second");
-  auto* Storage = new TlxPngImageStorage(&Form);
+  auto* Storage = new TlxPngImageStorage(&Root);
   Storage->SetName("Pictures");
   auto Big = RgbaPng(40, 30, clBlue, 255);
   Storage->PngImages()->Add()->SetPngImage(Big.get());
   Storage->PngImages()->Add();
 
-  const std::string Text = WriteComponentText(&Form);
+  const std::string Text = WriteComponentText(&Root);
   EXPECT_NE(Text.find("PngImage.Data = {"), std::string::npos);
   EXPECT_EQ(Text.find("PngWidth = 40"), std::string::npos);  // read-only: not written
   std::unique_ptr<TComponent> Again(ReadComponentText(Text));

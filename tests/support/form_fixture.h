@@ -45,6 +45,13 @@ class TFormFixture : public testing::Test {
     Pump();
   }
   static void Pump() { Application->ProcessMessages(); }
+  // Lets Ms of virtual time pass, one engine tick (20 ms) at a time.
+  static void Run(int Ms) {
+    for (; Ms > 0; Ms -= 20) {
+      AdvanceVirtualClockMs(20);
+      Pump();
+    }
+  }
   static void ClickAt(TControl* C, int X, int Y) {
     const TPoint P = C->ClientToScreen({X, Y});
     headless::Click(P.X, P.Y);

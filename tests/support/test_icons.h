@@ -2,6 +2,9 @@
 // ground, so that a screen pixel tells which icon is shown.
 #pragma once
 
+#include <initializer_list>
+
+#include "imagelists/lx_pngimagelist.h"
 #include "raster/lx_pngimage.h"
 
 namespace lx::testing_support {
@@ -20,6 +23,32 @@ inline void MakeDiscIcon(TlxPngImage& Png, int Size, TColor Color) {
       A[x] = dx * dx + dy * dy <= R * R ? 255 : 0;
     }
   }
+}
+
+// A PNG storage owned by Owner with one Size x Size disc per colour, in that order.
+template <class Colours = std::initializer_list<TColor>>
+TlxPngImageStorage* MakeDiscStorage(TComponent* Owner, int Size, const Colours& Each) {
+  auto* Storage = new TlxPngImageStorage(Owner);
+  for (TColor C : Each) {
+    TlxPngImage Png;
+    MakeDiscIcon(Png, Size, C);
+    Storage->PngImages()->Add()->SetPngImage(&Png);
+  }
+  return Storage;
+}
+
+// A PNG image list of Size x Size owned by Owner with one disc per colour, in that order.
+template <class Colours = std::initializer_list<TColor>>
+TlxPngImageList* MakeDiscList(TComponent* Owner, int Size, const Colours& Each) {
+  auto* List = new TlxPngImageList(Owner);
+  List->SetPngWidth(Size);
+  List->SetPngHeight(Size);
+  for (TColor C : Each) {
+    TlxPngImage Png;
+    MakeDiscIcon(Png, Size, C);
+    List->PngImages()->Add()->SetPngImage(&Png);
+  }
+  return List;
 }
 
 }  // namespace lx::testing_support

@@ -47,19 +47,18 @@ class TReferrer : public TComponent {
     // cleared when it died.
     if (Ref != nullptr) LastSeen = Ref->Name();
   }
-  void SetRef(TComponent* Value) {
-    if (Ref != nullptr) Ref->RemoveFreeNotification(this);
-    Ref = Value;
-    if (Ref != nullptr) Ref->FreeNotification(this);
-  }
+  void SetRef(TComponent* Value) { SetComponentReference(Ref, Value); }
+  void SetOther(TComponent* Value) { SetComponentReference(Other, Value); }
 
   TComponent* Ref = nullptr;
+  TComponent* Other = nullptr;
   std::string LastSeen;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == Ref) Ref = nullptr;
+    if (Operation == opRemove && AComponent == Other) Other = nullptr;
   }
 };
 
@@ -203,6 +202,33 @@ TEST(ComponentFreeNotification, RemovedNotificationIsNotSent) {
   delete Referred;
   EXPECT_EQ(Referrer.Ref, Kept);  // not told any more
   Referrer.Ref = nullptr;
+}
+
+// Moving one reference away must not cost another reference to the same component its
+// notification: neither a second property of the referrer nor the referred component's own
+// reference back to the referrer.
+TEST(ComponentReference, MovingAwayKeepsTheNotificationOthersNeed) {
+  TReferrer A;
+  auto* Shared = new TComponent;
+  A.SetRef(Shared);
+  A.SetOther(Shared);
+  auto* Elsewhere = new TComponent;
+  EXPECT_FALSE(A.SetComponentReference(A.Ref, Shared));
+  EXPECT_TRUE(A.SetComponentReference(A.Ref, Elsewhere));
+  delete Shared;
+  EXPECT_EQ(A.Other, nullptr);
+  EXPECT_EQ(A.Ref, Elsewhere);
+  delete Elsewhere;
+  EXPECT_EQ(A.Ref, nullptr);
+
+  auto* B = new TReferrer;
+  auto* C = new TReferrer;
+  B->SetRef(C);
+  C->SetRef(B);
+  B->SetRef(nullptr);
+  delete B;
+  EXPECT_EQ(C->Ref, nullptr);
+  delete C;
 }
 
 TEST(ComponentName, ValidAndInvalidNames) {

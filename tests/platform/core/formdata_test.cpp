@@ -131,11 +131,7 @@ class TFdThing : public TComponent {
   bool Active() const { return FActive; }
   void SetActive(bool V) { FActive = V; }
   TFdThing* Buddy() const { return FBuddy; }
-  void SetBuddy(TFdThing* V) {
-    if (FBuddy != nullptr) FBuddy->RemoveFreeNotification(this);
-    FBuddy = V;
-    if (FBuddy != nullptr) FBuddy->FreeNotification(this);
-  }
+  void SetBuddy(TFdThing* V) { SetComponentReference(FBuddy, V); }
   bool ParentStyle() const { return FParentStyle; }
   void SetParentStyle(bool V) { FParentStyle = V; }
   bool IsStyleStored() const { return !FParentStyle; }

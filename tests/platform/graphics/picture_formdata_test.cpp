@@ -59,11 +59,7 @@ class TPfPanel : public TComponent {
   }
 
   TPfPanel* Buddy() const { return FBuddy; }
-  void SetBuddy(TPfPanel* V) {
-    if (FBuddy != nullptr) FBuddy->RemoveFreeNotification(this);
-    FBuddy = V;
-    if (FBuddy != nullptr) FBuddy->FreeNotification(this);
-  }
+  void SetBuddy(TPfPanel* V) { SetComponentReference(FBuddy, V); }
   TColor Color() const { return FColor; }
   void SetColor(TColor V) { FColor = V; }
   bool ParentFont() const { return FParentFont; }
