@@ -140,6 +140,7 @@ class TCustomComboBox : public TCustomControl {
   int FDropDownCount = 8;
   int FItemHeight = 16;
   bool FSettingText = false;
+  unsigned FTypedChar = 0;  // the whole character of the WM_CHAR being handled
   std::unique_ptr<TComboBoxDropList> FDropList;
 };
 

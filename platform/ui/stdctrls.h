@@ -13,6 +13,7 @@
 #include "platform/core/strings_list.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/typed_char.h"
 
 namespace lx {
 
@@ -116,6 +117,8 @@ class TCustomEdit : public TCustomControl {
   static int NextChar(const std::string& S, int Pos);
   static int PrevChar(const std::string& S, int Pos);
   void ReplaceRange(int Start, int Length, const std::string& S);
+  // Whether Key stands for the character being typed, one above ASCII.
+  bool TypedAboveAscii(char Key) const { return lx::TypedAboveAscii(FTypedChar, Key); }
 
   int FMaxLength = 0;
   bool FReadOnly = false;

@@ -412,11 +412,16 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
 
 void TCustomEdit::KeyPress(char& Key) {
   TCustomControl::KeyPress(Key);
-  if (Key == 0 || static_cast<unsigned char>(Key) < 32 || Key == 127 || FReadOnly) return;
-  // The window system hands characters on as bytes; one typed above ASCII is encoded here.
-  const std::string S = FTypedChar >= 0x80 && static_cast<char>(FTypedChar) == Key
-                            ? EncodeUtf8(FTypedChar)
-                            : std::string(1, Key);
+  // Key handlers see characters as bytes; one typed above ASCII is taken whole from the
+  // message, unless a handler changed it.
+  const bool Wide = TypedAboveAscii(Key);
+  if (Key == 0 || FReadOnly) return;
+  if (!Wide && (static_cast<unsigned char>(Key) < 32 || Key == 127)) return;
+  if (Wide && (FTypedChar > 0x10FFFF || (FTypedChar >= 0xD800 && FTypedChar <= 0xDFFF) ||
+               (FTypedChar >= 0x80 && FTypedChar < 0xA0))) {
+    return;
+  }
+  const std::string S = Wide ? EncodeUtf8(FTypedChar) : std::string(1, Key);
   FTyping = true;
   try {
     InsertTyped(S);
@@ -735,7 +740,7 @@ bool TCustomMemo::WantsKey(WORD Key) const {
 }
 
 void TCustomMemo::KeyPress(char& Key) {
-  if ((Key == '\r' && FWantReturns) || (Key == '\t' && FWantTabs)) {
+  if (!TypedAboveAscii(Key) && ((Key == '\r' && FWantReturns) || (Key == '\t' && FWantTabs))) {
     TCustomControl::KeyPress(Key);
     if (Key != 0 && !FReadOnly) InsertTyped(Key == '\r' ? "\n" : "\t");
     return;

@@ -604,26 +604,85 @@ TEST_F(X11Test, AnIdleWaitSleepsInPoll) {
 TEST(X11Keys, KeySymbolsMapToVirtualKeysAndCharacters) {
   struct {
     unsigned long Sym;
-    int Fallback;
     UINT Key;
     unsigned Char;
   } const Cases[] = {
-      {XK_a, 'a', 'A', 'a'},           {XK_A, 'A', 'A', 'A'},
-      {XK_7, '7', '7', '7'},           {XK_F5, -1, 0x74, 0},
-      {XK_Return, '\r', VK_RETURN, '\r'}, {XK_BackSpace, 8, VK_BACK, 8},
-      {XK_Delete, 0x7F, VK_DELETE, 0}, {XK_Left, -1, VK_LEFT, 0},
-      {XK_Shift_L, -1, VK_SHIFT, 0},   {XK_Control_R, -1, VK_CONTROL, 0},
-      {XK_KP_3, '3', 0x63, '3'},       {XK_eacute, -1, 0, 0xE9},
-      {0x010020AC, -1, 0, 0x20AC},     {XK_comma, ',', 0xBC, ','},
+      {XK_a, 'A', 'a'},           {XK_A, 'A', 'A'},
+      {XK_7, '7', '7'},           {XK_F5, 0x74, 0},
+      {XK_Delete, VK_DELETE, 0},  {XK_Left, VK_LEFT, 0},
+      {XK_Shift_L, VK_SHIFT, 0},  {XK_Control_R, VK_CONTROL, 0},
+      {XK_KP_3, 0x63, '3'},       {XK_eacute, 0, 0xE9},
+      {0x010020AC, 0, 0x20AC},    {XK_comma, 0xBC, ','},
+      {XK_EuroSign, 0, 0x20AC},   {0x01000105, 0, 0x105},
+      {0x0100001B, 0, 0},         {0x0100D800, 0, 0},
+      {XK_Cyrillic_zhe, 0, 0},    {XK_KP_Add, 0x6B, '+'},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(x11::VirtualKeyOfKeySym(C.Sym), C.Key) << std::hex << C.Sym;
-    EXPECT_EQ(x11::CharOfKeySym(C.Sym, C.Fallback), C.Char) << std::hex << C.Sym;
+    EXPECT_EQ(x11::UcsOfKeySym(C.Sym), C.Char) << std::hex << C.Sym;
   }
+  // Letter keys by position (evdev key codes): Q, A, Z, C, V, M; others have none.
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(24), static_cast<UINT>('Q'));
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(38), static_cast<UINT>('A'));
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(52), static_cast<UINT>('Z'));
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(54), static_cast<UINT>('C'));
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(55), static_cast<UINT>('V'));
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(58), static_cast<UINT>('M'));
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(34), 0u);
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(59), 0u);
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(9), 0u);
   EXPECT_EQ(x11::FontCursorOfShape("hand"), XC_hand2);
   EXPECT_EQ(x11::FontCursorOfShape("sizewe"), XC_sb_h_double_arrow);
   EXPECT_EQ(x11::FontCursorOfShape("no such shape"), XC_left_ptr);
   EXPECT_EQ(x11::FontCursorOfShape("none"), -1);
+}
+
+TEST(X11Keys, KeyPressesTypeCharacters) {
+  struct {
+    unsigned long Sym;
+    UINT Vk;
+    bool Ctrl;
+    const char* Text;
+    std::u32string Typed;
+  } const Cases[] = {
+      // Control combinations type their control character only, never the letter.
+      {XK_a, 'A', true, "\x01", U"\x01"},
+      {XK_c, 'C', true, "\x03", U"\x03"},
+      {XK_V, 'V', true, "\x16", U"\x16"},
+      {XK_x, 'X', true, "", U"\x18"},
+      {XK_z, 'Z', true, "\x1a", U"\x1a"},
+      {XK_bracketleft, 0xDB, true, "\x1b", U"\x1b"},
+      {XK_1, '1', true, "1", U""},
+      {XK_F5, 0x74, true, "", U""},
+      // On a Cyrillic layout the key's position still makes the shortcut.
+      {XK_Cyrillic_es, 'C', true, "\xd1\x81", U"\x03"},
+      {XK_Return, VK_RETURN, false, "\r", U"\r"},
+      {XK_Return, VK_RETURN, true, "\n", U"\n"},
+      {XK_KP_Enter, VK_RETURN, false, "\r", U"\r"},
+      {XK_Tab, VK_TAB, false, "\t", U"\t"},
+      {XK_Tab, VK_TAB, true, "\t", U""},
+      {XK_BackSpace, VK_BACK, false, "\b", U"\b"},
+      {XK_Escape, VK_ESCAPE, false, "\x1b", U"\x1b"},
+      {XK_Delete, VK_DELETE, false, "\x7f", U""},
+      // The input method's text, whole code points, whatever their low byte.
+      {XK_Cyrillic_a, 'F', false, "\xd0\xb0", U"\u0430"},
+      {XK_Cyrillic_ZHE, 0xBA, false, "\xd0\x96", U"\u0416"},
+      {XK_aogonek, 'A', false, "\xc4\x85", U"\u0105"},
+      {XK_lstroke, 'L', false, "\xc5\x82", U"\u0142"},
+      {XK_EuroSign, 'E', false, "\xe2\x82\xac", U"\u20ac"},
+      {0x0101F600, 0, false, "\xf0\x9f\x98\x80", U"\U0001F600"},
+      {NoSymbol, 0, false, "\xc3\xa9\xc3\xa8", U"\u00e9\u00e8"},
+      // Broken bytes and control codes in the text are dropped.
+      {XK_a, 'A', false, "a\xff\x05" "b", U"ab"},
+      // Without an input method the key symbol says it.
+      {XK_eacute, 0, false, "", U"\u00e9"},
+      {0x01000105, 0, false, "", U"\u0105"},
+      {XK_F5, 0x74, false, "", U""},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(x11::CharsOfKey(C.Sym, C.Vk, C.Ctrl, C.Text), C.Typed)
+        << std::hex << C.Sym << " ctrl " << C.Ctrl;
+  }
 }
 
 // The form animation: a masked form appears shaped through XShape, and its show and hide

@@ -106,6 +106,7 @@ struct TXWindow {
   // The last geometries we asked for (managed windows), oldest first: their echoes may come
   // after newer requests.
   std::vector<TRect> Requested;
+  XIC Ic = nullptr;  // this window's input context, when an input method runs
 };
 
 class TX11 final : public TBackendHooks {
@@ -122,6 +123,7 @@ class TX11 final : public TBackendHooks {
   bool Shape = false;
   bool Compositor = false;
   XErrorHandler OldHandler = nullptr;
+  XIM Im = nullptr;  // the input method (the server's keyboard map and compose, or XMODIFIERS')
 
   Atom WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, MotifHints = 0,
        NetWmWindowType = 0, TypeNormal = 0, TypeUtility = 0, TypePopupMenu = 0, TypeTooltip = 0,
@@ -512,6 +514,17 @@ class TX11 final : public TBackendHooks {
                          Mask, &A);
     X.Gc = XCreateGC(Dpy, X.Id, 0, nullptr);
     XSetWMProtocols(Dpy, X.Id, &WmDeleteWindow, 1);
+    if (Im != nullptr) {
+      X.Ic = XCreateIC(Im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                       X.Id, XNFocusWindow, X.Id, nullptr);
+      if (X.Ic != nullptr) {
+        // The method may want more events than we ask for.
+        long Wanted = 0;
+        if (XGetICValues(X.Ic, XNFilterEvents, &Wanted, nullptr) == nullptr && (Wanted & ~kEventMask)) {
+          XSelectInput(Dpy, X.Id, kEventMask | Wanted);
+        }
+      }
+    }
 
     // The manager places the window where the window system has it.
     XSizeHints* Hints = XAllocSizeHints();
@@ -569,6 +582,8 @@ class TX11 final : public TBackendHooks {
   void DestroyX(TXWindow& X) {
     if (X.Id == 0) return;
     FreeImage(X.Img);
+    if (X.Ic != nullptr) XDestroyIC(X.Ic);
+    X.Ic = nullptr;
     if (X.Gc != nullptr) XFreeGC(Dpy, X.Gc);
     XDestroyWindow(Dpy, X.Id);
     X.Id = 0;
@@ -834,6 +849,8 @@ class TX11 final : public TBackendHooks {
     while (XPending(Dpy) > 0) {
       XEvent E;
       XNextEvent(Dpy, &E);
+      // Dead keys and compose sequences go to the input method first.
+      if (Im != nullptr && XFilterEvent(&E, None)) continue;
       Handle(E);
     }
   }
@@ -906,15 +923,36 @@ class TX11 final : public TBackendHooks {
   }
 
   void Key(XKeyEvent& K) {
-    const UINT Vk = VirtualKeyOfKeySym(XLookupKeysym(&K, 0));
+    const KeySym Plain = XLookupKeysym(&K, 0);
+    UINT Vk = VirtualKeyOfKeySym(Plain);
+    // Letters of a non-Latin layout still are the keys of Ctrl+C and the like.
+    if (Vk == 0 && Plain != NoSymbol) Vk = VirtualKeyOfLetterKeycode(K.keycode);
     const bool Down = K.type == KeyPress;
-    char Text[16] = {};
-    KeySym Sym = 0;
-    const int N = Down ? XLookupString(&K, Text, sizeof(Text) - 1, &Sym, nullptr) : 0;
     if (Vk != 0) InputKey(Vk, Down);
     if (!Down) return;
-    const unsigned Ch = CharOfKeySym(Sym, N == 1 ? static_cast<unsigned char>(Text[0]) : -1);
-    if (Ch != 0) InputChar(Ch);
+    KeySym Sym = NoSymbol;
+    std::string Text;
+    TXWindow* X = FindId(K.window);
+    if (X != nullptr && X->Ic != nullptr) {
+      char Buf[64];
+      Status St = 0;
+      int N = Xutf8LookupString(X->Ic, &K, Buf, sizeof(Buf), &Sym, &St);
+      if (St == XBufferOverflow && N > 0) {
+        Text.resize(static_cast<std::size_t>(N));
+        N = Xutf8LookupString(X->Ic, &K, Text.data(), N, &Sym, &St);
+      } else if (N > 0) {
+        Text.assign(Buf, static_cast<std::size_t>(N));
+      }
+      if (St != XLookupChars && St != XLookupBoth) Text.clear();
+      if (St != XLookupKeySym && St != XLookupBoth) Sym = NoSymbol;
+      if (St == XLookupChars) Sym = NoSymbol;
+    } else {
+      char Buf[16];
+      XLookupString(&K, Buf, sizeof(Buf), &Sym, nullptr);
+    }
+    for (const char32_t C : CharsOfKey(Sym, Vk, (K.state & ControlMask) != 0, Text)) {
+      InputChar(static_cast<unsigned>(C));
+    }
   }
 
   // The window manager (or our own request) moved or sized an X window. A manager tells a
@@ -983,6 +1021,10 @@ bool Start(const char* DisplayName) {
   X->Vis = DefaultVisual(D, S);
   X->Depth = DefaultDepth(D, S);
   X->OldHandler = XSetErrorHandler(&OnXError);
+  // The input method types every layout's characters as UTF-8 and runs dead keys and compose;
+  // without one, key symbols are mapped by our own table.
+  XSetLocaleModifiers("");
+  X->Im = XOpenIM(D, nullptr, nullptr, nullptr);
   // LX_X11_NO_SHM=1 sends every picture through XPutImage (as for a remote display).
   const char* NoShm = std::getenv("LX_X11_NO_SHM");
   X->Shm = XShmQueryExtension(D) == True && (NoShm == nullptr || *NoShm == '\0' || *NoShm == '0');
@@ -1037,6 +1079,7 @@ void Stop() {
   for (auto& W : X->Windows) X->DestroyX(*W);
   X->Windows.clear();
   X->FreeImage(X->RootImg);
+  if (X->Im != nullptr) XCloseIM(X->Im);
   for (auto& [Shape, C] : X->Cursors) XFreeCursor(X->Dpy, C);
   if (X->ArgbMap != 0) XFreeColormap(X->Dpy, X->ArgbMap);
   XCloseDisplay(X->Dpy);

@@ -268,6 +268,38 @@ TEST_F(StdCtrls, EditTakesTypingSelectionAndTheClipboard) {
   EXPECT_EQ(Clipboard()->AsText(), "ab123");
 }
 
+// Characters arrive whole: one whose low byte is a control code (U+0105 ends in 0x05, U+010D
+// in Return, U+0109 in Tab) is typed as itself, in an edit and in a memo that wants Return and Tab.
+TEST_F(StdCtrls, EditAndMemoTypeWholeCodePoints) {
+  auto* Edit = Make<TEdit>(Form.get(), 10, 10, 150, 21);
+  auto* Memo = Make<TMemo>(Form.get(), 10, 40, 200, 100);
+  Memo->SetWantTabs(true);
+  Form->Show();
+  const unsigned Typed[] = {0x430, 0x436, 0x416, 0x44F, 0x105, 0x142, 0x20AC,
+                            0x10D, 0x109, 0x108, 0x11B, 0x1F600, 'a'};
+  const std::string Expected =
+      "\u0430\u0436\u0416\u044F\u0105\u0142\u20AC\u010D\u0109\u0108\u011B\U0001F600a";
+  for (TCustomEdit* E : {static_cast<TCustomEdit*>(Edit), static_cast<TCustomEdit*>(Memo)}) {
+    E->SetFocus();
+    for (unsigned C : Typed) headless::Char(C);
+    Run();
+    EXPECT_EQ(E->Text(), Expected);
+  }
+  EXPECT_EQ(Memo->Lines()->Count(), 1);
+  // Control codes and code points that are no characters type nothing.
+  for (unsigned C : {0x05u, 0x16u, 0x85u, 0xD800u, 0x110000u}) headless::Char(C);
+  Run();
+  EXPECT_EQ(Memo->Text(), Expected);
+  // Ctrl+A selects, then a character replaces the selection.
+  Key('A', kCtrl);
+  headless::Char(0x01);
+  Run();
+  EXPECT_EQ(Memo->SelLength(), static_cast<int>(Expected.size()));
+  headless::Char(0x17C);
+  Run();
+  EXPECT_EQ(Memo->Text(), "\u017C");
+}
+
 TEST_F(StdCtrls, EditSelectsWithTheMouseAndScrollsToTheCaret) {
   auto* Edit = Make<TEdit>(Form.get(), 10, 10, 80, 21);
   Edit->SetText("abcdefghijklmnopqrstuvwxyz");
