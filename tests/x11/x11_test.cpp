@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -599,6 +600,53 @@ TEST_F(X11Test, AnIdleWaitSleepsInPoll) {
       (Cpu1.tv_sec - Cpu0.tv_sec) * 1e3 + (Cpu1.tv_nsec - Cpu0.tv_nsec) / 1e6;
   EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(Wall).count(), 299);
   EXPECT_LT(CpuMs, 15.0);
+}
+
+// Keys pressed by another client (xdotool through XTest) with the server's keyboard set to
+// Russian, Polish and German layouts: each character arrives whole, and Control combinations
+// give their control character only, also on a Cyrillic layout.
+TEST_F(X11Test, KeysOfEveryLayoutTypeTheirCharacters) {
+  if (std::system("command -v xdotool > /dev/null && command -v setxkbmap > /dev/null") != 0) {
+    GTEST_SKIP() << "xdotool or setxkbmap is not installed (scripts/setup.sh installs them)";
+  }
+  HWND Form = Make("X11Red", WS_POPUP | WS_VISIBLE, 0, Bounds(100, 300, 200, 100));
+  Settle();
+  SetFocus(Form);
+  XSetInputFocus(Probe, x11::XWindowOf(Form), RevertToParent, CurrentTime);
+  XSync(Probe, False);
+  struct {
+    const char* Layout;
+    const char* Keys;
+    std::vector<WPARAM> Chars;
+  } const Cases[] = {
+      {"ru", "Cyrillic_a Cyrillic_zhe Cyrillic_ZHE Cyrillic_ya ctrl+Cyrillic_es",
+       {0x430, 0x436, 0x416, 0x44F, 0x03}},
+      {"pl", "aogonek lstroke ctrl+a ctrl+v", {0x105, 0x142, 0x01, 0x16}},
+      {"de", "EuroSign ctrl+z ctrl+x", {0x20AC, 0x1A, 0x18}},
+  };
+  auto Chars = [&] {
+    std::vector<WPARAM> Out;
+    for (const TRecorded& R : gRecorded) {
+      if (R.Msg == WM_CHAR) Out.push_back(R.wParam);
+    }
+    return Out;
+  };
+  for (const auto& C : Cases) {
+    const std::string SetLayout = std::string("setxkbmap ") + C.Layout;
+    if (std::system(SetLayout.c_str()) != 0) {
+      std::printf("layout %s is not available here\n", C.Layout);
+      continue;
+    }
+    Settle();
+    gRecorded.clear();
+    const std::string Press = std::string("xdotool key --delay 20 ") + C.Keys;
+    ASSERT_EQ(std::system(Press.c_str()), 0) << Press;
+    EXPECT_TRUE(PumpUntil([&] { return Chars().size() >= C.Chars.size(); })) << C.Layout;
+    PumpFor(100);  // nothing more arrives
+    EXPECT_EQ(Chars(), C.Chars) << C.Layout;
+  }
+  ASSERT_EQ(std::system("setxkbmap us"), 0);
+  Settle();
 }
 
 TEST(X11Keys, KeySymbolsMapToVirtualKeysAndCharacters) {
