@@ -88,6 +88,7 @@ class TCustomEdit : public TCustomControl {
   void KeyPress(char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   bool WantsKey(WORD Key) const override;
   virtual void Change();
 
@@ -117,6 +118,10 @@ class TCustomEdit : public TCustomControl {
   static int NextChar(const std::string& S, int Pos);
   static int PrevChar(const std::string& S, int Pos);
   void ReplaceRange(int Start, int Length, const std::string& S);
+  // Inserts pasted text in place of the selection (line breaks kept only where MultiLine).
+  void PasteText(const std::string& Src);
+  // Makes the selected text the primary selection, as X11 programs do.
+  void OfferSelection();
   // Whether Key stands for the character being typed, one above ASCII.
   bool TypedAboveAscii(char Key) const { return lx::TypedAboveAscii(FTypedChar, Key); }
 

@@ -218,9 +218,18 @@ void TCustomEdit::CutToClipboard() {
 }
 
 void TCustomEdit::PasteFromClipboard() {
-  if (FReadOnly || !Clipboard()->HasText()) return;
+  if (FReadOnly) return;
+  // One read: on a shared display each asks the clipboard's owner.
+  PasteText(Clipboard()->AsText());
+}
+
+void TCustomEdit::OfferSelection() {
+  if (SelLength() > 0) PrimarySelection()->SetAsText(SelText());
+}
+
+void TCustomEdit::PasteText(const std::string& Src) {
+  if (FReadOnly || Src.empty()) return;
   std::string S;
-  const std::string& Src = Clipboard()->AsText();
   for (std::size_t I = 0; I < Src.size(); ++I) {
     const char C = Src[I];
     if (C == '\r' || C == '\n') {
@@ -400,7 +409,10 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
     case 'Z':
       if (!Ctrl) return;
       if (Key == 'Z' && !FReadOnly) Undo();
-      if (Key == 'A') SelectAll();
+      if (Key == 'A') {
+        SelectAll();
+        OfferSelection();
+      }
       if (Key == 'C') CopyToClipboard();
       if (Key == 'X') CutToClipboard();
       if (Key == 'V') PasteFromClipboard();
@@ -434,6 +446,16 @@ void TCustomEdit::KeyPress(char& Key) {
 
 void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button == mbMiddle) {
+    // The middle button pastes the primary selection where it points.
+    if (FReadOnly) return;
+    if (CanFocus() && !Focused()) SetFocus();
+    const std::string Primary = PrimarySelection()->AsText();
+    if (Primary.empty()) return;
+    MoveCaret(PointToPos({X, Y}), false);
+    PasteText(Primary);
+    return;
+  }
   if (Button != mbLeft) return;
   if (CanFocus() && !Focused()) SetFocus();
   const int P = PointToPos({X, Y});
@@ -446,9 +468,15 @@ void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     while (B < N && IsWordChar(FText[static_cast<std::size_t>(B)])) B = NextChar(FText, B);
     FAnchor = A;
     MoveCaret(B, true);
+    OfferSelection();
     return;
   }
   MoveCaret(P, (Shift & ssShift) != 0);
+}
+
+void TCustomEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (Button == mbLeft) OfferSelection();
 }
 
 void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {

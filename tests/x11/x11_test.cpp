@@ -2,6 +2,7 @@
 // connection, the probe, reads the root window and sends events, as another client would.
 #include <gtest/gtest.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/backends/x11/x11.h"
 #include "platform/backends/x11/x11_keys.h"
 #include "platform/ui/application.h"
+#include "platform/ui/clipbrd.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
 
@@ -647,6 +649,60 @@ TEST_F(X11Test, KeysOfEveryLayoutTypeTheirCharacters) {
   }
   ASSERT_EQ(std::system("setxkbmap us"), 0);
   Settle();
+}
+
+// The clipboard and the primary selection are the display's: text another program (xclip)
+// put there is read here, and text copied here is read by it while our loop serves it.
+TEST_F(X11Test, ClipboardIsSharedWithOtherPrograms) {
+  if (std::system("command -v xclip > /dev/null") != 0) {
+    GTEST_SKIP() << "xclip is not installed (scripts/setup.sh installs it)";
+  }
+  char Dir[] = "/tmp/lx_clip_XXXXXX";
+  ASSERT_NE(mkdtemp(Dir), nullptr);
+  const std::string Out = std::string(Dir) + "/out";
+  auto ReadOut = [&] {
+    std::string S;
+    if (FILE* F = std::fopen(Out.c_str(), "rb")) {
+      char Buf[256];
+      std::size_t N;
+      while ((N = std::fread(Buf, 1, sizeof(Buf), F)) > 0) S.append(Buf, N);
+      std::fclose(F);
+    }
+    return S;
+  };
+  const struct {
+    const char* Name;
+    TClipboard* Board;
+  } Boards[] = {{"clipboard", Clipboard()}, {"primary", PrimarySelection()}};
+  for (const auto& B : Boards) {
+    // xclip stays in the background as the owner until someone else takes the selection.
+    const std::string In = std::string("printf '\\320\\266 \\304\\205 x' | xclip -selection ") +
+                           B.Name + " -i";
+    const Atom Sel = XInternAtom(Probe, B.Name == std::string("clipboard") ? "CLIPBOARD" : "PRIMARY",
+                                 False);
+    const Window Before = XGetSelectionOwner(Probe, Sel);
+    ASSERT_EQ(std::system(In.c_str()), 0);
+    // xclip takes the selection in its background process, after the command returned.
+    ASSERT_TRUE(PumpUntil([&] {
+      const Window W = XGetSelectionOwner(Probe, Sel);
+      return W != 0 && W != Before;
+    })) << B.Name;
+    EXPECT_TRUE(B.Board->HasText()) << B.Name;
+    EXPECT_EQ(B.Board->AsText(), "\u0436 \u0105 x") << B.Name;
+
+    B.Board->SetAsText("\u20AC copied");
+    EXPECT_EQ(B.Board->AsText(), "\u20AC copied");
+    std::remove(Out.c_str());
+    const std::string Read = std::string("xclip -selection ") + B.Name + " -o > " + Out + " &";
+    ASSERT_EQ(std::system(Read.c_str()), 0);
+    EXPECT_TRUE(PumpUntil([&] { return ReadOut() == "\u20AC copied"; })) << B.Name << ": " << ReadOut();
+  }
+  // Cleared, the clipboard has no owner and no text; a read returns at once.
+  Clipboard()->Clear();
+  EXPECT_FALSE(Clipboard()->HasText());
+  EXPECT_EQ(Clipboard()->AsText(), "");
+  std::remove(Out.c_str());
+  rmdir(Dir);
 }
 
 TEST(X11Keys, KeySymbolsMapToVirtualKeysAndCharacters) {

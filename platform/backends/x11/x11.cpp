@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/backends/x11/x11_keys.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/backend_hooks.h"
 #include "platform/ui/clock.h"
 #include "platform/graphics/composition.h"
@@ -123,6 +124,13 @@ class TX11 final : public TBackendHooks {
   bool Shape = false;
   bool Compositor = false;
   XErrorHandler OldHandler = nullptr;
+  // The selections we own (clipboard, primary), served from an unmapped window of our own.
+  Window SelWin = 0;
+  Atom Selections[2] = {0, 0};
+  Atom Targets = 0, Text = 0, SelProperty = 0, Incr = 0;
+  std::string SelText[2];
+  bool SelOwned[2] = {false, false};
+  Time LastTime = CurrentTime;  // of the last user event: selections are taken at that moment
   XIM Im = nullptr;  // the input method (the server's keyboard map and compose, or XMODIFIERS')
 
   Atom WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, MotifHints = 0,
@@ -843,6 +851,130 @@ class TX11 final : public TBackendHooks {
     }
   }
 
+  // ---- Selections ----------------------------------------------------------------------------
+
+  bool SetSelectionText(int Which, const std::string* Value) override {
+    if (Which < 0 || Which > 1) return false;
+    if (Value == nullptr) {
+      if (SelOwned[Which] && XGetSelectionOwner(Dpy, Selections[Which]) == SelWin) {
+        XSetSelectionOwner(Dpy, Selections[Which], 0, LastTime);
+      }
+      SelOwned[Which] = false;
+      SelText[Which].clear();
+      XFlush(Dpy);
+      return true;
+    }
+    SelText[Which] = *Value;
+    XSetSelectionOwner(Dpy, Selections[Which], SelWin, LastTime);
+    SelOwned[Which] = XGetSelectionOwner(Dpy, Selections[Which]) == SelWin;
+    return true;
+  }
+
+  bool GetSelectionText(int Which, std::string& Out, bool& Has) override {
+    Out.clear();
+    Has = false;
+    if (Which < 0 || Which > 1) return false;
+    const Window Owner = XGetSelectionOwner(Dpy, Selections[Which]);
+    if (Owner == 0) return true;
+    if (Owner == SelWin && SelOwned[Which]) {
+      Out = SelText[Which];
+      Has = true;
+      return true;
+    }
+    // Ask for UTF-8, then for Latin-1 from owners that have no UTF-8.
+    for (const Atom Target : {Utf8String, static_cast<Atom>(XA_STRING)}) {
+      XDeleteProperty(Dpy, SelWin, SelProperty);
+      XConvertSelection(Dpy, Selections[Which], Target, SelProperty, SelWin, LastTime);
+      XEvent E;
+      if (!WaitSelectionNotify(E)) return true;  // a dead owner: no text
+      if (E.xselection.property == 0) continue;  // refused this target
+      Atom Type = 0;
+      int Format = 0;
+      unsigned long N = 0, After = 0;
+      unsigned char* Data = nullptr;
+      if (XGetWindowProperty(Dpy, SelWin, SelProperty, 0, 0x1000000, True, AnyPropertyType, &Type,
+                             &Format, &N, &After, &Data) != Success) {
+        return true;
+      }
+      // Transfers in pieces (INCR) are not read: such a text counts as none.
+      if (Data != nullptr && Format == 8 && Type != Incr) {
+        const std::string Bytes(reinterpret_cast<const char*>(Data), N);
+        if (Target == Utf8String) {
+          Out = Bytes;
+        } else {
+          for (const char C : Bytes) AppendUtf8(Out, static_cast<unsigned char>(C));
+        }
+        Has = true;
+      }
+      if (Data != nullptr) XFree(Data);
+      return true;
+    }
+    return true;
+  }
+
+  // Waits for the owner's answer, at most a second: a hung owner must not hang the program.
+  // Other events stay queued for the pump.
+  bool WaitSelectionNotify(XEvent& E) {
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    XFlush(Dpy);
+    for (;;) {
+      if (XCheckTypedWindowEvent(Dpy, SelWin, SelectionNotify, &E)) return true;
+      const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            Until - std::chrono::steady_clock::now())
+                            .count();
+      if (Left <= 0) return false;
+      pollfd P{ConnectionNumber(Dpy), POLLIN, 0};
+      poll(&P, 1, static_cast<int>(Left));
+      // Read what arrived into the queue without handling it.
+      XEventsQueued(Dpy, QueuedAfterReading);
+    }
+  }
+
+  // Another program asks for a selection we own.
+  void SelectionRequested(const XSelectionRequestEvent& R) {
+    XEvent Reply{};
+    Reply.xselection.type = SelectionNotify;
+    Reply.xselection.display = Dpy;
+    Reply.xselection.requestor = R.requestor;
+    Reply.xselection.selection = R.selection;
+    Reply.xselection.target = R.target;
+    Reply.xselection.time = R.time;
+    Reply.xselection.property = 0;
+    const int Which = R.selection == Selections[0] ? 0 : R.selection == Selections[1] ? 1 : -1;
+    // Old clients name no property: the target's name serves.
+    const Atom Property = R.property != 0 ? R.property : R.target;
+    if (Which >= 0 && SelOwned[Which]) {
+      const std::string& S = SelText[Which];
+      // What fits in one request; larger texts would need transfers in pieces.
+      const std::size_t Limit = static_cast<std::size_t>(XMaxRequestSize(Dpy)) * 4 - 256;
+      if (R.target == Targets) {
+        const Atom Offered[] = {Targets, Utf8String, Text, XA_STRING};
+        XChangeProperty(Dpy, R.requestor, Property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(Offered), 4);
+        Reply.xselection.property = Property;
+      } else if ((R.target == Utf8String || R.target == Text) && S.size() <= Limit) {
+        XChangeProperty(Dpy, R.requestor, Property, Utf8String, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(S.data()),
+                        static_cast<int>(S.size()));
+        Reply.xselection.property = Property;
+      } else if (R.target == XA_STRING && S.size() <= Limit) {
+        // Latin-1: characters beyond it become '?'.
+        std::string L;
+        std::size_t I = 0;
+        while (I < S.size()) {
+          char32_t C = 0;
+          L += DecodeUtf8(S, I, C) && C <= 0xFF ? static_cast<char>(C) : '?';
+        }
+        XChangeProperty(Dpy, R.requestor, Property, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(L.data()),
+                        static_cast<int>(L.size()));
+        Reply.xselection.property = Property;
+      }
+    }
+    XSendEvent(Dpy, R.requestor, False, NoEventMask, &Reply);
+    XFlush(Dpy);
+  }
+
   // ---- Events --------------------------------------------------------------------------------
 
   void ReadEvents() {
@@ -875,6 +1007,7 @@ class TX11 final : public TBackendHooks {
       }
       case ButtonPress:
       case ButtonRelease: {
+        LastTime = E.xbutton.time;
         const TPoint P{E.xbutton.x_root, E.xbutton.y_root};
         const bool Down = E.type == ButtonPress;
         switch (E.xbutton.button) {
@@ -913,6 +1046,15 @@ class TX11 final : public TBackendHooks {
           if (TXWindow* X = FindId(E.xclient.window)) PostMessage(X->W, WM_CLOSE, 0, 0);
         }
         break;
+      case SelectionRequest: SelectionRequested(E.xselectionrequest); break;
+      case SelectionClear:
+        for (int I = 0; I < 2; ++I) {
+          if (E.xselectionclear.selection == Selections[I]) {
+            SelOwned[I] = false;
+            SelText[I].clear();
+          }
+        }
+        break;
       case MappingNotify:
         if (E.xmapping.request == MappingKeyboard || E.xmapping.request == MappingModifier) {
           XRefreshKeyboardMapping(&E.xmapping);
@@ -923,6 +1065,7 @@ class TX11 final : public TBackendHooks {
   }
 
   void Key(XKeyEvent& K) {
+    LastTime = K.time;
     const KeySym Plain = XLookupKeysym(&K, 0);
     UINT Vk = VirtualKeyOfKeySym(Plain);
     // Letters of a non-Latin layout still are the keys of Ctrl+C and the like.
@@ -1051,6 +1194,18 @@ bool Start(const char* DisplayName) {
   X->NetWmOpacity = XInternAtom(D, "_NET_WM_WINDOW_OPACITY", False);
   X->NetWmState = XInternAtom(D, "_NET_WM_STATE", False);
   X->StateAbove = XInternAtom(D, "_NET_WM_STATE_ABOVE", False);
+  X->Selections[0] = XInternAtom(D, "CLIPBOARD", False);
+  X->Selections[1] = XA_PRIMARY;
+  X->Targets = XInternAtom(D, "TARGETS", False);
+  X->Text = XInternAtom(D, "TEXT", False);
+  X->SelProperty = XInternAtom(D, "LX_SELECTION", False);
+  X->Incr = XInternAtom(D, "INCR", False);
+  {
+    XSetWindowAttributes A{};
+    A.event_mask = PropertyChangeMask;
+    X->SelWin = XCreateWindow(D, X->Root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                              CWEventMask, &A);
+  }
   // Held keys repeat as presses only, without a release before each.
   XkbSetDetectableAutoRepeat(D, True, nullptr);
   X->CursorName = GetCursor();
@@ -1080,6 +1235,7 @@ void Stop() {
   X->Windows.clear();
   X->FreeImage(X->RootImg);
   if (X->Im != nullptr) XCloseIM(X->Im);
+  if (X->SelWin != 0) XDestroyWindow(X->Dpy, X->SelWin);
   for (auto& [Shape, C] : X->Cursors) XFreeCursor(X->Dpy, C);
   if (X->ArgbMap != 0) XFreeColormap(X->Dpy, X->ArgbMap);
   XCloseDisplay(X->Dpy);

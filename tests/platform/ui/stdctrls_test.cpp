@@ -300,6 +300,42 @@ TEST_F(StdCtrls, EditAndMemoTypeWholeCodePoints) {
   EXPECT_EQ(Memo->Text(), "\u017C");
 }
 
+// What is selected becomes the primary selection; the middle button pastes it where it points
+// (headless: the program's own, as on X11 where it is the display's).
+TEST_F(StdCtrls, MiddleButtonPastesThePrimarySelection) {
+  auto* Edit = Make<TEdit>(Form.get(), 10, 10, 150, 21);
+  auto* Other = Make<TEdit>(Form.get(), 10, 40, 150, 21);
+  Edit->SetText("alpha beta");
+  Other->SetText("xy");
+  Form->Show();
+  ClickAt(Edit, 3, 5);
+  Key('A', kCtrl);
+  EXPECT_EQ(PrimarySelection()->AsText(), "alpha beta");
+  // A drag selects and offers its text when the button goes up.
+  const TPoint P = Edit->ClientToScreen({0, 5});
+  headless::MouseDown(P.X, P.Y);
+  headless::MouseMove(P.X + 25, P.Y);
+  headless::MouseUp(P.X + 25, P.Y);
+  Run();
+  const std::string Dragged = Edit->SelText();
+  EXPECT_FALSE(Dragged.empty());
+  EXPECT_NE(Dragged, "alpha beta");
+  EXPECT_EQ(PrimarySelection()->AsText(), Dragged);
+  // The middle button pastes at the point clicked, leaving the clipboard alone.
+  Clipboard()->SetAsText("clip");
+  ClickAt(Other, 140, 5);
+  const TPoint Q = Other->ClientToScreen({140, 5});
+  headless::Click(Q.X, Q.Y, headless::mbMiddle);
+  Run();
+  EXPECT_EQ(Other->Text(), "xy" + Dragged);
+  EXPECT_EQ(Clipboard()->AsText(), "clip");
+  // Read-only edits take nothing.
+  Other->SetReadOnly(true);
+  headless::Click(Q.X, Q.Y, headless::mbMiddle);
+  Run();
+  EXPECT_EQ(Other->Text(), "xy" + Dragged);
+}
+
 TEST_F(StdCtrls, EditSelectsWithTheMouseAndScrollsToTheCaret) {
   auto* Edit = Make<TEdit>(Form.get(), 10, 10, 80, 21);
   Edit->SetText("abcdefghijklmnopqrstuvwxyz");
