@@ -705,6 +705,38 @@ TEST_F(X11Test, ClipboardIsSharedWithOtherPrograms) {
   rmdir(Dir);
 }
 
+// A window without a sizing frame tells the manager its size as least and greatest, also after
+// the program sizes it; one with the frame sets no limits.
+TEST_F(X11Test, FixedWindowsAskTheManagerForAFixedSize) {
+  HWND Fixed = Make("X11Red", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0,
+                    Bounds(100, 100, 220, 140));
+  HWND Sizable = Make("X11Blue", WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 0,
+                      Bounds(400, 100, 200, 120));
+  Settle();
+  auto Hints = [&](HWND W) {
+    XSizeHints H{};
+    long Supplied = 0;
+    EXPECT_NE(XGetWMNormalHints(Probe, x11::XWindowOf(W), &H, &Supplied), 0);
+    return H;
+  };
+  XSizeHints H = Hints(Fixed);
+  ASSERT_TRUE((H.flags & PMinSize) && (H.flags & PMaxSize));
+  EXPECT_EQ(H.min_width, 220);
+  EXPECT_EQ(H.max_width, 220);
+  EXPECT_EQ(H.min_height, 140);
+  EXPECT_EQ(H.max_height, 140);
+  EXPECT_TRUE(H.flags & USPosition);
+  SetWindowPos(Fixed, nullptr, 0, 0, 260, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle();
+  H = Hints(Fixed);
+  EXPECT_EQ(H.min_width, 260);
+  EXPECT_EQ(H.max_width, 260);
+  EXPECT_EQ(H.min_height, 150);
+  EXPECT_EQ(H.max_height, 150);
+  H = Hints(Sizable);
+  EXPECT_FALSE(H.flags & (PMinSize | PMaxSize));
+}
+
 TEST(X11Keys, KeySymbolsMapToVirtualKeysAndCharacters) {
   struct {
     unsigned long Sym;

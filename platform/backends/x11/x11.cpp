@@ -534,15 +534,7 @@ class TX11 final : public TBackendHooks {
       }
     }
 
-    // The manager places the window where the window system has it.
-    XSizeHints* Hints = XAllocSizeHints();
-    Hints->flags = USPosition | USSize | PPosition | PSize;
-    Hints->x = X.Rect.Left;
-    Hints->y = X.Rect.Top;
-    Hints->width = X.Rect.Width();
-    Hints->height = X.Rect.Height();
-    XSetWMNormalHints(Dpy, X.Id, Hints);
-    XFree(Hints);
+    SetSizeHints(X);
     XWMHints* WmHints = XAllocWMHints();
     WmHints->flags = InputHint;
     WmHints->input = (TopLevelView(T).ExStyle & WS_EX_NOACTIVATE) ? False : True;
@@ -696,6 +688,24 @@ class TX11 final : public TBackendHooks {
     }
   }
 
+  // The manager places the window where the window system has it; a window without a sizing
+  // frame gets its size as both least and greatest, so the manager offers no resizing.
+  void SetSizeHints(TXWindow& X) {
+    XSizeHints* Hints = XAllocSizeHints();
+    Hints->flags = USPosition | USSize | PPosition | PSize;
+    Hints->x = X.Rect.Left;
+    Hints->y = X.Rect.Top;
+    Hints->width = X.Rect.Width();
+    Hints->height = X.Rect.Height();
+    if (!(TopLevelView(X.W).Style & WS_THICKFRAME)) {
+      Hints->flags |= PMinSize | PMaxSize;
+      Hints->min_width = Hints->max_width = std::max(1, X.Rect.Width());
+      Hints->min_height = Hints->max_height = std::max(1, X.Rect.Height());
+    }
+    XSetWMNormalHints(Dpy, X.Id, Hints);
+    XFree(Hints);
+  }
+
   // Brings one shown window's X window in step with the window system.
   void Sync(TXWindow& X) {
     TWindow* T = X.W;
@@ -703,6 +713,8 @@ class TX11 final : public TBackendHooks {
     if (TopLevelView(T).Rect != X.Rect) {
       const bool Sized = TopLevelView(T).Rect.Width() != X.Rect.Width() || TopLevelView(T).Rect.Height() != X.Rect.Height();
       X.Rect = TopLevelView(T).Rect;
+      // The fixed size moves with a size the program sets.
+      if (Sized && !(X.Kind & kOverride) && !(TopLevelView(T).Style & WS_THICKFRAME)) SetSizeHints(X);
       XMoveResizeWindow(Dpy, X.Id, X.Rect.Left, X.Rect.Top,
                         static_cast<unsigned>(X.Rect.Width()),
                         static_cast<unsigned>(X.Rect.Height()));
@@ -1153,6 +1165,17 @@ bool Start(const char* DisplayName) {
   if (D == nullptr) return false;
   const int S = DefaultScreen(D);
   if (!Supported(D, S)) {
+    // Pictures go to the server as they are in memory (8 bits a channel, red in bits 16-23):
+    // say which display this is and what to start instead, rather than fall back unexplained.
+    const Visual* V = DefaultVisual(D, S);
+    std::fprintf(stderr,
+                 "lumivex: display %s is not used: its default visual is %d bits deep (masks "
+                 "%06lx/%06lx/%06lx%s); the X11 back end draws on 24- or 32-bit true-colour "
+                 "visuals with 8 bits a channel in RGB order only. Run the X server at depth 24 "
+                 "(for example Xvfb :1 -screen 0 1280x800x24, or DefaultDepth 24 in its "
+                 "configuration).\n",
+                 DisplayString(D), DefaultDepth(D, S), V->red_mask, V->green_mask, V->blue_mask,
+                 V->c_class == TrueColor ? "" : ", not true colour");
     XCloseDisplay(D);
     return false;
   }
