@@ -8,6 +8,7 @@
 #include "platform/core/classes.h"
 #include "platform/core/typinfo.h"
 #include "platform/ui/application.h"
+#include "platform/core/startup.h"
 #include "raster/lx_utils.h"
 #include "raster/ui/lx_controlutils.h"
 
@@ -187,6 +188,7 @@ void TlxAnimation::ExecuteImage(TCanvas* Canvas, int X, int Y) {
 }
 
 void TlxAnimation::ShowDesigner() {
+  Initialize();  // installs the editor
   if (gDesigner != nullptr) gDesigner(this);
 }
 

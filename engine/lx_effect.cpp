@@ -133,6 +133,8 @@ void FreeSlotBuffers(TlxMultiSlot& S) {
   std::vector<std::uint8_t>().swap(S.AlphaRow);
   S.MapDestWidth = S.MapDestHeight = 0;
   S.BufferSize = 0;
+  S.ReverseSource.reset();
+  S.ReverseDest.reset();
   S.WorkImage.reset();
 }
 
@@ -205,12 +207,28 @@ struct TBusyGuard {
   }
 };
 
-int PercentOf(const TlxMultiSlot& S) {
+// Whether the step's time has reached the end of the transition: the last frame, at 100
+// percent whatever the curve. A curve that reaches 100 percent early therefore still lasts the
+// whole Time, and one that overshoots (lxeOutBack) comes back before the end.
+bool TimeIsUp(const TlxMultiSlot& S) {
   const int Time = S.Animation ? S.Animation->Time() : 0;
-  if (Time <= 0) return 100;  // an unclamped Time from Assign must not divide by zero
+  if (Time <= 0) return true;  // an unclamped Time from Assign must not divide by zero
   const double Ratio = static_cast<double>(S.ElapsedMs) / Time * 100.0;
-  if (Ratio >= 100.0) return 100;
-  return std::min(100, RoundEven(Ratio));
+  return Ratio >= 100.0 || RoundEven(Ratio) >= 100;
+}
+
+// The percent of a step before the end: the elapsed fraction of Time through the curve,
+// rounded with ties to even and kept inside 0..100.
+int PercentOf(const TlxMultiSlot& S) {
+  if (TimeIsUp(S)) return 100;
+  const double Fraction = static_cast<double>(S.ElapsedMs) / S.Animation->Time();
+  const TlxEasing Easing = S.Animation->Easing();
+  // Linear computes exactly as it always has, so its frames stay bit for bit the same.
+  if (Easing == lxeLinear)
+    return RoundEven(static_cast<double>(S.ElapsedMs) / S.Animation->Time() * 100.0);
+  const double Eased = EaseFraction(Easing, Fraction) * 100.0;
+  if (!(Eased > 0.0)) return 0;  // also a NaN
+  return RoundEven(std::min(Eased, 100.0));
 }
 
 void StepSlot(TlxMultiSlot& S) {
@@ -219,10 +237,11 @@ void StepSlot(TlxMultiSlot& S) {
   if (S.Busy) return;
   S.Busy = true;
   TBusyGuard Guard{S};
+  const bool Last = TimeIsUp(S);
   const int Percent = PercentOf(S);
   ComposeSlotFrame(S, static_cast<std::uint8_t>(Percent));
   if (S.Canvas && S.WorkImage) S.WorkImage->Draw(S.Canvas, S.X, S.Y);
-  if (Percent == 100) StopSlot(S, false);
+  if (Last) StopSlot(S, false);
 }
 
 // A step that fails (an effect that throws, memory running out) would fail again on every
@@ -395,6 +414,8 @@ void TlxAnimationRec::Assign(TPersistent* Source) {
     FTileCount = Rec->FTileCount;
     FEffect = Rec->FEffect;
     FRotation = Rec->FRotation;
+    FEasing = Rec->FEasing;
+    FReverse = Rec->FReverse;
     return;
   }
   TComponent::Assign(Source);
@@ -536,6 +557,10 @@ bool PrepareSlot(TlxMultiSlot& S, TlxBitmap* SourceImage, TlxBitmap* DestImage,
   FreeSlotBuffers(S);
   S.WorkImage = std::make_unique<TlxBitmap>();
   S.WorkImage->SetSize(SourceImage->Width(), SourceImage->Height());
+  S.Reversed = Animation->Reverse();
+  if (S.Reversed) PrepareReverseImages(S);
+  // From here on the composition's pictures (exchanged copies when reversed).
+  TReverseView View(S);
 
   // Settings copied by Assign are not clamped; a grid needs at least one pixel per cell.
   const int Res = std::max(1, Animation->Resolution());

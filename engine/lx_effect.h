@@ -17,6 +17,23 @@ namespace lx {
 
 enum TlxProcKind { pkFade, pkSlide, pkManual };
 enum TlxRotation { krNone, krRotate90, krRotate180, krRotate270 };
+// How the elapsed fraction of a transition's Time becomes its progress.
+enum TlxEasing {
+  lxeLinear,
+  lxeInQuad,
+  lxeOutQuad,
+  lxeInOutQuad,
+  lxeInCubic,
+  lxeOutCubic,
+  lxeInOutCubic,
+  lxeInOutSine,
+  lxeOutBack,
+  lxeOutBounce
+};
+
+// The progress (0 at the start, 1 at the end) after Fraction (0..1) of the time has passed.
+// lxeOutBack overshoots 1 on its way; callers clamp.
+double EaseFraction(TlxEasing Easing, double Fraction);
 
 // One cell of a cell effect's grid: which destination cell shows here, and whether the
 // procedure wrote it (Alpha 255) or left it (Alpha 0, pointing at cell 0, 0).
@@ -122,6 +139,12 @@ class TlxAnimationRec : public TComponent {
   void SetTileCount(int Value);  // 1..20
   int Time() const { return FTime; }
   void SetTime(int Value);  // 50..9000 ms
+  TlxEasing Easing() const { return FEasing; }
+  void SetEasing(TlxEasing Value) { FEasing = Value; }
+  // Plays the effect backwards: at percent p the effect's frame at 100 - p with the two
+  // pictures' roles exchanged, so the transition still goes from the old look to the new.
+  bool Reverse() const { return FReverse; }
+  void SetReverse(bool Value) { FReverse = Value; }
 
  protected:
   std::unique_ptr<TBitmap> FBitmap;
@@ -131,6 +154,8 @@ class TlxAnimationRec : public TComponent {
   TlxRotation FRotation = krNone;
   int FTileCount = 1;
   int FTime = 400;
+  TlxEasing FEasing = lxeLinear;
+  bool FReverse = false;
 };
 
 // A stopwatch on the high-resolution counter.

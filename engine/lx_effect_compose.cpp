@@ -386,8 +386,52 @@ void PrepareBitmapMap(TlxMultiSlot& S) {
   }
 }
 
-void ComposeSlotFrameWith(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
-                          const TlxPixelOps& Ops) {
+namespace {
+
+// Copies the pixels of From that fall inside To, from the top-left corner, as they are.
+void CopyPixels(const TlxBitmap& From, TlxBitmap& To) {
+  const int W = std::min(From.Width(), To.Width());
+  const int H = std::min(From.Height(), To.Height());
+  for (int Y = 0; Y < H; ++Y)
+    std::copy_n(From.Bits() + static_cast<std::size_t>(Y) * From.Width(), W,
+                To.Bits() + static_cast<std::size_t>(Y) * To.Width());
+}
+
+}  // namespace
+
+void PrepareReverseImages(TlxMultiSlot& S) {
+  if (!S.SourceImage || !S.DestImage) return;
+  const int W = S.SourceImage->Width(), H = S.SourceImage->Height();
+  // The new look on the frame's size: where the destination is smaller than the source, the
+  // source stays, as at the end of a forward transition.
+  S.ReverseSource = std::make_unique<TlxBitmap>();
+  S.ReverseSource->SetSize(W, H);
+  CopyPixels(*S.SourceImage, *S.ReverseSource);
+  CopyPixels(*S.DestImage, *S.ReverseSource);
+  S.ReverseDest = std::make_unique<TlxBitmap>();
+  S.ReverseDest->SetSize(W, H);
+  CopyPixels(*S.SourceImage, *S.ReverseDest);
+}
+
+TReverseView::TReverseView(TlxMultiSlot& Slot) : FSlot(Slot) {
+  if (!Slot.Reversed || !Slot.ReverseSource || !Slot.ReverseDest) return;
+  FSource = Slot.SourceImage;
+  FDest = Slot.DestImage;
+  Slot.SourceImage = Slot.ReverseSource.get();
+  Slot.DestImage = Slot.ReverseDest.get();
+  FSwapped = true;
+}
+
+TReverseView::~TReverseView() {
+  if (!FSwapped) return;
+  FSlot.SourceImage = FSource;
+  FSlot.DestImage = FDest;
+}
+
+namespace {
+
+void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
+                        const TlxPixelOps& Ops) {
   if (!S.SourceImage || !S.DestImage || !S.WorkImage) return;
   if (!S.BitmapDriven && (!S.Item)) return;
   Percent = std::min<std::uint8_t>(Percent, 100);
@@ -422,6 +466,22 @@ void ComposeSlotFrameWith(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Pat
     return;
   }
   if (S.Item->Proc().Manual) ComposeManual(S, Percent);
+}
+
+}  // namespace
+
+void ComposeSlotFrameWith(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
+                          const TlxPixelOps& Ops) {
+  if (!S.SourceImage || !S.DestImage || !S.WorkImage) return;
+  Percent = std::min<std::uint8_t>(Percent, 100);
+  // A reversed transition shows at p the effect's frame at 100 - p between the exchanged
+  // pictures.
+  if (S.Reversed && S.ReverseSource && S.ReverseDest) {
+    TReverseView View(S);
+    ComposeEffectFrame(S, static_cast<std::uint8_t>(100 - Percent), Path, Ops);
+    return;
+  }
+  ComposeEffectFrame(S, Percent, Path, Ops);
 }
 
 void ComposeSlotFrame(TlxMultiSlot& Slot, std::uint8_t Percent) {

@@ -32,6 +32,14 @@ struct TlxMultiSlot {
   int X = 0;
   int Y = 0;
 
+  // A reversed transition (its settings' Reverse at the start) composes the effect backwards
+  // between private copies taken at the start: ReverseSource holds the new look (the
+  // destination, on the source's size), ReverseDest the old look, whose alpha the composition
+  // overwrites; the caller's source is never written.
+  bool Reversed = false;
+  std::unique_ptr<TlxBitmap> ReverseSource;
+  std::unique_ptr<TlxBitmap> ReverseDest;
+
   // Lookup tables of the row-wise mask composition, built once per transition: for every
   // destination column and row the mask column and row that ScaleMaskToAlpha would read
   // (-1 where no tile covers it), and one row of expanded alpha bytes.
@@ -72,6 +80,25 @@ bool PrepareSlot(TlxMultiSlot& Slot, TlxBitmap* SourceImage, TlxBitmap* DestImag
 // Ends the transition of Slot (no final frame): clears Active and frees the work surface and
 // the buffers (at the end of the step when a step of the slot is under way).
 void ReleaseSlot(TlxMultiSlot& Slot);
+
+// Takes the private copies of a reversed transition from the slot's pictures.
+void PrepareReverseImages(TlxMultiSlot& Slot);
+
+// While it lives, the slot's SourceImage and DestImage are the pictures the effect composes
+// between: the exchanged copies of a reversed transition, else the caller's own.
+class TReverseView {
+ public:
+  explicit TReverseView(TlxMultiSlot& Slot);
+  ~TReverseView();
+  TReverseView(const TReverseView&) = delete;
+  TReverseView& operator=(const TReverseView&) = delete;
+
+ private:
+  TlxMultiSlot& FSlot;
+  bool FSwapped = false;
+  TlxBitmap* FSource = nullptr;
+  TlxBitmap* FDest = nullptr;
+};
 
 // Composes the frame of one step at Percent into the slot's WorkImage (source copy, effect,
 // composition) without drawing it anywhere; the timer's step and the command-line renderer

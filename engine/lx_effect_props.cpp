@@ -9,6 +9,9 @@ namespace lx {
 void RegisterAnimationRecProperties() {
   const TEnumInfo& Rotations =
       EnumType("TlxRotation", {"krNone", "krRotate90", "krRotate180", "krRotate270"});
+  const TEnumInfo& Easings = EnumType(
+      "TlxEasing", {"lxeLinear", "lxeInQuad", "lxeOutQuad", "lxeInOutQuad", "lxeInCubic",
+                    "lxeOutCubic", "lxeInOutCubic", "lxeInOutSine", "lxeOutBack", "lxeOutBounce"});
   // Effect has no default specifier: any label that is not empty is written, the initial
   // "[ RANDOM ] - Random selection" too.
   Published<TlxAnimationRec>("TlxAnimationRec")
@@ -20,7 +23,9 @@ void RegisterAnimationRecProperties() {
       .Enum("Rotation", &TlxAnimationRec::Rotation, &TlxAnimationRec::SetRotation, Rotations,
             krNone)
       .Integer("TileCount", &TlxAnimationRec::TileCount, &TlxAnimationRec::SetTileCount, 1)
-      .Integer("Time", &TlxAnimationRec::Time, &TlxAnimationRec::SetTime, 400);
+      .Integer("Time", &TlxAnimationRec::Time, &TlxAnimationRec::SetTime, 400)
+      .Enum("Easing", &TlxAnimationRec::Easing, &TlxAnimationRec::SetEasing, Easings, lxeLinear)
+      .Boolean("Reverse", &TlxAnimationRec::Reverse, &TlxAnimationRec::SetReverse, false);
 }
 
 }  // namespace lx

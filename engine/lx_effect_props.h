@@ -3,7 +3,8 @@
 
 namespace lx {
 
-// Declares Bitmap, Effect, Enabled, Resolution, Rotation, TileCount and Time with their
+// Declares Bitmap, Effect, Enabled, Resolution, Rotation, TileCount, Time, Easing and
+// Reverse with their
 // streamed defaults; the engine's start-up calls it. Calling it again changes nothing.
 void RegisterAnimationRecProperties();
 

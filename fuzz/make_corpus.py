@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the fuzzers' seed corpora: small BMP, PNG, JPEG and surface-stream files that cover
-the paths of each reader (every BMP depth, RLE8, top-down rows; every PNG colour type and depth,
-tRNS, Adam7; baseline, progressive, grey, restart and CMYK JPEG). Run it from anywhere; it
-rewrites fuzz/corpus/{bmp,png,jpeg,surface_stream}. The JPEG seeds need a C compiler and
+"""Writes the fuzzers' seed corpora: small BMP, PNG, JPEG, PCX, surface-stream and bitmap-link
+files that cover the paths of each reader (every BMP depth, RLE8, top-down rows; every PNG
+colour type and depth, tRNS, Adam7; baseline, progressive, grey, restart and CMYK JPEG; encoded
+and raw PCX, several planes, no palette). Run it from anywhere; it rewrites
+fuzz/corpus/{bmp,png,jpeg,pcx,surface_stream,bitmap_link}. The JPEG seeds need a C compiler and
 libjpeg's headers."""
 import os
 import shutil
@@ -255,6 +256,52 @@ def make_surface():
     write(out, "zero.bin", surface("z", 0, 5, stored_h=5))
 
 
+# ---- PCX -------------------------------------------------------------------------------------
+
+def pcx(w, h, bpl, data, version=5, encoding=1, planes=1, x0=0, y0=0, trailer=True):
+    head = struct.pack("<BBBBHHHHHH48sBBHHHH54s", 10, version, encoding, 8, x0, y0, x0 + w - 1,
+                       y0 + h - 1, 72, 72, bytes(48), 0, planes, bpl, 1, 0, 0, bytes(54))
+    tail = bytes([12]) + bytes(colour(i, 0)[c] for i in range(256) for c in range(3))
+    return head + bytes(data) + (tail if trailer else b"")
+
+
+def pcx_rle(raw):
+    out, i = bytearray(), 0
+    while i < len(raw):
+        n = 1
+        while i + n < len(raw) and raw[i + n] == raw[i] and n < 63:
+            n += 1
+        out += bytes([raw[i]]) if n == 1 and raw[i] < 0xC0 else bytes([0xC0 | n, raw[i]])
+        i += n
+    return bytes(out)
+
+
+def make_pcx():
+    out = reset("pcx")
+    rows = bytes((x // 2 * 40 + y) & 255 for y in range(H) for x in range(8))
+    write(out, "rle.pcx", pcx(W, H, 8, pcx_rle(rows)))
+    write(out, "raw.pcx", pcx(W, H, 8, rows, encoding=0))
+    write(out, "planes.pcx", pcx(W, 2, 4, pcx_rle(rows[:24]), planes=3, x0=3, y0=9))
+    write(out, "version3.pcx", pcx(W, H, 8, pcx_rle(rows), version=3, trailer=False))
+    write(out, "runs.pcx", pcx(W, H, 8, bytes([0xC0, 1, 0xFF, 200, 0x3F, 0xC2])))
+
+
+# ---- Bitmap links ----------------------------------------------------------------------------
+
+def link(name, left, top, right, bottom):
+    units = name.encode("utf-16-le")
+    return struct.pack("<i", len(units) // 2) + units + struct.pack("<iiii", left, top, right,
+                                                                     bottom)
+
+
+def make_bitmap_link():
+    out = reset("bitmap_link")
+    write(out, "inside.bin", link("Button", 1, 2, 6, 5))
+    write(out, "past.bin", link("", -3, 2, 40, 9))
+    write(out, "inverted.bin", link("\u00e9", 6, 5, 1, 2))
+    write(out, "huge.bin", link("x", -2**31, -2**31, 2**31 - 1, 2**31 - 1))
+
+
 # ---- Form data with pictures and a font ------------------------------------------------------
 
 def hex_block(data, indent):
@@ -289,5 +336,7 @@ if __name__ == "__main__":
     make_bmp()
     make_png()
     make_jpeg()
+    make_pcx()
     make_surface()
+    make_bitmap_link()
     make_formdata_pictures()

@@ -13,6 +13,8 @@
 
 namespace lx {
 
+class TlxBitmapLink;
+
 using PlxColor = TlxColor*;
 using TlxColorArray = TlxColor[];
 using PlxColorArray = TlxColor*;
@@ -84,6 +86,17 @@ class TlxBitmap : public TPersistent {
   void SaveToStream(TStream* Stream) const;
   void LoadFromStream(TStream* Stream);
   void LoadFromResource(const std::string& ResFileName, const std::string& ResName);
+  // A 256-colour PCX picture from the stream's position; the palette is the stream's last 769
+  // bytes. A first byte other than 10 (not a PCX picture) loads nothing and raises nothing.
+  // A cut header raises EReadError; bad sizes or a missing palette raise EInvalidGraphic; either
+  // way the surface stays as it was. Pixels end opaque; the name and the flags are not touched.
+  void LoadFromPcxStream(TStream* Stream);
+  void LoadFromPcxFile(const std::string& FileName);
+
+  // A new link to the part Rect of this surface, named after it; the caller owns it. The text
+  // form reads the rectangle with StrToRect.
+  std::unique_ptr<TlxBitmapLink> GetBitmapLink(const TRect& Rect);
+  std::unique_ptr<TlxBitmapLink> GetBitmapLink(const std::string& Rect);
 
   // ---- drawing ----
   // A null target, an empty rectangle or one that reaches beyond the integer range draws
@@ -124,14 +137,12 @@ class TlxBitmap : public TPersistent {
   void LineTo(int X, int Y, TlxColor Color);
   void FillRoundRect(const TRect& R, int Radius, TlxColor Color);
   void FillHalftoneRect(const TRect& R, TlxColor Color, TlxColor HalfColor);
-  void FillGradientRect(const TRect& Rect, TlxColor BeginColor, TlxColor EndColor,
-                        bool Vertical);
+  void FillGradientRect(const TRect& Rect, TlxColor BeginColor, TlxColor EndColor, bool Vertical);
   void FillRadialGradientRect(const TRect& Rect, TlxColor BeginColor, TlxColor EndColor,
                               TPoint Pos);
   void FillEllipse(const TRect& R, TlxColor Color);
   void FillPolygon(const std::vector<TPoint>& Points, TlxColor Color);
-  void FillHalftonePolygon(const std::vector<TPoint>& Points, TlxColor Color,
-                           TlxColor HalfColor);
+  void FillHalftonePolygon(const std::vector<TPoint>& Points, TlxColor Color, TlxColor HalfColor);
   void DrawEdge(const TRect& R, TlxColor RaisedColor, TlxColor SunkenColor);
   void DrawBevel(const TRect& R, TlxColor Color, int Width, bool Down);
   void DrawRect(const TRect& R, TlxColor Color);

@@ -9,6 +9,7 @@
 #include "platform/core/typinfo.h"
 #include "platform/graphics/colors.h"
 #include "platform/graphics/imglist.h"
+#include "platform/core/startup.h"
 #include "raster/lx_utils.h"
 
 namespace lx {
@@ -371,6 +372,7 @@ void LoadBitmapFromImageList(TlxBitmap* Bitmap, TCustomImageList* List, int Inde
 
 void DrawGlyphMask(TlxBitmap* Bitmap, TCustomImageList* List, int Index, int Border) {
   if (Bitmap == nullptr || List == nullptr || Bitmap->Empty()) return;
+  Initialize();  // sets the lookup of the PNG lists
   if (GPngEntryLookup != nullptr) {
     if (TlxPngImage* Png = GPngEntryLookup(List, Index)) {
       DrawPngMask(Bitmap, Png, Border);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the include direction, then builds and runs the whole test suite: Release, then
+# Checks the include direction, then builds and runs the whole test suite: Release (and the
+# installed package, see package_test.sh, and the reference documentation), then
 # AddressSanitizer + UndefinedBehaviorSanitizer, then the X11 back end's tests under Xvfb, then
 # each libFuzzer target for a few seconds. No test is retried: a flaky test is a defect.
 set -euo pipefail
@@ -11,6 +12,11 @@ for config in Release asan; do
   echo "=== ${config} ==="
   bash scripts/setup.sh "$config"
   ctest --test-dir "build/${config}" --output-on-failure -j "$(nproc)"
+  if [ "$config" = Release ]; then
+    # Install, find_package, pkg-config and the Debian packages, from the Release build.
+    bash scripts/package_test.sh "build/${config}"
+    bash scripts/docs.sh
+  fi
 done
 if [ -f scripts/x11_test.sh ]; then bash scripts/x11_test.sh build/Release; fi
 LX_FUZZ_SECONDS="${LX_FUZZ_SECONDS:-5}" bash scripts/fuzz.sh

@@ -42,7 +42,7 @@ trap cleanup EXIT
 NUM=99
 for _ in $(seq 20); do
   while [ -e "/tmp/.X${NUM}-lock" ] || [ -e "/tmp/.X11-unix/X${NUM}" ]; do NUM=$((NUM + 1)); done
-  Xvfb ":${NUM}" -screen 0 1280x800x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
+  Xvfb ":${NUM}" -screen 0 1280x800x24 -nolisten tcp -noreset > "$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X${NUM}" ] && break

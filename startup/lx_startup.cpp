@@ -14,10 +14,13 @@
 #include "animation/lx_form.h"
 #include "capture/lx_freeze.h"
 #include "capture/lx_grabclass.h"
+#include "controls/lx_image.h"
 #include "controls/lx_labels.h"
 #include "controls/lx_pageviewer.h"
 #include "controls/lx_panel.h"
 #include "controls/lx_pngbutton.h"
+#include "controls/lx_pngimagepanel.h"
+#include "controls/lx_pngimageview.h"
 #include "controls/lx_pngglyphmask.h"
 #include "controls/lx_splashform.h"
 #include "controls/lx_toolbar.h"
@@ -36,7 +39,9 @@
 #include "platform/ui/listctrls.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/timer.h"
+#include "raster/lx_bitmaplink.h"
 #include "raster/lx_glowtext.h"
+#include "raster/lx_pcximage.h"
 #include "raster/lx_pixel_ops.h"
 #include "raster/lx_pngimage.h"
 #include "raster/lx_winapi.h"
@@ -71,6 +76,10 @@ constexpr TStartupStep kSteps[] = {
     {&RegisterDialogClasses, nullptr},
     // Raster core: the PNG picture class joins the platform's picture formats.
     {&RegisterPngImageFileFormat, nullptr},
+    // Raster core: PCX pictures join them too.
+    {&RegisterPcxImageFileFormat, nullptr},
+    // Raster core: the streamed properties of bitmap links.
+    {&RegisterBitmapLinkProperties, nullptr},
     // Raster core: the button layouts of the glyph-and-caption helpers.
     {&RegisterGlowTextTypes, nullptr},
     // Engine: TlxAnimationRec, the generator, slots, timer, the sixty effects, the labels.
@@ -93,6 +102,9 @@ constexpr TStartupStep kSteps[] = {
     {&RegisterLxLabelClasses, nullptr},
     {&RegisterPngButton, nullptr},
     {&RegisterToolBar, nullptr},
+    {&RegisterPngImageView, nullptr},
+    {&RegisterPngImagePanel, nullptr},
+    {&RegisterImageControl, nullptr},
     {&RegisterLayeredSplashForm, nullptr},
 };
 

@@ -79,6 +79,7 @@ const TEnumInfo& SetOf(const std::string& TypeName, const TEnumInfo& ElementType
 }
 
 const TEnumInfo* FindEnumType(std::string_view TypeName) {
+  Initialize();
   for (const TEnumInfo& Info : EnumRegistry()) {
     if (Info.TypeName() == TypeName) return &Info;
   }

@@ -104,6 +104,12 @@ void RegisterControlClasses() {
       .Boolean("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible, false)
       .Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, Borders,
             bsSizeable)
+      .Set("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
+           SetType("TBorderIcons", {{"biSystemMenu", biSystemMenu},
+                                    {"biMinimize", biMinimize},
+                                    {"biMaximize", biMaximize},
+                                    {"biHelp", biHelp}}),
+           DefaultBorderIcons)
       .Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition, Positions, poDesigned)
       .Enum("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, Styles, fsNormal)
       .Boolean("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, false)

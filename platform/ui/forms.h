@@ -13,6 +13,17 @@ namespace lx {
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 // The frame of an edit, memo or list: none or a single line (the first two form borders).
 using TBorderStyle = TFormBorderStyle;
+// The caption-bar buttons a form asks for. The back ends draw no caption bar of their own, so
+// the set is stored and read back for form data and left to a window manager's decoration.
+enum TBorderIcon : std::uint8_t {
+  biSystemMenu = 1,
+  biMinimize = 2,
+  biMaximize = 4,
+  biHelp = 8
+};
+using TBorderIcons = std::uint8_t;
+constexpr TBorderIcons DefaultBorderIcons = biSystemMenu | biMinimize | biMaximize;
+
 enum TPosition {
   poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
   poMainFormCenter, poOwnerFormCenter
@@ -49,6 +60,8 @@ class TCustomForm : public TWinControl {
   void SetBorderStyle(TFormBorderStyle Value);
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition Value) { FPosition = Value; }
+  TBorderIcons BorderIcons() const { return FBorderIcons; }
+  void SetBorderIcons(TBorderIcons Value) { FBorderIcons = Value; }
   TFormStyle FormStyle() const { return FFormStyle; }
   void SetFormStyle(TFormStyle Value);
   bool KeyPreview() const { return FKeyPreview; }
@@ -133,6 +146,7 @@ class TCustomForm : public TWinControl {
   std::unique_ptr<TControlCanvas> FCanvas;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDesigned;
+  TBorderIcons FBorderIcons = DefaultBorderIcons;
   TFormStyle FFormStyle = fsNormal;
   bool FKeyPreview = false;
   TModalResult FModalResult = mrNone;

@@ -40,7 +40,6 @@ TEST(PngListGlyphMask, OversizedEntryWithGlowStaysInsideItsHalo) {
   None.SetSize(4, 4);
   DrawGlyphMask(&None, &List, 1, 0);
   EXPECT_EQ(None.GetPixel(2, 2), 0u);
-  SetPngEntryLookup(nullptr);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ TEST_F(AnimationRecPropsTest, PublishedNamesInOrder) {
   for (const TPropInfo* P : FindClassProps("TlxAnimationRec")->Properties())
     Names.push_back(P->Name);
   EXPECT_EQ(Names, (std::vector<std::string>{"Name", "Tag", "Bitmap", "Effect", "Enabled",
-                                             "Resolution", "Rotation", "TileCount", "Time"}));
+                                             "Resolution", "Rotation", "TileCount", "Time",
+                                             "Easing", "Reverse"}));
 }
 
 TEST_F(AnimationRecPropsTest, FreshSettingsWriteOnlyTheirEffect) {

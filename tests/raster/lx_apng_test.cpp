@@ -37,8 +37,8 @@ std::vector<TChunk> ReadChunks(const std::vector<std::uint8_t>& File) {
     const std::uint8_t* Type = &File[At + 4];
     const std::uint32_t Crc = U32(&File[At + 8 + Length]);
     EXPECT_EQ(crc32(0, Type, 4 + Length), Crc);
-    Chunks.push_back({std::string(Type, Type + 4),
-                      std::vector<std::uint8_t>(Type + 4, Type + 4 + Length)});
+    Chunks.push_back(
+        {std::string(Type, Type + 4), std::vector<std::uint8_t>(Type + 4, Type + 4 + Length)});
     At += 12 + Length;
   }
   EXPECT_EQ(At, File.size()) << "bytes after the last chunk";

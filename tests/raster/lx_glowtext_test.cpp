@@ -11,6 +11,8 @@
 #include "platform/graphics/colors.h"
 #include "platform/graphics/gdi.h"
 #include "platform/graphics/imglist.h"
+#include "controls/lx_pngglyphmask.h"
+#include "startup/lx_startup.h"
 
 namespace lx {
 namespace {
@@ -520,6 +522,8 @@ TlxPngImage* OversizedEntry(TCustomImageList* List, int Index) {
 // The halo is sized from the list; the PNG entry is larger and its mask is cut off at the
 // halo's edges (the sanitizer build checks that nothing is written outside).
 TEST(GlowTextImageList, OversizedPngEntryWithGlowStaysInsideItsHalo) {
+  // The start-up sets the library's own lookup: start first, then put this test's in its place.
+  Initialize();
   SetPngEntryLookup(OversizedEntry);
   TOversizedPngList List;
   TlxBitmap Target;
@@ -529,7 +533,7 @@ TEST(GlowTextImageList, OversizedPngEntryWithGlowStaysInsideItsHalo) {
   TlxBitmap Mask;
   Mask.SetSize(10, 10);
   DrawGlyphMask(&Mask, &List, 0, 1);
-  SetPngEntryLookup(nullptr);
+  RegisterPngListGlyphMasks();  // the library's lookup again, for the tests that follow
   // The mask follows the picture's alpha: (x + y) % 3 != 0 at (1 + x, 1 + y).
   for (int Y = 0; Y < 10; ++Y)
     for (int X = 0; X < 10; ++X) {

@@ -3,11 +3,13 @@
 // program of its own so that no earlier test can have warmed a registry.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "animation/lx_ani.h"
+#include "capture/lx_grab.h"
 #include "engine/lx_effect.h"
 #include "platform/core/classes.h"
 #include "platform/core/formdata.h"
@@ -18,7 +20,8 @@
 namespace lx {
 namespace {
 
-// One object of every registered class (the root is the form), two pictures by class name.
+// One object of every registered class (the root is the form; the layered splash has a form of
+// its own below), two pictures by class name.
 const char* const kEverything =
     "object Form1: TForm\n"
     "  Left = 0\n"
@@ -105,9 +108,84 @@ const char* const kEverything =
     "  object Shape1: TShape\n"
     "    Shape = stCircle\n"
     "  end\n"
+    "  object PngImageView1: TlxPngImageView\n"
+    "  end\n"
+    "  object PngImagePanel1: TlxPngImagePanel\n"
+    "  end\n"
+    "  object Image1: TlxImage\n"
+    "  end\n"
     "  object PaintBox1: TPaintBox\n"
     "  end\n"
+    "  object ImageList1: TImageList\n"
+    "  end\n"
+    "  object PictureCollection1: TPictureCollection\n"
+    "  end\n"
+    "  object VirtualImageList1: TVirtualImageList\n"
+    "    ImageCollection = PictureCollection1\n"
+    "  end\n"
+    "  object Label1: TLabel\n"
+    "    Caption = 'Label1'\n"
+    "  end\n"
+    "  object AnimationForm1: TlxAnimationForm\n"
+    "    ShowAnimation = Animation1\n"
+    "  end\n"
+    "  object lxImageList1: TlxImageList\n"
+    "  end\n"
+    "  object lxPngImageList1: TlxPngImageList\n"
+    "  end\n"
+    "  object lxPngImageStorage1: TlxPngImageStorage\n"
+    "  end\n"
+    "  object lxPanel1: TlxPanel\n"
+    "    BGImageList = lxImageList1\n"
+    "    object lxXLabel1: TlxXLabel\n"
+    "      Caption = 'Glow'\n"
+    "    end\n"
+    "    object lxReflectLabel1: TlxReflectLabel\n"
+    "      Caption = 'Mirror'\n"
+    "    end\n"
+    "    object lxButtonLabel1: TlxButtonLabel\n"
+    "      Caption = 'Button label'\n"
+    "    end\n"
+    "    object lxPngXButton1: TlxPngXButton\n"
+    "      PngImageStorage = lxPngImageStorage1\n"
+    "    end\n"
+    "  end\n"
+    "  object lxToolBarEx1: TlxToolBarEx\n"
+    "    Images = lxPngImageList1\n"
+    "  end\n"
+    "  object lxPageViewer1: TlxPageViewer\n"
+    "    Pages = <\n"
+    "      item\n"
+    "        Page = lxPageViewerPage1\n"
+    "      end>\n"
+    "    object lxPageViewerPage1: TlxPageViewerPage\n"
+    "    end\n"
+    "  end\n"
     "end\n";
+
+// A grabber of the program's own for every windowed control.
+class TOwnGrabber : public TlxGrabber {
+ public:
+  LX_CLASS(TOwnGrabber)
+  static std::optional<TlxGrabberControlClass> GetGrabberClassType() {
+    return ControlClassOf<TWinControl>("TWinControl");
+  }
+};
+
+// Death tests run first, so the child is forked from a process that has touched nothing.
+TEST(FreshStartDeathTest, AGrabberRegisteredBeforeAnythingElseComesAfterTheStandardOne) {
+  EXPECT_EXIT(
+      {
+        const bool Fresh = !Initialized();
+        RegisterGrabberClass(GrabberClassOf<TOwnGrabber>());
+        const std::vector<TlxGrabberClass>& List = GrabberClassList();
+        // The list is searched from its end: the program's grabber wins.
+        const bool Ordered = List.size() == 2 && List[0].ClassName == "TlxWControlGrabber" &&
+                             List[1].ClassName == "TOwnGrabber";
+        std::exit(Fresh && Ordered ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
 
 void CollectClasses(const TComponent* C, std::set<std::string>& Out) {
   Out.insert(C->ClassName());
@@ -146,9 +224,15 @@ TEST(FreshStart, FormDataNamingEveryClassIsReadWithNothingTouchedFirst) {
   // The engine started with the rest: 60 effects and the two selections.
   EXPECT_EQ(EffectNames().size(), 62u);
 
+  // The layered splash turns its form into a splash window: it gets a form of its own.
+  std::unique_ptr<TComponent> Splash(
+      ReadComponentText("object SplashForm1: TForm\n  object Splash1: TlxLayeredSplashForm\n  end\nend\n"));
+  ASSERT_NE(Splash, nullptr);
+
   // Every class the library registers is in the form data above; a new one needs a line there.
   std::set<std::string> Read;
   CollectClasses(Form.get(), Read);
+  CollectClasses(Splash.get(), Read);
   for (const std::string& Name : RegisteredClassNames())
     EXPECT_TRUE(Read.count(Name) == 1) << Name << " is registered but not in the form data";
 }

@@ -40,6 +40,62 @@ cmp -s "$work/r1.png" "$work/r2.png" || fail "the same seed gave different frame
 n=$("$R" --effect Plasma --time 100 --from "$work/a.png" --to "$work/a.png" --frames "$work/frames" | grep -o '[0-9]* frames')
 [ "$n" = "5 frames" ] || fail "100 ms should give 5 frames, got '$n'"
 
+# Reverse: at percent P the effect's frame at 100 - P with the pictures exchanged.
+for p in 0 30 100; do
+  "$R" --effect SlideDown --reverse --from "$work/g.bmp" --to "$work/h.bmp" --percent $p -o "$work/rev$p.png" || fail "reverse at $p"
+  "$R" --effect SlideDown --from "$work/h.bmp" --to "$work/g.bmp" --percent $((100 - p)) -o "$work/fwd$p.png" || fail "forward at $((100 - p))"
+  cmp -s "$work/rev$p.png" "$work/fwd$p.png" || fail "reversed SlideDown at $p is not the exchanged frame at $((100 - p))"
+done
+
+# The animated WebP holds the APNG's frames, pixel for pixel, with their 20 ms each.
+"$R" --effect SlideDown --easing OutCubic --reverse --time 200 --from "$work/g.bmp" --to "$work/h.bmp" --apng "$work/anim.png" >/dev/null || fail "apng"
+n=$("$R" --effect SlideDown --easing lxeOutCubic --reverse --time 200 --from "$work/g.bmp" --to "$work/h.bmp" --webp "$work/anim.webp" | grep -o '[0-9]* frames')
+[ "$n" = "10 frames" ] || fail "200 ms should give 10 WebP frames, got '$n'"
+webpmux -info "$work/anim.webp" > "$work/webp.info" || fail "webpmux cannot read the WebP"
+[ "$(grep -c '^ *[0-9][0-9]*:' "$work/webp.info")" -eq 10 ] || fail "webpmux counts another number of frames: $(cat "$work/webp.info")"
+for i in $(seq 1 10); do
+  webpmux -get frame "$i" "$work/anim.webp" -o "$work/wf$i.webp" >/dev/null 2>&1 || fail "webpmux cannot take frame $i"
+  dwebp "$work/wf$i.webp" -pam -o "$work/wf$i.pam" >/dev/null 2>&1 || fail "dwebp cannot decode frame $i"
+done
+python3 - "$work/anim.png" "$work/webp.info" "$work" <<'PY' || fail "the WebP frames differ from the APNG's"
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+pos, w, h, frames, cur, delays = 8, 0, 0, [], None, []
+while pos < len(data):
+    n, t = struct.unpack('>I4s', data[pos:pos + 8]); body = data[pos + 8:pos + 8 + n]; pos += 12 + n
+    if t == b'IHDR':
+        w, h, depth, ctype = struct.unpack('>IIBB', body[:10]); assert (depth, ctype) == (8, 6)
+    elif t == b'fcTL':
+        fw, fh, fx, fy, dn, dd = struct.unpack('>IIIIHH', body[4:24]); assert (fw, fh, fx, fy) == (w, h, 0, 0)
+        delays.append(dn * 1000 // (dd or 100)); cur = bytearray(); frames.append(cur)
+    elif t == b'IDAT' and cur is not None: cur += body
+    elif t == b'fdAT': cur += body[4:]
+def unfilter(raw):
+    out, prev, stride = [], bytearray(w * 4), w * 4
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0; b = prev[i]; c = prev[i - 4] if i >= 4 else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out.append(bytes(line)); prev = line
+    return b''.join(out)
+apng = [unfilter(zlib.decompress(bytes(f))) for f in frames]
+info = open(sys.argv[2]).read()
+durations = [int(l.split()[6]) for l in info.splitlines() if l.strip()[:1].isdigit() and ':' in l.split()[0]]
+assert len(apng) == 10 and durations == delays == [20] * 10, (len(apng), durations, delays)
+for i, want in enumerate(apng, 1):
+    pam = open(f'{sys.argv[3]}/wf{i}.pam', 'rb').read()
+    head, px = pam.split(b'ENDHDR\n', 1)
+    assert b'WIDTH %d' % w in head and b'HEIGHT %d' % h in head and b'DEPTH 4' in head, head
+    assert px == want, f'frame {i} differs'
+assert apng[0] != apng[-1]
+PY
+
 # Frames of several effects, rotations, resolutions and tile counts against a computation of
 # their own.
 python3 "$(dirname "$0")/independent_effects.py" "$R" "${2:-1}" || fail "frames differ from the independent computation"
@@ -63,6 +119,9 @@ expect_refusal --effect "[ RANDOM ] - Random selection" --from "$A" --to "$A" --
 expect_refusal --effect "[ BITMAP ] - Bitmap Animation" --from "$A" --to "$A" --percent 5 -o "$work/x.png"
 expect_refusal --effect Fade --from "$A" --to "$A" --percent 5 -o "$work/no/such/dir/x.png"
 expect_refusal --unknown-option
+expect_refusal --effect Fade --from "$A" --to "$A" --easing Sideways --webp "$work/x.webp"
+expect_refusal --effect Fade --from "$A" --to "$A" --reverse --reverse --webp "$work/x.webp"
+expect_refusal --effect Fade --from "$A" --to "$A" --webp "$work/x.webp" --apng "$work/x.png"
 printf 'not a picture' > "$work/bad.png"
 expect_refusal --effect Fade --from "$work/bad.png" --to "$A" --percent 5 -o "$work/x.png"
 
@@ -99,6 +158,7 @@ expect_clean_refusal --effect Fade --from "$G" --to "$work/h.bmp" --percent 5 -o
 expect_clean_refusal --effect Fade --from "$work/link.bmp" --to "$work/h.bmp" --percent 5 -o "$work/hard.bmp"
 expect_clean_refusal --effect Fade --from "$G" --to "$work/h.bmp" --sheet "$G"
 expect_clean_refusal --effect Fade --from "$G" --to "$work/h.bmp" --apng "$G"
+expect_clean_refusal --effect Fade --from "$G" --to "$work/h.bmp" --webp "$work/link.bmp"
 expect_clean_refusal --gallery "$G" --from "$G" --to "$work/h.bmp"
 mkdir -p "$work/in"
 cp "$work/a.png" "$work/in/frame002.png"

@@ -1,5 +1,5 @@
 // lumivex-render: renders any transition of the engine between two pictures, as one frame, an
-// animated PNG, numbered PNG frames, a contact sheet, or a gallery of every effect.
+// animated PNG or WebP, numbered PNG frames, a contact sheet, or a gallery of every effect.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -32,6 +32,7 @@
 #include "raster/lx_sample_pictures.h"
 #include "raster/lx_pngimage.h"
 #include "startup/lx_startup.h"
+#include "webp_anim.h"
 
 using namespace lx;
 
@@ -41,8 +42,12 @@ const char* const kUsage =
     "usage: lumivex-render --list\n"
     "       lumivex-render --effect LABEL --from A --to B [--time MS] [--resolution N]\n"
     "                      [--tiles N] [--rotation 0|90|180|270] [--map MAP] [--seed N]\n"
-    "                      (--percent P -o FRAME.png | --apng OUT.png | --frames DIR |\n"
-    "                       --sheet OUT.png)\n"
+    "                      [--easing NAME] [--reverse]\n"
+    "                      (--percent P -o FRAME.png | --apng OUT.png | --webp OUT.webp |\n"
+    "                       --frames DIR | --sheet OUT.png)\n"
+    "       NAME: Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,\n"
+    "             InOutSine, OutBack, OutBounce (the curve maps time; --percent and --sheet\n"
+    "             give percents directly)\n"
     "       lumivex-render --gallery OUT.png [--from A --to B] [--map MAP]\n";
 
 // Bad input: one line on stderr, exit status 2.
@@ -123,9 +128,31 @@ void WriteOutput(const std::string& Option, const std::vector<std::uint8_t>& Byt
   if (std::rename(pattern.c_str(), target.c_str()) != 0) failed(errno, false);
 }
 
-// Loads a PNG, JPEG or BMP file as an opaque surface.
+// By the extension, in any case.
+bool IsPcxFile(const std::string& FileName) {
+  std::string ext = std::filesystem::path(FileName).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".pcx";
+}
+
+// The PCX reader loads nothing, silently, from a file that does not start like a PCX picture;
+// here that is an error like any other unreadable input.
+std::unique_ptr<TlxBitmap> LoadPcx(const std::string& Option, const std::string& FileName) {
+  auto surface = std::make_unique<TlxBitmap>();
+  try {
+    surface->LoadFromPcxFile(FileName);
+  } catch (const std::exception& e) {
+    Fail(Option + ": cannot read \"" + FileName + "\": " + e.what());
+  }
+  if (surface->Empty())
+    Fail(Option + ": \"" + FileName + "\" is not a picture lumivex-render can read");
+  return surface;
+}
+
+// Loads a PNG, JPEG, BMP or PCX file as an opaque surface.
 std::unique_ptr<TlxBitmap> LoadPicture(const std::string& Option, const std::string& FileName) {
   if (!std::filesystem::is_regular_file(FileName)) Fail(Option + ": cannot read \"" + FileName + "\"");
+  if (IsPcxFile(FileName)) return LoadPcx(Option, FileName);
   TPicture picture;
   try {
     picture.LoadFromFile(FileName);
@@ -149,6 +176,11 @@ std::unique_ptr<TlxBitmap> LoadPicture(const std::string& Option, const std::str
 
 std::unique_ptr<TBitmap> LoadMap(const std::string& FileName) {
   if (!std::filesystem::is_regular_file(FileName)) Fail("--map: cannot read \"" + FileName + "\"");
+  if (IsPcxFile(FileName)) {
+    auto map = std::make_unique<TBitmap>();
+    map->Assign(LoadPcx("--map", FileName).get());
+    return map;
+  }
   TPicture picture;
   try {
     picture.LoadFromFile(FileName);
@@ -293,11 +325,13 @@ Options ParseArguments(int argc, char** argv) {
   static const char* const kWithValue[] = {"--effect", "--from", "--to",   "--time",
                                            "--resolution", "--tiles", "--rotation", "--map",
                                            "--seed", "--percent", "-o",     "--apng",
-                                           "--frames", "--sheet", "--gallery"};
+                                           "--frames", "--sheet", "--gallery", "--easing",
+                                           "--webp"};
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--list" || a == "--help" || a == "-h") {
+    if (a == "--list" || a == "--help" || a == "-h" || a == "--reverse") {
+      if (a == "--reverse" && o.Has(a)) Fail(a + " is given twice");
       o.Values[a] = "";
       continue;
     }
@@ -311,6 +345,25 @@ Options ParseArguments(int argc, char** argv) {
   return o;
 }
 
+// A curve by its name, with or without the "lxe" prefix, in any case.
+TlxEasing ParseEasing(const std::string& Text) {
+  static const char* const kNames[] = {"Linear",   "InQuad",     "OutQuad",    "InOutQuad",
+                                       "InCubic",  "OutCubic",   "InOutCubic", "InOutSine",
+                                       "OutBack",  "OutBounce"};
+  auto lower = [](std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+  };
+  std::string name = lower(Text);
+  if (name.size() > 3 && name.compare(0, 3, "lxe") == 0) name.erase(0, 3);
+  std::string all;
+  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+    if (name == lower(kNames[i])) return static_cast<TlxEasing>(i);
+    all += (i ? ", " : "") + std::string(kNames[i]);
+  }
+  Fail("--easing: unknown curve \"" + Text + "\" (one of " + all + ")");
+}
+
 void ConfigureAnimation(const Options& O, TlxAnimationRec& A) {
   // The ranges the settings publish; the setters would clamp silently, the tool refuses.
   if (O.Has("--time")) A.SetTime(static_cast<int>(ParseInteger("--time", O.Get("--time"), 50, 9000)));
@@ -322,6 +375,8 @@ void ConfigureAnimation(const Options& O, TlxAnimationRec& A) {
     if (r % 90 != 0) Fail("--rotation: " + O.Get("--rotation") + " is not 0, 90, 180 or 270");
     A.SetRotation(static_cast<TlxRotation>(r / 90));
   }
+  if (O.Has("--easing")) A.SetEasing(ParseEasing(O.Get("--easing")));
+  if (O.Has("--reverse")) A.SetReverse(true);
 }
 
 int RunGallery(const Options& O) {
@@ -363,6 +418,10 @@ int RunGallery(const Options& O) {
 int Run(int argc, char** argv) {
   // The library's start-up first (the engine seeds the generator there; the tool seeds after).
   Initialize();
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("lumivex-render %s\n", LX_VERSION);
+    return 0;
+  }
   Options o = ParseArguments(argc, argv);
   if (o.Has("--help") || o.Has("-h") || argc == 1) {
     std::fputs(kUsage, argc == 1 ? stderr : stdout);
@@ -376,7 +435,7 @@ int Run(int argc, char** argv) {
   for (const char* input : {"--from", "--to", "--map"})
     if (o.Has(input)) GInputs.push_back(o.Get(input));
   // Refused before any work; each write checks again.
-  for (const char* output : {"-o", "--sheet", "--apng", "--gallery"})
+  for (const char* output : {"-o", "--sheet", "--apng", "--webp", "--gallery"})
     if (o.Has(output)) CheckNotAnInput(output, o.Get(output));
   if (o.Has("--frames")) CheckFramesFolder(o.Get("--frames"));
   // Frames come from the engine's own timer; on the virtual clock they do not depend on how
@@ -384,8 +443,9 @@ int Run(int argc, char** argv) {
   UseVirtualClock(true);
   if (o.Has("--gallery")) return RunGallery(o);
 
-  int outputs = o.Has("--percent") + o.Has("--apng") + o.Has("--frames") + o.Has("--sheet");
-  if (outputs != 1) Fail("give exactly one of --percent, --apng, --frames and --sheet");
+  int outputs = o.Has("--percent") + o.Has("--apng") + o.Has("--webp") + o.Has("--frames") +
+                o.Has("--sheet");
+  if (outputs != 1) Fail("give exactly one of --percent, --apng, --webp, --frames and --sheet");
   if (o.Has("--percent") != o.Has("-o")) Fail("--percent and -o go together");
   if (!o.Has("--effect")) Fail("--effect LABEL is missing");
   if (!o.Has("--from") || !o.Has("--to")) Fail("--from and --to are both needed");
@@ -430,6 +490,14 @@ int Run(int argc, char** argv) {
                [&](const TlxBitmap& frame) { writer.AddFrame(frame, 20, true); });
     WriteOutput("--apng", writer.Encode(), o.Get("--apng"));
     std::printf("%s: %d frames\n", o.Get("--apng").c_str(), writer.FrameCount());
+    return 0;
+  }
+  if (o.Has("--webp")) {
+    TlxWebpAnimWriter writer(source->Width(), source->Height());
+    PlayFrames(source.get(), dest.get(), &animation,
+               [&](const TlxBitmap& frame) { writer.AddFrame(frame, 20); });
+    WriteOutput("--webp", writer.Encode(), o.Get("--webp"));
+    std::printf("%s: %d frames\n", o.Get("--webp").c_str(), writer.FrameCount());
     return 0;
   }
   const std::filesystem::path dir = o.Get("--frames");

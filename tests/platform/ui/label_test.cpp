@@ -13,7 +13,7 @@
 namespace lx {
 namespace {
 
-class Labels : public testing::Test {
+class PlainLabel : public testing::Test {
  protected:
   void SetUp() override {
     Session = std::make_unique<testing_support::THeadlessSession>(640, 480);
@@ -65,7 +65,7 @@ class Labels : public testing::Test {
 
 constexpr TlxColor kSilver = 0xC0C0C0;
 
-TEST_F(Labels, PaintsItsCaptionInItsParentsFontOnItsParentsColour) {
+TEST_F(PlainLabel, PaintsItsCaptionInItsParentsFontOnItsParentsColour) {
   Form->Show();
   int Ink = 0;
   const TRect R = InkBounds(kSilver, &Ink);
@@ -90,7 +90,7 @@ TEST_F(Labels, PaintsItsCaptionInItsParentsFontOnItsParentsColour) {
   EXPECT_GT(Big.Height(), R.Height() * 3 / 2);
 }
 
-TEST_F(Labels, AlignsAndCanBeTransparent) {
+TEST_F(PlainLabel, AlignsAndCanBeTransparent) {
   Form->Show();
   const struct {
     TAlignment Align;
@@ -122,7 +122,7 @@ TEST_F(Labels, AlignsAndCanBeTransparent) {
   EXPECT_EQ(Ink, Text);  // only the text covers the box now
 }
 
-TEST_F(Labels, AutoSizeFollowsTheCaptionAndTheParentsFont) {
+TEST_F(PlainLabel, AutoSizeFollowsTheCaptionAndTheParentsFont) {
   Label->SetAutoSize(true);
   const int W = Label->Width(), H = Label->Height();
   EXPECT_GT(W, 40);
@@ -145,7 +145,7 @@ TEST_F(Labels, AutoSizeFollowsTheCaptionAndTheParentsFont) {
   EXPECT_EQ(Label->Left() + Label->Width(), Right);
 }
 
-TEST_F(Labels, ComesFromFormData) {
+TEST_F(PlainLabel, ComesFromFormData) {
   std::unique_ptr<TComponent> Root(ReadComponentText(R"(
 object F: TForm
   object L: TLabel
