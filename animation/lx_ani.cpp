@@ -24,7 +24,6 @@ std::unordered_set<TlxAnimation*>& Live() {
   return *Set;
 }
 
-
 }  // namespace
 
 void RegisterAnimationClasses() {

@@ -19,7 +19,7 @@ T* Place(TComponent* Owner, TWinControl* Parent, int L, int T_, int W, int H) {
 }
 
 TLabel* MakeLabel(TComponent* Owner, TWinControl* Parent, int L, int T, int W, int H,
-                const std::string& Text) {
+                  const std::string& Text) {
   TLabel* Lb = Place<TLabel>(Owner, Parent, L, T, W, H);
   Lb->SetCaption(Text);
   return Lb;
@@ -277,7 +277,8 @@ void TlxAnimationDesignerForm::BuildPreviewPictures() {
   F->SetName("Arial");
   F->SetHeight(MulDiv(100, W, 165));
   F->SetStyle(fsBold);
-  FSourceImage = SamplePicture(B, R, static_cast<TColor>(0xFFFFFF), static_cast<TColor>(0xFF0000), "A");
+  FSourceImage =
+      SamplePicture(B, R, static_cast<TColor>(0xFFFFFF), static_cast<TColor>(0xFF0000), "A");
   FDestImage = SamplePicture(B, R, static_cast<TColor>(0xFF0000), static_cast<TColor>(0xFFFF), "B");
   FPreviewPaint->Invalidate();
 }

@@ -26,8 +26,8 @@ int ElapsedMs(std::int64_t Start) {
   QueryPerformanceCounter(&Now);
   QueryPerformanceFrequency(&Frequency);
   if (Frequency <= 0) Frequency = 1;
-  return static_cast<int>(std::llround(static_cast<double>(Now - Start) * 1000.0 /
-                                       static_cast<double>(Frequency)));
+  return static_cast<int>(
+      std::llround(static_cast<double>(Now - Start) * 1000.0 / static_cast<double>(Frequency)));
 }
 
 // T / Time of Target, rounded to nearest with ties to even.
@@ -164,8 +164,8 @@ void TlxAnimationForm::InitFormHandle() {
   FLink = std::make_shared<TlxFormHookLink>();
   FLink->Owner = this;
   FLink->Wnd = Wnd;
-  FObjectInst = MakeObjectInstance(
-      [Link = FLink](TMessage& M) { TlxFormHookLink::Handle(Link, M); });
+  FObjectInst =
+      MakeObjectInstance([Link = FLink](TMessage& M) { TlxFormHookLink::Handle(Link, M); });
   FLink->Self = FObjectInst;
   FPrevWndProc = GetWindowProc(Wnd);
   FLink->Prev = FPrevWndProc;

@@ -23,9 +23,7 @@ std::map<TSize, double>& FloorNs() {
 // before timing so that no page is mapped inside the measurement.
 struct TCopyFrame {
   std::vector<TlxColor> Src, Dst;
-  TCopyFrame(int W, int H) : Src(NoisePixels(W, H, 1)), Dst(Src.size()) {
-    CopyOnce();
-  }
+  TCopyFrame(int W, int H) : Src(NoisePixels(W, H, 1)), Dst(Src.size()) { CopyOnce(); }
   void CopyOnce() {
     std::memcpy(Dst.data(), Src.data(), Src.size() * sizeof(TlxColor));
     benchmark::DoNotOptimize(Dst.data());

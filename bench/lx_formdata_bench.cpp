@@ -33,9 +33,9 @@ void BM_ReadSiblings(benchmark::State& State) {
     Root.reset();
     State.ResumeTiming();
   }
-  State.counters["ns_per_component"] = benchmark::Counter(
-      static_cast<double>(Count) * static_cast<double>(State.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  State.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(Count) * static_cast<double>(State.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_ReadSiblings)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

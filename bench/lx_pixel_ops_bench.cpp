@@ -45,12 +45,12 @@ void Register() {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     bench::RegisterMemcpyFloor(w, h);
     auto add = [&](const std::string& Name, auto Body) {
-      benchmark::RegisterBenchmark((Name + "/" + size).c_str(),
-                                   [f, Body](benchmark::State& s) {
-                                     bench::RunFrames(s, f->W, f->H, [&] { Body(*f); });
-                                     s.SetBytesProcessed(s.iterations() *
-                                                         static_cast<std::int64_t>(f->W) * f->H * 4);
-                                   })
+      benchmark::RegisterBenchmark(
+          (Name + "/" + size).c_str(),
+          [f, Body](benchmark::State& s) {
+            bench::RunFrames(s, f->W, f->H, [&] { Body(*f); });
+            s.SetBytesProcessed(s.iterations() * static_cast<std::int64_t>(f->W) * f->H * 4);
+          })
           ->UseManualTime()
           ->Unit(benchmark::kMicrosecond);
     };
@@ -59,8 +59,7 @@ void Register() {
       const TlxPixelOps* ops = &PixelOpsVariant(i);
       const std::string v = ops->Name;
       add("BlendLine/" + v, [ops](TFrame& F) { EachRow(F, ops->BlendLine); });
-      add("TransparentCopyLine/" + v,
-          [ops](TFrame& F) { EachRow(F, ops->TransparentCopyLine); });
+      add("TransparentCopyLine/" + v, [ops](TFrame& F) { EachRow(F, ops->TransparentCopyLine); });
       add("ClearKeyAlphaLine/" + v, [ops](TFrame& F) {
         for (int y = 0; y < F.H; ++y)
           ops->ClearKeyAlphaLine(F.Keys.data() + y * F.W, F.W, 0x7F007F);

@@ -135,8 +135,8 @@ void TFreezeItem::NewWndProc(TMessage& M) {
   if (Old) Old(M);
   if (M.Msg == WM_MOVE && FindFreezeItem(Control) == this && FFreezeWindow != nullptr &&
       FFreezeWindow->Visible() && FLeft != -1 && FTop != -1) {
-    FFreezeWindow->SetBounds(Control->Left() + FLeft, Control->Top() + FTop,
-                             FFreezeWindow->Width(), FFreezeWindow->Height());
+    FFreezeWindow->SetBounds(Control->Left() + FLeft, Control->Top() + FTop, FFreezeWindow->Width(),
+                             FFreezeWindow->Height());
   }
 }
 
@@ -181,7 +181,8 @@ TCanvas* FreezeControlArea(TWinControl* AControl, const TRect& ARect, TlxBitmap*
     // A shaped form's overlay takes the form's shape; forms get shapes from their form
     // animation, found among the components the form owns.
     HRGN FormShape = CreateRectRgn(0, 0, 0, 0);
-    if (AControl->HandleAllocated() && GetWindowRgn(AControl->Handle(), FormShape) != ERROR_REGION) {
+    if (AControl->HandleAllocated() &&
+        GetWindowRgn(AControl->Handle(), FormShape) != ERROR_REGION) {
       HRGN Shape = CreateRectRgn(0, 0, AControl->Width(), AControl->Height());
       CombineRgn(Shape, Shape, FormShape, RGN_AND);
       SetWindowRgn(Popup->Handle(), Shape, false);
@@ -200,14 +201,16 @@ TCanvas* FreezeControlArea(TWinControl* AControl, const TRect& ARect, TlxBitmap*
   }
   // Unfrozen, or the control or the overlay freed, while messages ran: nothing to paint on.
   const auto& L = Items();
-  const bool Still = std::any_of(L.begin(), L.end(), [&](const auto& I) { return I.get() == Registered; });
+  const bool Still =
+      std::any_of(L.begin(), L.end(), [&](const auto& I) { return I.get() == Registered; });
   if (!Still || Registered->FFreezeWindow == nullptr) return nullptr;
   return Registered->FFreezeWindow->Canvas();
 }
 
 void UnfreezeControl(TWinControl* AControl, bool AShowControl) {
   auto& L = Items();
-  auto It = std::find_if(L.begin(), L.end(), [&](const auto& I) { return I->Control() == AControl; });
+  auto It =
+      std::find_if(L.begin(), L.end(), [&](const auto& I) { return I->Control() == AControl; });
   if (It == L.end()) return;
   std::unique_ptr<TFreezeItem> Item = std::move(*It);
   L.erase(It);

@@ -100,8 +100,7 @@ void PaintControlToBitmap(TBitmap* B, int X, int Y, TControl* Ctl, TRect R) {
   if (R.Width() < Ctl->Width() || R.Height() < Ctl->Height()) {
     // Only part is wanted: painted into a piece of its own, started from what B shows there.
     auto T = NewBitmap(R.Width(), R.Height());
-    BitBlt(T->Canvas()->Handle(), 0, 0, R.Width(), R.Height(), D, X + R.Left, Y + R.Top,
-           SRCCOPY);
+    BitBlt(T->Canvas()->Handle(), 0, 0, R.Width(), R.Height(), D, X + R.Left, Y + R.Top, SRCCOPY);
     G->GrabToBitmap(T.get(), -R.Left, -R.Top, Ctl, {0, 0, T->Width(), T->Height()});
     B->Canvas()->Draw(X + R.Left, Y + R.Top, T.get());
   } else {
@@ -152,8 +151,7 @@ std::unique_ptr<TlxBitmap> GrabControlImage(TControl* Ctl, const TRect& R) {
 std::unique_ptr<TBitmap> GrabScreenToBitmap(const TRect& R) {
   auto B = NewBitmap(R.Width(), R.Height());
   TScreenDC Screen;
-  BitBlt(B->Canvas()->Handle(), 0, 0, B->Width(), B->Height(), Screen.DC, R.Left, R.Top,
-         SRCCOPY);
+  BitBlt(B->Canvas()->Handle(), 0, 0, B->Width(), B->Height(), Screen.DC, R.Left, R.Top, SRCCOPY);
   return B;
 }
 

@@ -34,8 +34,7 @@ class TlxGrabber : public TObject {
  public:
   LX_CLASS(TlxGrabber)
   // Paints AControl into ABitmap with the control's outer top-left corner at (X, Y).
-  virtual void GrabToBitmap(TBitmap* ABitmap, int X, int Y, TControl* AControl,
-                            const TRect& ARect);
+  virtual void GrabToBitmap(TBitmap* ABitmap, int X, int Y, TControl* AControl, const TRect& ARect);
   // Class functions: the control class a grabber is for (none), and a list of class names.
   static std::optional<TlxGrabberControlClass> GetGrabberClassType() { return std::nullopt; }
   static std::string GetGrabberClassName() { return std::string(); }

@@ -25,9 +25,7 @@ std::string TlxWControlGrabber::GetGrabberClassName() {
   return S;
 }
 
-void RegisterStandardGrabbers() {
-  RegisterGrabberClass(GrabberClassOf<TlxWControlGrabber>());
-}
+void RegisterStandardGrabbers() { RegisterGrabberClass(GrabberClassOf<TlxWControlGrabber>()); }
 
 // No custom style is ever active here: the styled parts have nothing to draw.
 void PaintStyledScrollBar(TWinControl*, HDC) {}

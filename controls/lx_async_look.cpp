@@ -32,8 +32,7 @@ void TlxAsyncLook::Stop() {
 
 void TlxAsyncLook::Forget(TComponent* Removed) {
   const int I = RunningIndex();
-  if (Removed != nullptr && MultiAnimationSettings(I) == Removed)
-    Stop();
+  if (Removed != nullptr && MultiAnimationSettings(I) == Removed) Stop();
 }
 
 bool TlxAsyncLook::Play(TCanvas* Canvas, int X, int Y, int Width, int Height,

@@ -82,8 +82,7 @@ int TlxButtonLabel::GlyphIndexFor(bool Hot, bool CheckedState) const {
   if (FImageList == nullptr) return -1;
   const int Count = FImageList->Count();
   const bool ActiveWanted = FCheckedMode ? CheckedState : Hot;
-  if (ActiveWanted && FActiveImageIndex >= 0 && FActiveImageIndex < Count)
-    return FActiveImageIndex;
+  if (ActiveWanted && FActiveImageIndex >= 0 && FActiveImageIndex < Count) return FActiveImageIndex;
   if (FImageIndex >= 0 && FImageIndex < Count) return FImageIndex;
   return -1;
 }
@@ -102,8 +101,8 @@ void TlxButtonLabel::DrawFace(TCanvas* K, bool Hot, bool CheckedState) {
   const bool Pressed = FDown && !FWebStyle;
   if (FGlowEffect && Hot && Enabled()) {
     const TColor Glow = Styled ? StyleSystemColor(FGlowColor) : FGlowColor;
-    DrawGlowButtonContent(K, ClientRect(), FMargin, FSpacing, FLayout, Caption(), Glyph,
-                          FImageList, Pressed, Enabled(), false, 0, Glow, FGlowSize);
+    DrawGlowButtonContent(K, ClientRect(), FMargin, FSpacing, FLayout, Caption(), Glyph, FImageList,
+                          Pressed, Enabled(), false, 0, Glow, FGlowSize);
   } else {
     DrawButtonContent(K, ClientRect(), FMargin, FSpacing, FLayout, Caption(), Glyph, FImageList,
                       Pressed, Enabled(), false, 0);
@@ -131,9 +130,10 @@ void TlxButtonLabel::PlayChange(bool HotFrom, bool CheckedFrom, bool HotTo, bool
     Repaint();
     return;
   }
-  FLook.Play(Canvas(), 0, 0, Width(), Height(), FAnimation,
-             [=, this](TlxBitmap* B) { DrawLook(B, HotFrom, CheckedFrom); },
-             [=, this](TlxBitmap* B) { DrawLook(B, HotTo, CheckedTo); });
+  FLook.Play(
+      Canvas(), 0, 0, Width(), Height(), FAnimation,
+      [=, this](TlxBitmap* B) { DrawLook(B, HotFrom, CheckedFrom); },
+      [=, this](TlxBitmap* B) { DrawLook(B, HotTo, CheckedTo); });
 }
 
 void TlxButtonLabel::MouseMove(TShiftState Shift, int X, int Y) {

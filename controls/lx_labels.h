@@ -139,8 +139,7 @@ class TlxXLabel : public TlxCustomTextLabel {
   UINT MeasureFlags() const override;
   TRect MeasureRect() const override;
   TSize SizeForText(int TextWidth, int TextHeight) const override;
-  void DrawEffectText(TCanvas* Canvas, int W, int H, const std::string& Text,
-                      UINT Flags) override;
+  void DrawEffectText(TCanvas* Canvas, int W, int H, const std::string& Text, UINT Flags) override;
 
  private:
   // The width and height that the halo adds around the text.
@@ -169,8 +168,7 @@ class TlxReflectLabel : public TlxCustomTextLabel {
 
  protected:
   TSize SizeForText(int TextWidth, int TextHeight) const override;
-  void DrawEffectText(TCanvas* Canvas, int W, int H, const std::string& Text,
-                      UINT Flags) override;
+  void DrawEffectText(TCanvas* Canvas, int W, int H, const std::string& Text, UINT Flags) override;
 
  private:
   TColor FReflectionColor = clBlack;

@@ -174,7 +174,9 @@ TlxPageViewerItem* TlxPageViewerItems::GetItem(int Index) const {
   return static_cast<TlxPageViewerItem*>(TCollection::Items(Index));
 }
 
-void TlxPageViewerItems::SetItem(int Index, TlxPageViewerItem* Value) { GetItem(Index)->Assign(Value); }
+void TlxPageViewerItems::SetItem(int Index, TlxPageViewerItem* Value) {
+  GetItem(Index)->Assign(Value);
+}
 
 int TlxPageViewerItems::IndexOfPage(const TlxPageViewerPage* Page) const {
   if (Page == nullptr) return -1;
@@ -332,8 +334,8 @@ void TlxPageViewer::ChangePage(int Value, TlxPageViewerPage* AlsoHide) {
     if (Loading() && Value >= 0) FLoadedPageIndex = Value;
     return;
   }
-  const bool Animate = FAnimation != nullptr && !HasState(csDesigning) && !Loading() &&
-                       CanRunTransition(FAnimation);
+  const bool Animate =
+      FAnimation != nullptr && !HasState(csDesigning) && !Loading() && CanRunTransition(FAnimation);
   if (!Animate) {
     SwitchPage(Value, AlsoHide);
     return;
@@ -389,17 +391,14 @@ void TlxPageViewer::Paint() {
 
 void TlxPageViewer::WndProc(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_ERASEBKGND:
-      Message.Result = 1;
-      return;
+    case WM_ERASEBKGND: Message.Result = 1; return;
     case WM_SIZE:
       TCustomControl::WndProc(Message);
       if (FActivePage != nullptr && FActivePage->Align() != alClient)
         FActivePage->SetBounds(FActivePage->Left(), FActivePage->Top(), FActivePage->Width(),
                                FActivePage->Height());
       return;
-    default:
-      TCustomControl::WndProc(Message);
+    default: TCustomControl::WndProc(Message);
   }
 }
 
@@ -484,7 +483,8 @@ void RegisterPageViewerClasses() {
                &TlxPageViewerPage::SetBGImageCollectionTransparent, true)
       .Color("Color", &TlxPageViewerPage::Color, &TlxPageViewerPage::SetColor, clBtnFace)
       .Stored([](TlxPageViewerPage& P) { return !P.ParentColor(); })
-      .Integer("BGImageIndex", &TlxPageViewerPage::BGImageIndex, &TlxPageViewerPage::SetBGImageIndex)
+      .Integer("BGImageIndex", &TlxPageViewerPage::BGImageIndex,
+               &TlxPageViewerPage::SetBGImageIndex)
       .Enum("BGDrawType", &TlxPageViewerPage::BGDrawType, &TlxPageViewerPage::SetBGDrawType,
             DrawTypes)
       // Pages fill their viewer unless told otherwise.

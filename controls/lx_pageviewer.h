@@ -181,9 +181,9 @@ class TlxPageViewer : public TCustomControl {
   TlxAnimation* FAnimation = nullptr;
   bool FForceControlUpdate = false;
   TCustomImageCollection* FBGImageCollection = nullptr;
-  int FLoadedPageIndex = -1;       // PageIndex read before the pages existed
+  int FLoadedPageIndex = -1;                       // PageIndex read before the pages existed
   TlxPageViewerPage* FLoadedActivePage = nullptr;  // ActivePage named by form data
-  int FRemovedShownIndex = -1;     // the shown item left Pages; handled at the next update
+  int FRemovedShownIndex = -1;  // the shown item left Pages; handled at the next update
   TlxPageViewerPage* FRemovedShownPage = nullptr;
 };
 

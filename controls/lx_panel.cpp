@@ -8,7 +8,8 @@
 namespace lx {
 
 const TEnumInfo& BGDrawTypeInfo() {
-  return EnumType("TlxBGDrawType", {"lxBGTile", "lxBGStretch", "lxBGVertStretch", "lxBGHorzStretch"});
+  return EnumType("TlxBGDrawType",
+                  {"lxBGTile", "lxBGStretch", "lxBGVertStretch", "lxBGHorzStretch"});
 }
 
 namespace {
@@ -30,15 +31,14 @@ void DrawFromCollection(TCanvas* K, int W, int H, const TlxBackground& B) {
     case lxBGTile:
       if (Cells) {
         for (int c = 0; c <= W / CW; ++c)
-          for (int r = 0; r <= H / CH; ++r) C->Draw(T, Rect(c * CW, r * CH, c * CW + CW, r * CH + CH), I, P);
+          for (int r = 0; r <= H / CH; ++r)
+            C->Draw(T, Rect(c * CW, r * CH, c * CW + CW, r * CH + CH), I, P);
       } else {
         // One picture over everything keeps its aspect ratio whatever the flag says.
         C->Draw(T, Rect(0, 0, W, H), I, true);
       }
       break;
-    case lxBGStretch:
-      C->Draw(T, Rect(0, 0, W, H), I, P);
-      break;
+    case lxBGStretch: C->Draw(T, Rect(0, 0, W, H), I, P); break;
     case lxBGVertStretch:
       if (Cells) {
         for (int r = 0; r <= H / CH; ++r) C->Draw(T, Rect(0, r * CH, W, r * CH + CH), I, P);
@@ -64,9 +64,7 @@ void DrawFromImageList(TCanvas* K, int W, int H, TlxBGDrawType DrawType, TGraphi
       for (int c = 0; c <= W / PW; ++c)
         for (int r = 0; r <= H / PH; ++r) K->Draw(c * PW, r * PH, G);
       break;
-    case lxBGStretch:
-      K->StretchDraw(Rect(0, 0, W, H), G);
-      break;
+    case lxBGStretch: K->StretchDraw(Rect(0, 0, W, H), G); break;
     case lxBGVertStretch: {
       TBitmap Row(W, PH);
       Row.Canvas()->StretchDraw(Rect(0, 0, W, PH), G);
@@ -167,8 +165,7 @@ void TlxPanel::WndProc(TMessage& Message) {
       if (Event) Event(this);
       return;
     }
-    default:
-      TCustomControl::WndProc(Message);
+    default: TCustomControl::WndProc(Message);
   }
 }
 
@@ -233,7 +230,8 @@ void TlxPanel::SetBGImageList(TlxImageList* Value) {
 void TlxPanel::SetBGImageIndex(int Value) {
   if (FBGChangeAnimation == nullptr || HasState(csDesigning) || HasState(csLoading)) {
     FBGImageIndex = Value;
-  } else if (!RunTransitionCycle(FBGChangeAnimation, this, [this, Value] { FBGImageIndex = Value; })) {
+  } else if (!RunTransitionCycle(FBGChangeAnimation, this,
+                                 [this, Value] { FBGImageIndex = Value; })) {
     return;
   }
   Repaint();
@@ -302,8 +300,7 @@ void RegisterPanelClasses() {
       .Enum("BGDrawType", &TlxPanel::BGDrawType, &TlxPanel::SetBGDrawType, DrawTypes)
       .Component("BGChangeAnimation", &TlxPanel::BGChangeAnimation, &TlxPanel::SetBGChangeAnimation)
       .Component("Animation", &TlxPanel::Animation, &TlxPanel::SetAnimation)
-      .Component("BGImageCollection", &TlxPanel::BGImageCollection,
-                 &TlxPanel::SetBGImageCollection)
+      .Component("BGImageCollection", &TlxPanel::BGImageCollection, &TlxPanel::SetBGImageCollection)
       .Integer("BGImageCollecitonWidth", &TlxPanel::BGImageCollectionWidth,
                &TlxPanel::SetBGImageCollectionWidth)
       .Integer("BGImageCollecitonHeight", &TlxPanel::BGImageCollectionHeight,

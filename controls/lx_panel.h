@@ -26,7 +26,7 @@ struct TlxBackground {
   TlxImageList* ImageList = nullptr;             // picture source 2
   int Index = -1;
   TlxBGDrawType DrawType = lxBGTile;
-  int CellWidth = 0;   // repeat size of collection pictures; 0 = none
+  int CellWidth = 0;  // repeat size of collection pictures; 0 = none
   int CellHeight = 0;
   bool Proportional = false;  // collection pictures keep their aspect ratio in each cell
   bool Transparent = true;    // collection pictures are composed over the fill colour first

@@ -22,8 +22,7 @@ void RegisterPngImageView() {
                &TlxPngImageView::SetDoubleBuffered)
       .Boolean("ReflectionEffect", &TlxPngImageView::ReflectionEffect,
                &TlxPngImageView::SetReflectionEffect)
-      .Component("PngImageList", &TlxPngImageView::PngImageList,
-                 &TlxPngImageView::SetPngImageList)
+      .Component("PngImageList", &TlxPngImageView::PngImageList, &TlxPngImageView::SetPngImageList)
       .Component("PngImageStorage", &TlxPngImageView::PngImageStorage,
                  &TlxPngImageView::SetPngImageStorage)
       .Integer("ImageIndex", &TlxPngImageView::ImageIndex, &TlxPngImageView::SetImageIndex, -1)
@@ -140,8 +139,8 @@ void TlxPngImageView::SetImageIndex(int Value) {
   // The piece plays nothing while the form loads (and repaints instead), so loading shows the
   // stored picture at once.
   FLook->Play(
-      Canvas(), 0, 0, Width(), Height(), FAnimation,
-      [&](TlxBitmap* B) { RenderLook(B, Old); }, [&](TlxBitmap* B) { RenderLook(B, FImageIndex); });
+      Canvas(), 0, 0, Width(), Height(), FAnimation, [&](TlxBitmap* B) { RenderLook(B, Old); },
+      [&](TlxBitmap* B) { RenderLook(B, FImageIndex); });
 }
 
 void TlxPngImageView::Notification(TComponent* AComponent, TOperation Operation) {

@@ -107,8 +107,8 @@ void TlxLayeredSplashForm::ShowLayer(std::uint8_t Alpha) {
   TSize Size{FLayerImage->Width(), FLayerImage->Height()};
   POINT Src{0, 0};
   BLENDFUNCTION Blend{AC_SRC_OVER, 0, Alpha, AC_SRC_ALPHA};
-  UpdateLayeredWindow(FHostForm->Handle(), nullptr, &Dst, &Size, FLayerImage->DC(), &Src, 0,
-                      &Blend, ULW_ALPHA);
+  UpdateLayeredWindow(FHostForm->Handle(), nullptr, &Dst, &Size, FLayerImage->DC(), &Src, 0, &Blend,
+                      ULW_ALPHA);
   FAlpha = Alpha;
 }
 
@@ -181,8 +181,7 @@ void TlxLayeredSplashForm::SplashWndProc(TMessage& M) {
         if (!*Alive) return;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (FHostWndProc) FHostWndProc(M);
 }

@@ -31,8 +31,7 @@ bool IsAccel(unsigned Key, const std::string& Text) {
 
 // ---- TlxCustomTextLabel ------------------------------------------------------------------
 
-TlxCustomTextLabel::TlxCustomTextLabel(TComponent* AOwner)
-    : TGraphicControl(AOwner), FLook(this) {
+TlxCustomTextLabel::TlxCustomTextLabel(TComponent* AOwner) : TGraphicControl(AOwner), FLook(this) {
   FControlStyle = (FControlStyle & ~csOpaque) | csReplicatable;
   SetBounds(0, 0, 65, 17);
 }
@@ -178,9 +177,10 @@ void TlxCustomTextLabel::ChangeText(const std::string& ANewText) {
     throw;
   }
   FStopRePaint = false;
-  FLook.Play(Canvas(), 0, 0, Width(), Height(), FAnimation,
-             [this, &OldText](TlxBitmap* B) { DrawLook(B, OldText); },
-             [this, &ANewText](TlxBitmap* B) { DrawLook(B, ANewText); });
+  FLook.Play(
+      Canvas(), 0, 0, Width(), Height(), FAnimation,
+      [this, &OldText](TlxBitmap* B) { DrawLook(B, OldText); },
+      [this, &ANewText](TlxBitmap* B) { DrawLook(B, ANewText); });
 }
 
 void TlxCustomTextLabel::Loaded() {
@@ -275,9 +275,7 @@ TRect TlxXLabel::TextRectFor(int W, int H) const {
   return R;
 }
 
-UINT TlxXLabel::TextFlags() const {
-  return AlignmentFlags() | (FWordWrap ? DT_WORDBREAK : 0);
-}
+UINT TlxXLabel::TextFlags() const { return AlignmentFlags() | (FWordWrap ? DT_WORDBREAK : 0); }
 
 UINT TlxXLabel::MeasureFlags() const {
   return DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : 0);
@@ -295,8 +293,7 @@ TSize TlxXLabel::SizeForText(int TextWidth, int TextHeight) const {
   return {TextWidth + Insets(), TextHeight + Insets()};
 }
 
-void TlxXLabel::DrawEffectText(TCanvas* Canvas, int W, int H, const std::string& Text,
-                               UINT Flags) {
+void TlxXLabel::DrawEffectText(TCanvas* Canvas, int W, int H, const std::string& Text, UINT Flags) {
   const TRect R = TextRectFor(W, H);
   const TColor Halo = IsCustomStyleActive() ? StyleSystemColor(FBlurColor) : FBlurColor;
   if (FVistaGlowEffect) {

@@ -461,8 +461,7 @@ void TlxTimer::Start() { QueryPerformanceCounter(&StartValue); }
 void TlxTimer::Stop() { QueryPerformanceCounter(&StopValue); }
 
 double TlxTimer::Elapsed() const {
-  return static_cast<double>(StopValue - StartValue - FCalibrate) /
-         static_cast<double>(FFrequency);
+  return static_cast<double>(StopValue - StartValue - FCalibrate) / static_cast<double>(FFrequency);
 }
 
 void StartTimer(std::unique_ptr<TlxTimer>& Timer) {
@@ -597,8 +596,8 @@ void ReleaseSlot(TlxMultiSlot& S) {
   UpdateTimer();
 }
 
-int StartMultiAnimation(TCanvas* Canvas, int X, int Y, TlxBitmap* SourceImage,
-                        TlxBitmap* DestImage, TlxAnimationRec* Animation, int AniIndex) {
+int StartMultiAnimation(TCanvas* Canvas, int X, int Y, TlxBitmap* SourceImage, TlxBitmap* DestImage,
+                        TlxAnimationRec* Animation, int AniIndex) {
   TlxEngine* E = EngineOrNull();
   if (!E) return -1;
   if (AniIndex == -1) AniIndex = FindFreeAniIndex();

@@ -189,8 +189,8 @@ int ReserveAniIndex();
 // Nothing for -1 or an index out of range.
 void ReleaseAniIndex(int AniIndex);
 int FindFreeAniIndex();
-int StartMultiAnimation(TCanvas* Canvas, int X, int Y, TlxBitmap* SourceImage,
-                        TlxBitmap* DestImage, TlxAnimationRec* Animation, int AniIndex);
+int StartMultiAnimation(TCanvas* Canvas, int X, int Y, TlxBitmap* SourceImage, TlxBitmap* DestImage,
+                        TlxAnimationRec* Animation, int AniIndex);
 void StopMultiAnimation(int AniIndex, bool ShowFinal);
 bool IsMultiAnimationActive(int AniIndex);
 // Whether the slot is active on exactly these pictures (a slot borrowed earlier may have been

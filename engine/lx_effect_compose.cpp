@@ -20,8 +20,12 @@ inline TlxColor WithAlpha(TlxColor C, std::uint8_t A) {
 bool IsQuarterTurn(TlxRotation R) { return R == krRotate90 || R == krRotate270; }
 
 // The settings as the grid uses them (values copied by Assign are not clamped).
-int ResOf(const TlxMultiSlot& S) { return std::max(1, S.Animation ? S.Animation->Resolution() : 1); }
-int TilesOf(const TlxMultiSlot& S) { return std::max(1, S.Animation ? S.Animation->TileCount() : 1); }
+int ResOf(const TlxMultiSlot& S) {
+  return std::max(1, S.Animation ? S.Animation->Resolution() : 1);
+}
+int TilesOf(const TlxMultiSlot& S) {
+  return std::max(1, S.Animation ? S.Animation->TileCount() : 1);
+}
 TlxRotation RotationOf(const TlxMultiSlot& S) {
   return S.Animation ? S.Animation->Rotation() : krNone;
 }
@@ -92,8 +96,8 @@ void ComposeMaskPlain(TlxMultiSlot& S) {
   const int T = TilesOf(S);
   for (int TX = 0; TX < T; ++TX)
     for (int TY = 0; TY < T; ++TY)
-      ScaleMaskToAlpha(Dest->Bits(), Dest->Width(), Dest->Height(), TX * W * R, TY * H * R,
-                       W * R, H * R, 0, 0, W, H, S.Mask.data());
+      ScaleMaskToAlpha(Dest->Bits(), Dest->Width(), Dest->Height(), TX * W * R, TY * H * R, W * R,
+                       H * R, 0, 0, W, H, S.Mask.data());
   ClearKeyAlphaLine(Dest->Bits(), Dest->Width() * Dest->Height(), TransparentKeyColor);
   Dest->SetAlphaBlend(true);
   Dest->Draw(S.WorkImage.get(), 0, 0);
@@ -111,8 +115,8 @@ void BuildAxisMap(std::vector<std::int32_t>& Map, int Bound, int SrcLen, int R, 
     const int Hi = std::min(DstPos + DstLen, Bound);
     if (Lo >= Hi) continue;
     std::int64_t U = MulDiv((Lo - DstPos) * SrcLen, 65535, DstLen);
-    for (int I = Lo; I < Hi; ++I, U += Step) Map[static_cast<std::size_t>(I)] =
-        static_cast<std::int32_t>(U >> 16);
+    for (int I = Lo; I < Hi; ++I, U += Step)
+      Map[static_cast<std::size_t>(I)] = static_cast<std::int32_t>(U >> 16);
   }
 }
 
@@ -191,8 +195,7 @@ void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops) 
     const TlxColor* SourceRow = CopySource && WorkRow ? Source->GetScanLine(Y) : nullptr;
     const bool Covered = Y < CovH && Y < DH;
     const bool KernelRow = Kernel && WorkRow && Covered;
-    if (SourceRow && !KernelRow)
-      std::memcpy(WorkRow, SourceRow, static_cast<std::size_t>(WW) * 4);
+    if (SourceRow && !KernelRow) std::memcpy(WorkRow, SourceRow, static_cast<std::size_t>(WW) * 4);
     if (Y >= DH) continue;
     TlxColor* DestRow = Dest->GetScanLine(Y);
     if (!Covered) {
@@ -377,8 +380,9 @@ void PrepareBitmapMap(TlxMultiSlot& S) {
   TlxBitmap Map;
   Map.Assign(&Stretched);
   const std::size_t N = CellCount(S);
-  const bool Fits = static_cast<std::size_t>(Map.Width()) * static_cast<std::size_t>(Map.Height()) >= N &&
-                    Map.Bits() != nullptr;
+  const bool Fits =
+      static_cast<std::size_t>(Map.Width()) * static_cast<std::size_t>(Map.Height()) >= N &&
+      Map.Bits() != nullptr;
   for (std::size_t K = 0; K < N; ++K) {
     const std::uint8_t Blue = Fits ? static_cast<std::uint8_t>(Map.Bits()[K] & 0xFF) : 0;
     S.Mask[K] = Blue;
@@ -438,10 +442,9 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
   TlxBitmap* Source = S.SourceImage;
   TlxBitmap* Work = S.WorkImage.get();
   const bool MaskKind = S.BitmapDriven || S.Item->Kind() == pkFade;
-  const bool MaskReady = MaskKind && (S.BitmapDriven || S.Item->Proc().Mask) &&
-                         S.Mask.size() >= CellCount(S) &&
-                         (!S.BitmapDriven || S.Mask2.size() >= CellCount(S)) &&
-                         S.DestImage->Bits() != nullptr;
+  const bool MaskReady =
+      MaskKind && (S.BitmapDriven || S.Item->Proc().Mask) && S.Mask.size() >= CellCount(S) &&
+      (!S.BitmapDriven || S.Mask2.size() >= CellCount(S)) && S.DestImage->Bits() != nullptr;
   if (MaskKind && !MaskReady) return;
 
   // Step 5: the source copy; the fused path folds a plain copy into its row pass.

@@ -10,10 +10,8 @@ namespace lx {
 
 void SlideEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                  std::uint8_t Percent);
-void PushEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
-                std::uint8_t Percent);
-void BlurEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
-                std::uint8_t Percent);
+void PushEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation, std::uint8_t Percent);
+void BlurEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation, std::uint8_t Percent);
 void SlideBackEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                      std::uint8_t Percent);
 

@@ -25,28 +25,20 @@ namespace {
 using Byte = std::uint8_t;
 
 // Real value rounded to nearest, ties to even.
-inline int R(double v) {
-  return RoundEven(v);
-}
+inline int R(double v) { return RoundEven(v); }
 
 // The engine never passes more than 100; anything above is treated as finished, which also keeps
 // the random dissolves from asking for more cells than the mask has.
-inline int ClampPercent(Byte Percent) {
-  return Percent > 100 ? 100 : Percent;
-}
+inline int ClampPercent(Byte Percent) { return Percent > 100 ? 100 : Percent; }
 
-inline bool BadMask(const Byte* Mask, int W, int H) {
-  return Mask == nullptr || W <= 0 || H <= 0;
-}
+inline bool BadMask(const Byte* Mask, int W, int H) { return Mask == nullptr || W <= 0 || H <= 0; }
 
 inline void Plot(Byte* Mask, int W, int H, int x, int y, Byte v) {
   if (x >= 0 && x < W && y >= 0 && y < H) Mask[y * W + x] = v;
 }
 
 // The value of the "Fade" style.
-inline Byte FadeValue(int p) {
-  return static_cast<Byte>(MulDiv(p, 255, 100));
-}
+inline Byte FadeValue(int p) { return static_cast<Byte>(MulDiv(p, 255, 100)); }
 
 // Geometry shared by the shape members.
 struct Geometry {

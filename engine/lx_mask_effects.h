@@ -9,7 +9,6 @@
 
 namespace lx {
 
-
 // Shared drawing primitives of the family.
 void MaskLine(std::uint8_t* Mask, int W, int H, int x1, int y1, int x2, int y2, std::uint8_t v);
 void MaskCircle(std::uint8_t* Mask, int W, int H, int ox, int oy, int r, std::uint8_t v);

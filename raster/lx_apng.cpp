@@ -139,8 +139,6 @@ std::vector<std::uint8_t> TlxApngWriter::Encode() const {
   return out;
 }
 
-void TlxApngWriter::SaveToFile(const std::string& FileName) const {
-  WriteFile(Encode(), FileName);
-}
+void TlxApngWriter::SaveToFile(const std::string& FileName) const { WriteFile(Encode(), FileName); }
 
 }  // namespace lx

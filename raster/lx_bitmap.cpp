@@ -54,9 +54,7 @@ void RegistryRemove(TlxBitmap* Bitmap) {
 }
 
 // The section type is opaque outside the platform; it derives from the object type alone.
-HGDIOBJ AsObject(HBITMAP Bitmap) {
-  return reinterpret_cast<HGDIOBJ>(Bitmap);
-}
+HGDIOBJ AsObject(HBITMAP Bitmap) { return reinterpret_cast<HGDIOBJ>(Bitmap); }
 
 // Bytes left in a stream, or -1 when the stream cannot tell.
 std::int64_t Remaining(TStream* Stream) {
@@ -332,9 +330,7 @@ void TlxBitmap::CheckingAlphaBlend() {
 }
 
 // The rectangle is accepted for compatibility; the whole surface is scanned.
-void TlxBitmap::CheckingAlphaBlend(const TRect&) {
-  CheckingAlphaBlend();
-}
+void TlxBitmap::CheckingAlphaBlend(const TRect&) { CheckingAlphaBlend(); }
 
 void TlxBitmap::CheckingTransparent(TlxColor Color) {
   FTransparent = false;
@@ -353,9 +349,7 @@ void TlxBitmap::CheckingTransparent(TlxColor Color) {
   FTransparent = replaced;
 }
 
-void TlxBitmap::CheckingTransparent(const TRect&, TlxColor Color) {
-  CheckingTransparent(Color);
-}
+void TlxBitmap::CheckingTransparent(const TRect&, TlxColor Color) { CheckingTransparent(Color); }
 
 // ---- pixel access ---------------------------------------------------------------------------
 

@@ -20,9 +20,7 @@ TLineOp LineOpOf(const TlxBitmap& S) {
   return CopyLine;
 }
 
-bool IsOpaqueMode(const TlxBitmap& S) {
-  return !S.AlphaBlend() && !S.Transparent();
-}
+bool IsOpaqueMode(const TlxBitmap& S) { return !S.AlphaBlend() && !S.Transparent(); }
 
 // Rectangles from callers may reach to the ends of the integer range; their sizes are taken in
 // 64 bits, and a rectangle whose size or position cannot be held in int draws nothing.
@@ -69,9 +67,7 @@ struct TTarget {
   TlxColor* Row(int Y) const { return Row0 + Y * Stride; }
 };
 
-TTarget TargetOf(TlxBitmap& T) {
-  return {T.Bits(), T.Width(), T.Width(), T.Height()};
-}
+TTarget TargetOf(TlxBitmap& T) { return {T.Bits(), T.Width(), T.Width(), T.Height()}; }
 
 bool InsideSource(const TlxBitmap& S, const TRect& SR) {
   return SR.Left >= 0 && SR.Top >= 0 && SR.Right <= S.Width() && SR.Bottom <= S.Height();
@@ -281,9 +277,7 @@ void TlxBitmap::Draw(HDC DC, const TRect& DstRect, const TRect& SrcRect) const {
   }
 }
 
-void TlxBitmap::Draw(HDC DC, int X, int Y) const {
-  Draw(DC, X, Y, Rect(0, 0, FWidth, FHeight));
-}
+void TlxBitmap::Draw(HDC DC, int X, int Y) const { Draw(DC, X, Y, Rect(0, 0, FWidth, FHeight)); }
 
 void TlxBitmap::Draw(HDC DC, int X, int Y, const TRect& SrcRect) const {
   TRect dr;
@@ -480,20 +474,10 @@ void TlxBitmap::DrawRoundRect(const TRect&, int, TlxColor) {}
 void TlxBitmap::DrawLine(const TRect&, TlxColor) {}
 void TlxBitmap::DrawEllipse(const TRect&, TlxColor) {}
 void TlxBitmap::DrawPolygon(const std::vector<TPoint>&, TlxColor) {}
-int TlxBitmap::DrawText(const std::string&, const TRect&, std::uint32_t) {
-  return 0;
-}
-int TlxBitmap::DrawText(const std::string&, int, int) {
-  return 0;
-}
-int TlxBitmap::DrawVerticalText(const std::string&, const TRect&, std::uint32_t, bool) {
-  return 0;
-}
-int TlxBitmap::TextWidth(const std::string&, std::uint32_t) {
-  return 0;
-}
-int TlxBitmap::TextHeight(const std::string&) {
-  return 0;
-}
+int TlxBitmap::DrawText(const std::string&, const TRect&, std::uint32_t) { return 0; }
+int TlxBitmap::DrawText(const std::string&, int, int) { return 0; }
+int TlxBitmap::DrawVerticalText(const std::string&, const TRect&, std::uint32_t, bool) { return 0; }
+int TlxBitmap::TextWidth(const std::string&, std::uint32_t) { return 0; }
+int TlxBitmap::TextHeight(const std::string&) { return 0; }
 
 }  // namespace lx

@@ -117,8 +117,7 @@ void BlurPasses(TlxColor* Bits, int W, int H, int R, Divide Div) {
     incoming[x] = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + R + 1, W - 1));
   for (int y = 0; y < H; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * w;
-    BlurRow<SumT>(Bits + row, W, R, incoming.get(), ring.get(), pr + row, pg + row, pb + row,
-                  Div);
+    BlurRow<SumT>(Bits + row, W, R, incoming.get(), ring.get(), pr + row, pg + row, pb + row, Div);
   }
 
   // The vertical pass walks the planes row by row with the running sums of all columns side by

@@ -44,8 +44,8 @@ void ColourHalo(TlxBitmap& Halo, TColor HaloRGB) {
   Halo.SetAlphaBlend(true);
 }
 
-void DrawHaloText(TCanvas* Canvas, const TRect& R, const std::string& Text, UINT Flags,
-                  int Offset, TColor HaloColor, int Radius, bool Bolder) {
+void DrawHaloText(TCanvas* Canvas, const TRect& R, const std::string& Text, UINT Flags, int Offset,
+                  TColor HaloColor, int Radius, bool Bolder) {
   if (Canvas == nullptr) return;
   const TColor HaloRGB = ResolveColor(HaloColor);
   Radius = std::max(Radius, 0);
@@ -85,8 +85,8 @@ void DrawShadowText(TCanvas* Canvas, const TRect& R, const std::string& Text, UI
   DrawHaloText(Canvas, R, Text, Flags, Offset, HaloColor, Radius, false);
 }
 
-void DrawGlowText(TCanvas* Canvas, const TRect& R, const std::string& Text, UINT Flags,
-                  int Offset, TColor HaloColor, int Radius) {
+void DrawGlowText(TCanvas* Canvas, const TRect& R, const std::string& Text, UINT Flags, int Offset,
+                  TColor HaloColor, int Radius) {
   DrawHaloText(Canvas, R, Text, Flags, Offset, HaloColor, Radius, true);
 }
 
@@ -129,9 +129,9 @@ void DrawReflectionText(TCanvas* Canvas, const TRect& R, const std::string& Text
   DrawTextInto(Canvas, R, Text, Flags);
 }
 
-void LayoutGlyphAndText(TlxButtonLayout Layout, const TRect& R, int GlyphWidth,
-                        int GlyphHeight, int TextWidth, int TextHeight, int Spacing,
-                        int Margin, int& TextX, int& TextY, int& GlyphX, int& GlyphY) {
+void LayoutGlyphAndText(TlxButtonLayout Layout, const TRect& R, int GlyphWidth, int GlyphHeight,
+                        int TextWidth, int TextHeight, int Spacing, int Margin, int& TextX,
+                        int& TextY, int& GlyphX, int& GlyphY) {
   if (GlyphWidth == 0) Spacing = 0;
   const int CX = R.Left + R.Width() / 2;
   const int CY = R.Top + R.Height() / 2;
@@ -247,7 +247,8 @@ void DrawPngMask(TlxBitmap* Bitmap, TlxPngImage* Png, int Border) {
   const auto X0 = static_cast<int>(std::clamp<std::int64_t>(-B, 0, Png->Width()));
   const auto Y0 = static_cast<int>(std::clamp<std::int64_t>(-B, 0, Png->Height()));
   const auto X1 = static_cast<int>(std::clamp<std::int64_t>(Bitmap->Width() - B, 0, Png->Width()));
-  const auto Y1 = static_cast<int>(std::clamp<std::int64_t>(Bitmap->Height() - B, 0, Png->Height()));
+  const auto Y1 =
+      static_cast<int>(std::clamp<std::int64_t>(Bitmap->Height() - B, 0, Png->Height()));
   for (int Y = Y0; Y < Y1; ++Y) {
     const BYTE* A = Alpha.Row(Y);
     TlxColor* Row = Bitmap->GetScanLine(static_cast<int>(B + Y));
@@ -269,10 +270,10 @@ bool HasGlyph(TCustomImageList* List, int Index) {
 }
 
 // The shared body of the two button-content routines; GlowSize < 0 draws without glow.
-void DrawContent(TCanvas* Canvas, const TRect& R, int Margin, int Spacing,
-                 TlxButtonLayout Layout, const std::string& Caption, int GlyphIndex,
-                 TCustomImageList* GlyphList, bool Pressed, bool Enabled, bool Underline,
-                 TColor UnderlineColor, bool Glow, TColor GlowColor, int GlowSize) {
+void DrawContent(TCanvas* Canvas, const TRect& R, int Margin, int Spacing, TlxButtonLayout Layout,
+                 const std::string& Caption, int GlyphIndex, TCustomImageList* GlyphList,
+                 bool Pressed, bool Enabled, bool Underline, TColor UnderlineColor, bool Glow,
+                 TColor GlowColor, int GlowSize) {
   if (Canvas == nullptr) return;
   const bool Glyph = HasGlyph(GlyphList, GlyphIndex);
   const int GW = Glyph ? GlyphList->Width() : 0;
@@ -345,18 +346,16 @@ void DrawButtonContent(TCanvas* Canvas, const TRect& R, int Margin, int Spacing,
                        TlxButtonLayout Layout, const std::string& Caption, int GlyphIndex,
                        TCustomImageList* GlyphList, bool Pressed, bool Enabled, bool Underline,
                        TColor UnderlineColor) {
-  DrawContent(Canvas, R, Margin, Spacing, Layout, Caption, GlyphIndex, GlyphList, Pressed,
-              Enabled, Underline, UnderlineColor, false, 0, 0);
+  DrawContent(Canvas, R, Margin, Spacing, Layout, Caption, GlyphIndex, GlyphList, Pressed, Enabled,
+              Underline, UnderlineColor, false, 0, 0);
 }
 
 void DrawGlowButtonContent(TCanvas* Canvas, const TRect& R, int Margin, int Spacing,
                            TlxButtonLayout Layout, const std::string& Caption, int GlyphIndex,
-                           TCustomImageList* GlyphList, bool Pressed, bool Enabled,
-                           bool Underline, TColor UnderlineColor, TColor GlowColor,
-                           int GlowSize) {
-  DrawContent(Canvas, R, Margin, Spacing, Layout, Caption, GlyphIndex, GlyphList, Pressed,
-              Enabled, Underline, UnderlineColor, true, ResolveColor(GlowColor),
-              std::max(GlowSize, 0));
+                           TCustomImageList* GlyphList, bool Pressed, bool Enabled, bool Underline,
+                           TColor UnderlineColor, TColor GlowColor, int GlowSize) {
+  DrawContent(Canvas, R, Margin, Spacing, Layout, Caption, GlyphIndex, GlyphList, Pressed, Enabled,
+              Underline, UnderlineColor, true, ResolveColor(GlowColor), std::max(GlowSize, 0));
 }
 
 void LoadBitmapFromImageList(TlxBitmap* Bitmap, TCustomImageList* List, int Index) {

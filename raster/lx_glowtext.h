@@ -43,8 +43,8 @@ void DrawShadowText(TCanvas* Canvas, const TRect& R, const std::string& Text, UI
                     int Offset, TColor HaloColor, int Radius);
 // As DrawShadowText with the text made one pixel bolder in the four directions before the blur
 // (a stronger halo); callers pass Offset 0.
-void DrawGlowText(TCanvas* Canvas, const TRect& R, const std::string& Text, UINT Flags,
-                  int Offset, TColor HaloColor, int Radius);
+void DrawGlowText(TCanvas* Canvas, const TRect& R, const std::string& Text, UINT Flags, int Offset,
+                  TColor HaloColor, int Radius);
 // The text at R and below it its mirror image in ReflectionColor, fading out downwards, Offset
 // pixels further down. With text height th the mirror of text row y lands on canvas row
 // R.Top + 2 th + Offset - 1 - y with alpha trunc(coverage * max(0, 0.7 - (th - y) / th)).
@@ -54,9 +54,9 @@ void DrawReflectionText(TCanvas* Canvas, const TRect& R, const std::string& Text
 // Places a GlyphWidth x GlyphHeight glyph and a TextWidth x TextHeight caption in R with
 // Spacing between them (ignored when GlyphWidth is 0). Margin -1 centres the pair; any other
 // value is the distance of the glyph from R's edge on its side (negative moves outwards).
-void LayoutGlyphAndText(TlxButtonLayout Layout, const TRect& R, int GlyphWidth,
-                        int GlyphHeight, int TextWidth, int TextHeight, int Spacing,
-                        int Margin, int& TextX, int& TextY, int& GlyphX, int& GlyphY);
+void LayoutGlyphAndText(TlxButtonLayout Layout, const TRect& R, int GlyphWidth, int GlyphHeight,
+                        int TextWidth, int TextHeight, int Spacing, int Margin, int& TextX,
+                        int& TextY, int& GlyphX, int& GlyphY);
 
 // The glyph GlyphIndex of GlyphList (none when the list is null or the index outside it) and
 // Caption laid out in R; Pressed moves both by (1, 1); Enabled picks the list's enabled or
@@ -69,9 +69,8 @@ void DrawButtonContent(TCanvas* Canvas, const TRect& R, int Margin, int Spacing,
 // As DrawButtonContent with a GlowSize halo in GlowColor behind the glyph and the caption.
 void DrawGlowButtonContent(TCanvas* Canvas, const TRect& R, int Margin, int Spacing,
                            TlxButtonLayout Layout, const std::string& Caption, int GlyphIndex,
-                           TCustomImageList* GlyphList, bool Pressed, bool Enabled,
-                           bool Underline, TColor UnderlineColor, TColor GlowColor,
-                           int GlowSize);
+                           TCustomImageList* GlyphList, bool Pressed, bool Enabled, bool Underline,
+                           TColor UnderlineColor, TColor GlowColor, int GlowSize);
 
 // Bitmap becomes the picture with its alpha: the alpha plane, or the transparency of a tRNS
 // colour or a palette's alpha table, else 255; then CheckingAlphaBlend. An empty or null

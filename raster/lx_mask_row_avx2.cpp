@@ -120,8 +120,7 @@ void MaskRowAvx2(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std:
   for (; I + 8 <= Count; I += 8) {
     const __m256i D = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Dest + I));
     const __m256i S = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + I));
-    __m256i A =
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Alpha + I)));
+    __m256i A = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Alpha + I)));
     const __m256i C = _mm256_and_si256(D, ColourMask);
     A = _mm256_andnot_si256(_mm256_cmpeq_epi32(C, Key), A);
     const __m256i N = _mm256_or_si256(C, _mm256_slli_epi32(A, 24));

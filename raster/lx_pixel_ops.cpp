@@ -17,7 +17,6 @@ extern const TlxPixelOps GPixelOpsScalar;
 
 namespace {
 
-
 inline TlxColor BlendPixel(TlxColor S, TlxColor D) {
   const std::uint32_t a = S >> 24;
   if (a == 0) return D;
@@ -53,8 +52,8 @@ void FillLineScalar(TlxColor* Run, int Count, TlxColor Value) {
 }  // namespace
 
 extern constinit const TlxPixelOps detail::GPixelOpsScalar = {
-    "scalar", BlendLineScalar, TransparentCopyLineScalar, ClearKeyAlphaLineScalar, FillLineScalar,
-    nullptr};
+    "scalar",       BlendLineScalar, TransparentCopyLineScalar, ClearKeyAlphaLineScalar,
+    FillLineScalar, nullptr};
 
 namespace {
 using detail::GPixelOpsScalar;
@@ -81,9 +80,7 @@ const TVariants& Variants() {
 
 }  // namespace
 
-int PixelOpsVariantCount() {
-  return Variants().Count;
-}
+int PixelOpsVariantCount() { return Variants().Count; }
 
 const TlxPixelOps& PixelOpsVariant(int Index) {
   const TVariants& v = Variants();
@@ -118,8 +115,6 @@ void CopyLine(const TlxColor* Src, TlxColor* Dst, int Count) {
   if (Count > 0) std::memmove(Dst, Src, static_cast<std::size_t>(Count) * sizeof(TlxColor));
 }
 
-TlxColor MergePixel(TlxColor Top, TlxColor Bottom) {
-  return BlendPixel(Top, Bottom);
-}
+TlxColor MergePixel(TlxColor Top, TlxColor Bottom) { return BlendPixel(Top, Bottom); }
 
 }  // namespace lx

@@ -100,14 +100,14 @@ void FillLineAvx2(TlxColor* Run, int Count, TlxColor Value) {
 void MaskRowAvx2(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std::uint8_t* Alpha,
                  std::uint8_t ConstAlpha, int Count);
 
-extern constinit const TlxPixelOps GPixelOpsAvx2 = {"avx2", BlendLineAvx2, TransparentCopyLineAvx2,
-                                                    ClearKeyAlphaLineAvx2, FillLineAvx2,
-                                                    MaskRowAvx2};
+extern constinit const TlxPixelOps GPixelOpsAvx2 = {
+    "avx2",       BlendLineAvx2, TransparentCopyLineAvx2, ClearKeyAlphaLineAvx2,
+    FillLineAvx2, MaskRowAvx2};
 
 #else
 
-extern constinit const TlxPixelOps GPixelOpsAvx2 = {"avx2", nullptr, nullptr, nullptr,
-                                                    nullptr, nullptr};
+extern constinit const TlxPixelOps GPixelOpsAvx2 = {"avx2",  nullptr, nullptr,
+                                                    nullptr, nullptr, nullptr};
 
 #endif
 

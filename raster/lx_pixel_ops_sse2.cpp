@@ -96,13 +96,13 @@ void FillLineSse2(TlxColor* Run, int Count, TlxColor Value) {
 
 }  // namespace
 
-extern constinit const TlxPixelOps GPixelOpsSse2 = {"sse2", BlendLineSse2, TransparentCopyLineSse2,
-                                                    ClearKeyAlphaLineSse2, FillLineSse2, nullptr};
+extern constinit const TlxPixelOps GPixelOpsSse2 = {
+    "sse2", BlendLineSse2, TransparentCopyLineSse2, ClearKeyAlphaLineSse2, FillLineSse2, nullptr};
 
 #else
 
-extern constinit const TlxPixelOps GPixelOpsSse2 = {"sse2", nullptr, nullptr, nullptr,
-                                                    nullptr, nullptr};
+extern constinit const TlxPixelOps GPixelOpsSse2 = {"sse2",  nullptr, nullptr,
+                                                    nullptr, nullptr, nullptr};
 
 #endif
 

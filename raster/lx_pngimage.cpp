@@ -156,26 +156,19 @@ BYTE GreyOf(BYTE R, BYTE G, BYTE B) {
   return static_cast<BYTE>((R * 77 + G * 151 + B * 28 + 128) >> 8);
 }
 
-BYTE Scale16To8(unsigned V) {
-  return static_cast<BYTE>((V * 255 + 32895) >> 16);
-}
+BYTE Scale16To8(unsigned V) { return static_cast<BYTE>((V * 255 + 32895) >> 16); }
 
-int MaxLevel(int BitDepth) {
-  return (1 << BitDepth) - 1;
-}
+int MaxLevel(int BitDepth) { return (1 << BitDepth) - 1; }
 
 bool ValidTypeAndDepth(int ColorType, int BitDepth) {
   switch (ColorType) {
     case COLOR_GRAYSCALE:
       return BitDepth == 1 || BitDepth == 2 || BitDepth == 4 || BitDepth == 8 || BitDepth == 16;
-    case COLOR_PALETTE:
-      return BitDepth == 1 || BitDepth == 2 || BitDepth == 4 || BitDepth == 8;
+    case COLOR_PALETTE: return BitDepth == 1 || BitDepth == 2 || BitDepth == 4 || BitDepth == 8;
     case COLOR_RGB:
     case COLOR_GRAYSCALEALPHA:
-    case COLOR_RGBALPHA:
-      return BitDepth == 8 || BitDepth == 16;
-    default:
-      return false;
+    case COLOR_RGBALPHA: return BitDepth == 8 || BitDepth == 16;
+    default: return false;
   }
 }
 
@@ -412,9 +405,7 @@ void TlxPngImage::Encode(const TState& State, TStream* Stream) {
 
 // ---- TlxPngImage ------------------------------------------------------------------------------
 
-TlxPngImage::TlxPngImage() {
-  FState.PaletteAlpha.fill(255);
-}
+TlxPngImage::TlxPngImage() { FState.PaletteAlpha.fill(255); }
 
 TlxPngImage::~TlxPngImage() = default;
 
@@ -519,10 +510,8 @@ BYTE TlxPngImage::PixelAlpha(std::size_t Index) const {
   const TState& S = FState;
   if (!S.Alpha.empty()) return S.Alpha[Index];
   switch (S.Header.ColorType) {
-    case COLOR_PALETTE:
-      return S.PaletteAlpha[S.Samples[Index]];
-    case COLOR_GRAYSCALE:
-      return S.HasTransparentColor && S.Samples[Index] == S.TransRed ? 0 : 255;
+    case COLOR_PALETTE: return S.PaletteAlpha[S.Samples[Index]];
+    case COLOR_GRAYSCALE: return S.HasTransparentColor && S.Samples[Index] == S.TransRed ? 0 : 255;
     case COLOR_RGB: {
       const BYTE* P = S.Samples.data() + Index * 3;
       return S.HasTransparentColor && P[0] == S.TransRed && P[1] == S.TransGreen &&
@@ -530,8 +519,7 @@ BYTE TlxPngImage::PixelAlpha(std::size_t Index) const {
                  ? 0
                  : 255;
     }
-    default:
-      return 255;
+    default: return 255;
   }
 }
 
@@ -539,8 +527,7 @@ TlxPngTransparencyMode TlxPngImage::TransparencyMode() const {
   if (Empty()) return ptmNone;
   switch (FState.Header.ColorType) {
     case COLOR_GRAYSCALEALPHA:
-    case COLOR_RGBALPHA:
-      return ptmPartial;
+    case COLOR_RGBALPHA: return ptmPartial;
     case COLOR_PALETTE: {
       // Bit mode only when every entry is opaque or clear and the clear ones share one colour.
       int Clear = -1;
@@ -555,8 +542,7 @@ TlxPngTransparencyMode TlxPngImage::TransparencyMode() const {
       }
       return Clear < 0 ? ptmNone : ptmBit;
     }
-    default:
-      return FState.HasTransparentColor ? ptmBit : ptmNone;
+    default: return FState.HasTransparentColor ? ptmBit : ptmNone;
   }
 }
 
@@ -624,8 +610,7 @@ TColor TlxPngImage::Pixels(int X, int Y) const {
       const BYTE G = FState.Samples[I];
       return static_cast<TColor>(RGB(G, G, G));
     }
-    case COLOR_PALETTE:
-      return PaletteColor(FState.Samples[I]);
+    case COLOR_PALETTE: return PaletteColor(FState.Samples[I]);
     default: {
       const BYTE* P = FState.Samples.data() + I * 3;
       return static_cast<TColor>(RGB(P[0], P[1], P[2]));
@@ -640,9 +625,7 @@ void TlxPngImage::SetPixels(int X, int Y, TColor Value) {
   const std::size_t I = PixelIndex(X, Y);
   switch (FState.Header.ColorType) {
     case COLOR_GRAYSCALE:
-    case COLOR_GRAYSCALEALPHA:
-      FState.Samples[I] = QuantizeGrey(GreyOf(R, G, B));
-      break;
+    case COLOR_GRAYSCALEALPHA: FState.Samples[I] = QuantizeGrey(GreyOf(R, G, B)); break;
     case COLOR_PALETTE:
       FState.Samples[I] = static_cast<BYTE>(FindOrAddPaletteEntry(R, G, B));
       break;
@@ -814,8 +797,7 @@ namespace {
 // PNG data is the file itself; a byte count in front of the signature, as the counted
 // formats carry, is accepted too.
 void ReadPngData(TlxPngImage& Image, TStream& S) {
-  static constexpr std::uint8_t kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47,
-                                                    0x0D, 0x0A, 0x1A, 0x0A};
+  static constexpr std::uint8_t kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
   std::uint8_t Head[12] = {};
   const std::int64_t Avail = S.Size() - S.Position();
   const std::int64_t Start = S.Position();

@@ -7,7 +7,9 @@ namespace lx {
 
 namespace {
 TlxColor Rgb(double R, double G, double B) {
-  auto C = [](double V) { return static_cast<TlxColor>(std::lround(std::fmin(255, std::fmax(0, V)))); };
+  auto C = [](double V) {
+    return static_cast<TlxColor>(std::lround(std::fmin(255, std::fmax(0, V))));
+  };
   return 0xFF000000u | (C(R) << 16) | (C(G) << 8) | C(B);
 }
 }  // namespace
@@ -20,7 +22,8 @@ void PaintSunset(TlxBitmap& B, int Width, int Height) {
     for (int X = 0; X < Width; ++X) {
       const double DX = X - Width * 0.5, DY = Y - Height * 0.62;
       const double Sun = std::exp(-(DX * DX + DY * DY) / Spread);
-      B.SetPixel(X, Y, Rgb(250 - 60 * T + 5 * Sun, 120 + 60 * T + 120 * Sun, 70 + 90 * T + 60 * Sun));
+      B.SetPixel(X, Y,
+                 Rgb(250 - 60 * T + 5 * Sun, 120 + 60 * T + 120 * Sun, 70 + 90 * T + 60 * Sun));
     }
   }
 }
@@ -31,8 +34,10 @@ void PaintSea(TlxBitmap& B, int Width, int Height) {
     const double T = static_cast<double>(Y) / Height;
     for (int X = 0; X < Width; ++X) {
       const double Wave =
-          0.5 + 0.5 * std::sin(X * 23.0 / Width + std::sin(Y * 20.0 / Height) * 3.0 + Y * 6.0 / Height);
-      B.SetPixel(X, Y, Rgb(20 + 40 * T + 30 * Wave, 90 + 70 * T + 40 * Wave, 160 + 60 * T + 30 * Wave));
+          0.5 +
+          0.5 * std::sin(X * 23.0 / Width + std::sin(Y * 20.0 / Height) * 3.0 + Y * 6.0 / Height);
+      B.SetPixel(X, Y,
+                 Rgb(20 + 40 * T + 30 * Wave, 90 + 70 * T + 40 * Wave, 160 + 60 * T + 30 * Wave));
     }
   }
 }

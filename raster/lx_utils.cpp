@@ -170,8 +170,7 @@ void FillRectDC(HDC DC, int Left, int Top, int Right, int Bottom, TColor Color) 
   Canvas.SetHandle(nullptr);
 }
 
-HRGN CreateRegionFromPicture(TPicture* Picture, int Width, int Height, TColor Color,
-                             bool Inside) {
+HRGN CreateRegionFromPicture(TPicture* Picture, int Width, int Height, TColor Color, bool Inside) {
   if (Picture == nullptr || Picture->Graphic() == nullptr || Picture->Graphic()->Empty() ||
       Width <= 0 || Height <= 0)
     return nullptr;

@@ -45,8 +45,7 @@ void FillRectColor(TCanvas* Canvas, const TRect& R, TColor Color);
 void FillRectDC(HDC DC, int Left, int Top, int Right, int Bottom, TColor Color);
 // A region of the pixels of the picture that match Color (Inside) or do not; null when the
 // picture is empty or nothing matches. The caller owns the region.
-HRGN CreateRegionFromPicture(TPicture* Picture, int Width, int Height, TColor Color,
-                             bool Inside);
+HRGN CreateRegionFromPicture(TPicture* Picture, int Width, int Height, TColor Color, bool Inside);
 // A filled triangle of one-pixel lines centred in R: 1 left, 2 right, 3 up, 4 down.
 void DrawArrow(TCanvas* Canvas, const TRect& R, TColor Color, int Direction, double Size);
 // Edit frames for control capture.

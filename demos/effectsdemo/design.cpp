@@ -322,9 +322,8 @@ std::string PanelBitmapHex(int Kind) {
 std::string ToolbarGlyphHex(int Index) {
   constexpr int S = 48;
   TArt Art(S, S);
-  const TPx Tops[] = {Rgb(110, 190, 255), Rgb(255, 190, 90), Rgb(230, 240, 255),
-                      Rgb(90, 230, 170),  Rgb(180, 160, 255), Rgb(120, 220, 255),
-                      Rgb(255, 140, 170)};
+  const TPx Tops[] = {Rgb(110, 190, 255), Rgb(255, 190, 90),  Rgb(230, 240, 255), Rgb(90, 230, 170),
+                      Rgb(180, 160, 255), Rgb(120, 220, 255), Rgb(255, 140, 170)};
   const TPx& T = Tops[Index % 7];
   const TPx Bottom = Mix(T, Rgb(10, 20, 60), 0.65f);
   GlassTile(Art, 3, 3, S - 3, S - 3, 10, T, Bottom, Rgb(255, 255, 255, 0.7f), 0.18f);
@@ -438,10 +437,9 @@ std::string ViewImageHex(int Index) {
 
 std::string AboutFaceHex(bool Hovered) {
   TArt Art(220, 220);
-  GlassTile(Art, 6, 6, 214, 214, 30,
-            Hovered ? Rgb(90, 160, 250, 0.85f) : Rgb(60, 110, 190, 0.75f),
-            Hovered ? Rgb(20, 60, 150, 0.85f) : Rgb(10, 30, 80, 0.75f),
-            Rgb(200, 230, 255, 0.9f), Hovered ? 0.16f : 0.1f);
+  GlassTile(Art, 6, 6, 214, 214, 30, Hovered ? Rgb(90, 160, 250, 0.85f) : Rgb(60, 110, 190, 0.75f),
+            Hovered ? Rgb(20, 60, 150, 0.85f) : Rgb(10, 30, 80, 0.75f), Rgb(200, 230, 255, 0.9f),
+            Hovered ? 0.16f : 0.1f);
   Glow(Art, 110, 40, 90, Rgb(120, 200, 255), Hovered ? 0.3f : 0.15f);
   return PngHex(Art);
 }

@@ -18,12 +18,12 @@ std::string PanelBitmapHex(int Kind);
 // A Picture.Data of the same pictures as a 24-bit bitmap (the image control's own picture).
 std::string PanelPictureHex24(int Kind);
 // A TlxPngImage's Data (a whole PNG file, 8-bit RGBA).
-std::string ToolbarGlyphHex(int Index);         // 48 x 48, Index 0..6
-std::string SmallGlyphHex();                    // 32 x 32
-std::string CloseFaceHex(bool Hot);             // 30 x 30
-std::string PushFaceHex(int State);             // 145 x 35: 0 normal, 1 hot, 2 down
-std::string LargeFaceHex(int State);            // 128 x 128: 0 normal, 1 down, 2 hot
-std::string ViewImageHex(int Index);            // 64 x 64, Index 0 or 1
-std::string AboutFaceHex(bool Hovered);         // 220 x 220
+std::string ToolbarGlyphHex(int Index);  // 48 x 48, Index 0..6
+std::string SmallGlyphHex();             // 32 x 32
+std::string CloseFaceHex(bool Hot);      // 30 x 30
+std::string PushFaceHex(int State);      // 145 x 35: 0 normal, 1 hot, 2 down
+std::string LargeFaceHex(int State);     // 128 x 128: 0 normal, 1 down, 2 hot
+std::string ViewImageHex(int Index);     // 64 x 64, Index 0 or 1
+std::string AboutFaceHex(bool Hovered);  // 220 x 220
 
 }  // namespace lx::effectsdemo

@@ -126,15 +126,13 @@ int RunTour(const TOptions& Options) {
       headless::Click(P.X, P.Y);
     });
     Steps.emplace_back("picture of page " + std::to_string(Entry + 1), [&, Entry] {
-      std::printf("effectsdemo: toolbar entry %d shows PageIndex %d\n", Entry,
-                  Viewer->PageIndex());
+      std::printf("effectsdemo: toolbar entry %d shows PageIndex %d\n", Entry, Viewer->PageIndex());
       headless::MouseMove(2, 2);  // off the window, so no item is hot in the picture
       PagePicture(Entry + 1);
     });
     if (Entry == 1) {
-      Steps.emplace_back("Change TlxPanel BG", [&] {
-        ClickControl(Form1->Find<TControl>("lxPngXButton5"));
-      });
+      Steps.emplace_back("Change TlxPanel BG",
+                         [&] { ClickControl(Form1->Find<TControl>("lxPngXButton5")); });
       Steps.emplace_back("Change TlxPanel BG again", [&] {
         auto* Panel = Form1->Find<TlxPanel>("lxPanel2");
         std::printf("effectsdemo: the small panel shows background %d\n", Panel->BGImageIndex());
@@ -153,15 +151,14 @@ int RunTour(const TOptions& Options) {
         ClickControl(Form1->Find<TControl>("lxButtonLabel4"));
       });
       Steps.emplace_back("the check label again", [&] {
-        std::printf("effectsdemo: reflection %s\n",
-                    Form1->Find<TlxPngImageView>("lxPngImageView1")->ReflectionEffect() ? "on"
-                                                                                       : "off");
+        std::printf(
+            "effectsdemo: reflection %s\n",
+            Form1->Find<TlxPngImageView>("lxPngImageView1")->ReflectionEffect() ? "on" : "off");
         ClickControl(Form1->Find<TControl>("lxButtonLabel4"));
       });
     } else if (Entry == 3) {
-      Steps.emplace_back("<< Execute animation", [&] {
-        ClickControl(Form1->Find<TControl>("lxPngXButton8"));
-      });
+      Steps.emplace_back("<< Execute animation",
+                         [&] { ClickControl(Form1->Find<TControl>("lxPngXButton8")); });
       for (int I = 0; I < 2; ++I)
         Steps.emplace_back("Change frame >>", [&, I] {
           if (I > 0)
@@ -191,9 +188,8 @@ int RunTour(const TOptions& Options) {
                     Form1->Find<TlxPngImagePanel>("lxPngImagePanel1")->ImageIndex());
         ClickControl(Form1->Find<TControl>("lxButtonLabel1"));
       });
-      Steps.emplace_back("the mail link", [&] {
-        ClickControl(Form1->Find<TControl>("lxButtonLabel2"));
-      });
+      Steps.emplace_back("the mail link",
+                         [&] { ClickControl(Form1->Find<TControl>("lxButtonLabel2")); });
       Steps.emplace_back("leaving the About panel", [&] {
         headless::MouseMove(2, 2);
         for (const TShellRequest& R : ShellRequests())
@@ -201,9 +197,8 @@ int RunTour(const TOptions& Options) {
                       R.File.c_str());
       });
     } else if (Entry == 2) {
-      Steps.emplace_back("Change text", [&] {
-        ClickControl(Form1->Find<TControl>("lxPngXButton7"));
-      });
+      Steps.emplace_back("Change text",
+                         [&] { ClickControl(Form1->Find<TControl>("lxPngXButton7")); });
     } else if (Entry == 0) {
       for (int I = 0; I < 3; ++I)
         Steps.emplace_back("Execute animation...", [&, I] {
@@ -218,9 +213,8 @@ int RunTour(const TOptions& Options) {
       });
     }
   }
-  Steps.emplace_back("the close button", [&] {
-    ClickControl(Form1->Find<TControl>("lxPngXButton1"));
-  });
+  Steps.emplace_back("the close button",
+                     [&] { ClickControl(Form1->Find<TControl>("lxPngXButton1")); });
 
   std::size_t Step = 0;
   TTimer Script(nullptr);

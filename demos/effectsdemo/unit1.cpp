@@ -254,8 +254,7 @@ std::string Indented(const std::string& Lines, const std::string& Indent) {
 std::string PngItems(const std::vector<std::string>& Hexes, const std::string& Indent) {
   std::string Out;
   for (std::size_t I = 0; I < Hexes.size(); ++I) {
-    Out += "\n" + Indent + "  item\n" + Indent + "    Name = 'PngImage" + std::to_string(I) +
-           "'\n";
+    Out += "\n" + Indent + "  item\n" + Indent + "    Name = 'PngImage" + std::to_string(I) + "'\n";
     if (!Hexes[I].empty())
       Out += Indent + "    PngImage.Data = " + Block(Hexes[I], Indent + "    ") + "\n";
     Out += Indent + "  end";
@@ -268,8 +267,7 @@ std::string PngItems(const std::vector<std::string>& Hexes, const std::string& I
 std::string Form1Data() {
   std::string Text = kForm1Data;
   // Page titles: "@TITLE:Left:Caption@" on a line of its own.
-  for (std::size_t At = Text.find("@TITLE:"); At != std::string::npos;
-       At = Text.find("@TITLE:")) {
+  for (std::size_t At = Text.find("@TITLE:"); At != std::string::npos; At = Text.find("@TITLE:")) {
     const std::size_t End = Text.find("@\n", At);
     const std::string Title = Text.substr(At + 7, End - At - 7);
     const std::size_t Colon = Title.find(':');
@@ -297,10 +295,9 @@ std::string Form1Data() {
   for (int I = 0; I < 7; ++I) Glyphs.push_back(ToolbarGlyphHex(I));
   ReplaceAll(Text, "@GLYPHS@", PngItems(Glyphs, "    "));
   const std::vector<std::string> Storage = {
-      CloseFaceHex(false), CloseFaceHex(true), PushFaceHex(0),     PushFaceHex(1),
-      PushFaceHex(2),      LargeFaceHex(0),    LargeFaceHex(1),    LargeFaceHex(2),
-      ViewImageHex(0),     ViewImageHex(1),    std::string(),      AboutFaceHex(false),
-      AboutFaceHex(true)};
+      CloseFaceHex(false), CloseFaceHex(true),  PushFaceHex(0),    PushFaceHex(1),  PushFaceHex(2),
+      LargeFaceHex(0),     LargeFaceHex(1),     LargeFaceHex(2),   ViewImageHex(0), ViewImageHex(1),
+      std::string(),       AboutFaceHex(false), AboutFaceHex(true)};
   ReplaceAll(Text, "@STORAGE@", PngItems(Storage, "    "));
   return Text;
 }

@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     auto SaveFrame = [&] {
       char Name[32];
       std::snprintf(Name, sizeof Name, "frame%04d.png", Frame++);
-      headless::SaveWindowShot(Form.Handle(), (std::filesystem::path(Options.OutDir) / Name).string());
+      headless::SaveWindowShot(Form.Handle(),
+                               (std::filesystem::path(Options.OutDir) / Name).string());
     };
     TTimer Recorder(nullptr);
     Recorder.SetEnabled(false);
@@ -158,8 +159,9 @@ int main(int argc, char** argv) {
     if (Live) {
       std::printf("fadedemo: played %d transitions\n", Played);
     } else {
-      std::printf("fadedemo: played %d transitions on the headless screen and wrote %d frames to %s\n",
-                  Played, Frame, std::filesystem::absolute(Options.OutDir).string().c_str());
+      std::printf(
+          "fadedemo: played %d transitions on the headless screen and wrote %d frames to %s\n",
+          Played, Frame, std::filesystem::absolute(Options.OutDir).string().c_str());
     }
     return 0;
   } catch (const std::exception& E) {

@@ -56,8 +56,8 @@ TRgba BadgePixel(double X, double Y) {
     Out = Over(Paint(255, 255, 255, 0.16 * Ring * Cover), Out);
     // The gloss: a soft white ellipse over the upper half, fading downwards.
     const double E = std::hypot((X - kCentre) / 114, (Y - 124) / 68);
-    const double Gloss = std::clamp((1 - E) * 18, 0.0, 1.0) *
-                         std::clamp(1 - (Y - 56) / 136, 0.0, 1.0);
+    const double Gloss =
+        std::clamp((1 - E) * 18, 0.0, 1.0) * std::clamp(1 - (Y - 56) / 136, 0.0, 1.0);
     Out = Over(Paint(255, 255, 255, 0.30 * Gloss * Cover), Out);
   }
   return Out;
@@ -100,8 +100,7 @@ void PaintBadge(TlxBitmap& Badge) {
   C->Font()->SetStyle(0);
   C->Font()->SetHeight(-17);
   C->Font()->SetColor(RGB(214, 206, 255));
-  DrawShadowText(C, Bounds(60, 236, 280, 26), "visual components", Centred, 1, RGB(20, 10, 70),
-                 2);
+  DrawShadowText(C, Bounds(60, 236, 280, 26), "visual components", Centred, 1, RGB(20, 10, 70), 2);
 }
 
 std::string BadgePngHex() {

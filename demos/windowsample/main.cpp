@@ -47,9 +47,7 @@ LRESULT ButtonProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(Wnd, &PS);
       return 0;
     }
-    case WM_SETCURSOR:
-      SetCursor("hand");
-      return 1;
+    case WM_SETCURSOR: SetCursor("hand"); return 1;
     case WM_LBUTTONDOWN:
       SetCapture(Wnd);
       gPressed = true;
@@ -119,8 +117,8 @@ int main(int argc, char** argv) {
   HWND Form = CreateWindowEx(0, "SampleForm", "Lumivex window sample",
                              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 100, 400,
                              300, nullptr, MakeProcInstance(&FormProc), nullptr);
-  HWND Button = CreateWindowEx(0, "SampleButton", "", WS_CHILD | WS_VISIBLE, 40, 40, 120, 48,
-                               Form, MakeProcInstance(&ButtonProc), nullptr);
+  HWND Button = CreateWindowEx(0, "SampleButton", "", WS_CHILD | WS_VISIBLE, 40, 40, 120, 48, Form,
+                               MakeProcInstance(&ButtonProc), nullptr);
   if (Form == nullptr || Button == nullptr) return 1;
   POINT Centre{60, 24};
   ClientToScreen(Button, &Centre);

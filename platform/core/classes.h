@@ -32,9 +32,8 @@ std::vector<std::string> RegisteredClassNames();
 // seen from a class derived from T, which may name the protected member.
 template <class T, bool Final = std::is_final_v<T>>
 struct TPlainNotification : T {
-  static constexpr bool Value =
-      std::is_same_v<decltype(&TPlainNotification::Notification),
-                     void (TComponent::*)(TComponent*, TOperation)>;
+  static constexpr bool Value = std::is_same_v<decltype(&TPlainNotification::Notification),
+                                               void (TComponent::*)(TComponent*, TOperation)>;
 };
 template <class T>
 struct TPlainNotification<T, true> {
@@ -51,7 +50,8 @@ void RegisterClass(const std::string& Name) {
   RegisterClass(Name, [](TComponent* AOwner) -> TComponent* {
     T* Instance = new T(AOwner);
     // Complete now, and of exactly the class T: its owner need not pass notifications to it.
-    if constexpr (TPlainNotification<T>::Value) TComponentFactoryAccess::MarkPlainNotification(Instance);
+    if constexpr (TPlainNotification<T>::Value)
+      TComponentFactoryAccess::MarkPlainNotification(Instance);
     return Instance;
   });
 }

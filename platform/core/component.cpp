@@ -6,15 +6,9 @@ namespace lx {
 
 namespace {
 
-bool IsAsciiLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool IsAsciiDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // From the back: the one removed is most often the last added (an owner frees its components
 // last first), which keeps freeing many siblings linear.
@@ -223,13 +217,9 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
   AComponent->RemoveNotification(this);
 }
 
-void TComponent::RemoveNotification(TComponent* AComponent) {
-  EraseOne(FFreeNotifies, AComponent);
-}
+void TComponent::RemoveNotification(TComponent* AComponent) { EraseOne(FFreeNotifies, AComponent); }
 
-void TComponent::Loaded() {
-  ClearComponentState(csLoading);
-}
+void TComponent::Loaded() { ClearComponentState(csLoading); }
 
 void TComponent::SetParentComponent(TComponent* /*Value*/) {}
 

@@ -68,37 +68,23 @@ struct TObjectNode {
 
 const char* KindText(TValueNode::TKind Kind) {
   switch (Kind) {
-    case TValueNode::vkInteger:
-      return "an integer";
-    case TValueNode::vkFloat:
-      return "a float";
-    case TValueNode::vkString:
-      return "a string";
-    case TValueNode::vkIdent:
-      return "an identifier";
-    case TValueNode::vkSet:
-      return "a set";
-    case TValueNode::vkCollection:
-      return "a collection";
-    case TValueNode::vkBinary:
-      return "binary data";
-    case TValueNode::vkList:
-      return "a list";
+    case TValueNode::vkInteger: return "an integer";
+    case TValueNode::vkFloat: return "a float";
+    case TValueNode::vkString: return "a string";
+    case TValueNode::vkIdent: return "an identifier";
+    case TValueNode::vkSet: return "a set";
+    case TValueNode::vkCollection: return "a collection";
+    case TValueNode::vkBinary: return "binary data";
+    case TValueNode::vkList: return "a list";
   }
   return "a value";
 }
 
 // ---- Characters ----
 
-bool IsIdentStart(char C) {
-  return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_';
-}
-bool IsIdentChar(char C) {
-  return IsIdentStart(C) || (C >= '0' && C <= '9');
-}
-bool IsDigit(char C) {
-  return C >= '0' && C <= '9';
-}
+bool IsIdentStart(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_'; }
+bool IsIdentChar(char C) { return IsIdentStart(C) || (C >= '0' && C <= '9'); }
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 int HexValue(char C) {
   if (C >= '0' && C <= '9') return C - '0';
   if (C >= 'a' && C <= 'f') return C - 'a' + 10;
@@ -128,18 +114,12 @@ struct TToken {
 
 const char* TokText(const TToken& T) {
   switch (T.Kind) {
-    case TTok::End:
-      return "the end of the text";
-    case TTok::Ident:
-      return "an identifier";
-    case TTok::Integer:
-      return "an integer";
-    case TTok::Float:
-      return "a float";
-    case TTok::String:
-      return "a string";
-    case TTok::Symbol:
-      return "a symbol";
+    case TTok::End: return "the end of the text";
+    case TTok::Ident: return "an identifier";
+    case TTok::Integer: return "an integer";
+    case TTok::Float: return "a float";
+    case TTok::String: return "a string";
+    case TTok::Symbol: return "a symbol";
   }
   return "a token";
 }
@@ -553,10 +533,8 @@ class TParser {
         V.Text = FTok.Text;
         Advance();
         return V;
-      case TTok::End:
-        FLex.Fail(FTok.Line, "the text ends where a value was expected");
-      case TTok::Symbol:
-        break;
+      case TTok::End: FLex.Fail(FTok.Line, "the text ends where a value was expected");
+      case TTok::Symbol: break;
     }
     if (IsSymbol('[')) {
       V.Kind = TValueNode::vkSet;

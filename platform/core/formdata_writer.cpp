@@ -24,9 +24,7 @@ constexpr std::size_t StringChunk = 64;
 // Bytes of binary data per line.
 constexpr std::size_t BytesPerLine = 32;
 
-std::string Indent(int Level) {
-  return std::string(static_cast<std::size_t>(Level) * 2, ' ');
-}
+std::string Indent(int Level) { return std::string(static_cast<std::size_t>(Level) * 2, ' '); }
 
 // Next code point of UTF-8 text; a byte that starts no valid sequence counts as itself.
 std::uint32_t NextCodePoint(std::string_view S, std::size_t& I) {
@@ -246,10 +244,8 @@ class TFormWriter {
   std::optional<std::string> ValueText(TPersistent& Obj, const TPropInfo& P, int Level,
                                        const TNamer& Namer) {
     switch (P.Kind) {
-      case tkInteger:
-        return std::to_string(P.GetOrd(Obj));
-      case tkBoolean:
-        return std::string(P.GetOrd(Obj) != 0 ? "True" : "False");
+      case tkInteger: return std::to_string(P.GetOrd(Obj));
+      case tkBoolean: return std::string(P.GetOrd(Obj) != 0 ? "True" : "False");
       case tkEnumeration: {
         const std::string* Name = P.Enum->NameOf(P.GetOrd(Obj));
         if (Name == nullptr) return std::nullopt;
@@ -279,8 +275,7 @@ class TFormWriter {
         if (!std::isfinite(X)) return std::nullopt;
         return FormatFloat(X);
       }
-      case tkString:
-        return StringText(P.GetStr(Obj), Level);
+      case tkString: return StringText(P.GetStr(Obj), Level);
       case tkStrings: {
         const std::vector<std::string> Lines = P.GetStrings(Obj);
         if (Lines.empty()) return std::string("()");
@@ -331,8 +326,7 @@ class TFormWriter {
         }
         return Text + "}";
       }
-      case tkClass:
-        break;
+      case tkClass: break;
     }
     return std::nullopt;
   }

@@ -32,24 +32,24 @@ class Exception : public std::runtime_error {
   std::string Message() const { return what(); }
 };
 
-#define LX_EXCEPTION(Name, Base)                                  \
-  class Name : public Base {                                      \
-   public:                                                        \
-    explicit Name(const std::string& Msg) : Base(Msg) {}          \
+#define LX_EXCEPTION(Name, Base)                         \
+  class Name : public Base {                             \
+   public:                                               \
+    explicit Name(const std::string& Msg) : Base(Msg) {} \
   };
 
-LX_EXCEPTION(EConvertError, Exception)      // "Cannot assign a X to a Y"
-LX_EXCEPTION(EInvalidGraphic, Exception)    // a picture that cannot be read or made
-LX_EXCEPTION(EOutOfResources, Exception)    // a platform object that cannot be created
-LX_EXCEPTION(EAssertionFailed, Exception)   // "Assertion failure"
-LX_EXCEPTION(EStreamError, Exception)       // a stream that ends early or cannot be written
-LX_EXCEPTION(EReadError, EStreamError)      // bad form data
-LX_EXCEPTION(EFOpenError, EStreamError)     // a file that cannot be opened
-LX_EXCEPTION(EResNotFound, Exception)       // a named resource that does not exist
-LX_EXCEPTION(EComponentError, Exception)    // a duplicate or invalid component name
-LX_EXCEPTION(EClassNotFound, Exception)     // a class name that is not registered
-LX_EXCEPTION(EListError, Exception)         // an index outside a list
-LX_EXCEPTION(EInvalidCast, Exception)       // "Invalid class typecast": an object of the wrong class
+LX_EXCEPTION(EConvertError, Exception)     // "Cannot assign a X to a Y"
+LX_EXCEPTION(EInvalidGraphic, Exception)   // a picture that cannot be read or made
+LX_EXCEPTION(EOutOfResources, Exception)   // a platform object that cannot be created
+LX_EXCEPTION(EAssertionFailed, Exception)  // "Assertion failure"
+LX_EXCEPTION(EStreamError, Exception)      // a stream that ends early or cannot be written
+LX_EXCEPTION(EReadError, EStreamError)     // bad form data
+LX_EXCEPTION(EFOpenError, EStreamError)    // a file that cannot be opened
+LX_EXCEPTION(EResNotFound, Exception)      // a named resource that does not exist
+LX_EXCEPTION(EComponentError, Exception)   // a duplicate or invalid component name
+LX_EXCEPTION(EClassNotFound, Exception)    // a class name that is not registered
+LX_EXCEPTION(EListError, Exception)        // an index outside a list
+LX_EXCEPTION(EInvalidCast, Exception)      // "Invalid class typecast": an object of the wrong class
 
 // An object that can copy itself from another one of a compatible class.
 class TPersistent : public TObject {

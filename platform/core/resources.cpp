@@ -198,9 +198,7 @@ HGLOBAL LoadResource(HMODULE /*Module*/, HRSRC Resource) {
   return Resource != nullptr ? static_cast<HGLOBAL>(Resource->Data.data()) : nullptr;
 }
 
-const void* LockResource(HGLOBAL Data) {
-  return Data;
-}
+const void* LockResource(HGLOBAL Data) { return Data; }
 
 // ---- TResourceStream ---------------------------------------------------------------------------
 

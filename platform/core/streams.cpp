@@ -73,15 +73,9 @@ std::int64_t SeekTarget(std::int64_t Position, std::int64_t Size, std::int64_t O
                         TSeekOrigin Origin) {
   std::int64_t Base = 0;
   switch (Origin) {
-    case soBeginning:
-      Base = 0;
-      break;
-    case soCurrent:
-      Base = Position;
-      break;
-    case soEnd:
-      Base = Size;
-      break;
+    case soBeginning: Base = 0; break;
+    case soCurrent: Base = Position; break;
+    case soEnd: Base = Size; break;
   }
   if ((Offset < 0 && Base < -Offset) || (Offset > 0 && Base > INT64_MAX - Offset)) return -1;
   return Base + Offset;

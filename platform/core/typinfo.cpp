@@ -92,23 +92,15 @@ bool TPropInfo::IsReadOnly() const {
     case tkBoolean:
     case tkEnumeration:
     case tkSet:
-    case tkColor:
-      return !SetOrd;
-    case tkFloat:
-      return !SetFloat;
-    case tkString:
-      return !SetStr;
-    case tkStrings:
-      return !SetStrings;
-    case tkComponent:
-      return !SetComponent;
-    case tkEvent:
-      return !SetEvent;
-    case tkBinary:
-      return !ReadData;
+    case tkColor: return !SetOrd;
+    case tkFloat: return !SetFloat;
+    case tkString: return !SetStr;
+    case tkStrings: return !SetStrings;
+    case tkComponent: return !SetComponent;
+    case tkEvent: return !SetEvent;
+    case tkBinary: return !ReadData;
     case tkClass:
-    case tkCollection:
-      return false;  // changed in place
+    case tkCollection: return false;  // changed in place
   }
   return true;
 }
@@ -124,29 +116,22 @@ bool TPropInfo::IsDefaultValue(TPersistent& Obj) const {
     case tkBoolean:
     case tkEnumeration:
     case tkSet:
-    case tkColor:
-      return HasDefault && GetOrd(Obj) == OrdDefault;
+    case tkColor: return HasDefault && GetOrd(Obj) == OrdDefault;
     case tkFloat: {
       // -0.0 is not the default 0.0: it would read back with another sign.
       const double X = GetFloat(Obj);
       return X == FloatDefault && std::signbit(X) == std::signbit(FloatDefault);
     }
-    case tkString:
-      return GetStr(Obj) == StrDefault;
-    case tkStrings:
-      return GetStrings(Obj).empty();
-    case tkComponent:
-      return GetComponent(Obj) == nullptr;
-    case tkEvent:
-      return GetEventName(Obj).empty();
-    case tkBinary:
-      return !HasData(Obj);
+    case tkString: return GetStr(Obj) == StrDefault;
+    case tkStrings: return GetStrings(Obj).empty();
+    case tkComponent: return GetComponent(Obj) == nullptr;
+    case tkEvent: return GetEventName(Obj).empty();
+    case tkBinary: return !HasData(Obj);
     case tkCollection: {
       TCollection* C = GetCollection(Obj);
       return C == nullptr || C->Count() == 0;
     }
-    case tkClass:
-      return GetObject(Obj) == nullptr;
+    case tkClass: return GetObject(Obj) == nullptr;
   }
   return false;
 }
@@ -247,9 +232,7 @@ const TClassProps* FindClassProps(std::string_view ClassName) {
   return It == Classes.end() ? nullptr : It->second.get();
 }
 
-const TClassProps* ClassPropsOf(const TPersistent& Obj) {
-  return FindClassProps(Obj.ClassName());
-}
+const TClassProps* ClassPropsOf(const TPersistent& Obj) { return FindClassProps(Obj.ClassName()); }
 
 namespace typinfo_detail {
 

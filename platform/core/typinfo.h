@@ -243,7 +243,8 @@ std::string TypeName(const std::type_info& Type);
 // A setter for a property that is a plain member (events held as std::function members):
 // .Event("OnClick", &TControl::OnClick, SetMember<&TControl::OnClick>).
 template <auto Member>
-inline constexpr auto SetMember = [](auto& Object, auto Value) { Object.*Member = std::move(Value); };
+inline constexpr auto SetMember =
+    [](auto& Object, auto Value) { Object.*Member = std::move(Value); };
 
 // The builder of a class's published properties; every call adds one property (or method) and
 // the modifiers (Stored) apply to the property added last.

@@ -13,23 +13,17 @@ TPixelFormat NormalFormat(TPixelFormat F) {
   switch (F) {
     case pf1bit:
     case pf4bit:
-    case pf8bit:
-      return pf8bit;
+    case pf8bit: return pf8bit;
     case pf15bit:
     case pf16bit:
-    case pf24bit:
-      return pf24bit;
+    case pf24bit: return pf24bit;
     case pfDevice:
-    case pf32bit:
-      return F;
-    default:
-      throw EInvalidGraphic("Unsupported pixel format");
+    case pf32bit: return F;
+    default: throw EInvalidGraphic("Unsupported pixel format");
   }
 }
 
-int BitsOf(TPixelFormat F) {
-  return F == pf8bit ? 8 : F == pf24bit ? 24 : 32;
-}
+int BitsOf(TPixelFormat F) { return F == pf8bit ? 8 : F == pf24bit ? 24 : 32; }
 
 // 16 standard colours, a 6 x 6 x 6 colour cube and 24 greys.
 std::array<RGBQUAD, 256> DefaultPalette() {
@@ -77,9 +71,7 @@ class TBitmapCanvas : public TCanvas {
 
 TBitmap::TBitmap() : FPalette(DefaultPalette()) {}
 
-TBitmap::TBitmap(int AWidth, int AHeight) : TBitmap() {
-  SetSize(AWidth, AHeight);
-}
+TBitmap::TBitmap(int AWidth, int AHeight) : TBitmap() { SetSize(AWidth, AHeight); }
 
 TBitmap::~TBitmap() {
   FCanvas.reset();
@@ -180,9 +172,7 @@ int TBitmap::BytesPerLine() const {
   return static_cast<int>((static_cast<std::int64_t>(FWidth) * BitsOf(FPixelFormat) + 31) / 32 * 4);
 }
 
-HBITMAP TBitmap::Handle() {
-  return FHandle;
-}
+HBITMAP TBitmap::Handle() { return FHandle; }
 
 void TBitmap::SetHandle(HBITMAP Value) {
   if (Value == FHandle) return;
@@ -328,7 +318,8 @@ void TBitmap::LoadFromStream(TStream* Stream) {
   ReadMore(Data, std::min<std::int64_t>(Avail, 4096));
   const std::uint64_t Length = BmpFileLength(Data.data(), Data.size());
   if (Length > Data.size())
-    ReadMore(Data, static_cast<std::int64_t>(std::min<std::uint64_t>(Length, static_cast<std::uint64_t>(Avail))));
+    ReadMore(Data, static_cast<std::int64_t>(
+                       std::min<std::uint64_t>(Length, static_cast<std::uint64_t>(Avail))));
   std::size_t Consumed = 0;
   TDibImage Img;
   try {
@@ -366,7 +357,6 @@ void TBitmap::LoadFromResourceName(HINSTANCE Instance, const std::string& ResNam
   TakeImage(Img.Bitmap.release(), Img.Width, Img.Height, F);
   Changed();
 }
-
 
 std::vector<std::uint8_t> BitmapToRGB24(TBitmap* Source) {
   TBitmap Converted;

@@ -22,9 +22,7 @@ DWORD U32(const BYTE* p) {
   return p[0] | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
          (static_cast<DWORD>(p[3]) << 24);
 }
-WORD U16(const BYTE* p) {
-  return static_cast<WORD>(p[0] | (p[1] << 8));
-}
+WORD U16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 
 void Put32(std::vector<BYTE>& Out, DWORD V) {
   for (int i = 0; i < 4; ++i) Out.push_back(static_cast<BYTE>(V >> (8 * i)));
@@ -262,12 +260,8 @@ TDibImage DecodeBmp(const BYTE* Data, std::size_t Size, bool FileHeader, std::si
       case 4:
         for (int x = 0; x < W; ++x) Dst[x] = (Src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
         break;
-      case 8:
-        std::memcpy(Dst, Src, static_cast<std::size_t>(W));
-        break;
-      case 24:
-        std::memcpy(Dst, Src, static_cast<std::size_t>(W) * 3);
-        break;
+      case 8: std::memcpy(Dst, Src, static_cast<std::size_t>(W)); break;
+      case 24: std::memcpy(Dst, Src, static_cast<std::size_t>(W) * 3); break;
       default:
         if (Bits == 32 && Compression == BI_RGB) {
           std::memcpy(Dst, Src, static_cast<std::size_t>(W) * 4);  // the fourth byte is alpha
@@ -301,8 +295,10 @@ std::uint64_t BmpFileLength(const BYTE* Data, std::size_t Size) {
     Bits = U16(H + 10);
   } else {
     if (HeaderSize < 40 || Size < kFileHeaderSize + 24) return Size;
-    Width = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(U32(H + 4)))));
-    Rows = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(U32(H + 8)))));
+    Width = static_cast<std::uint64_t>(
+        std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(U32(H + 4)))));
+    Rows = static_cast<std::uint64_t>(
+        std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(U32(H + 8)))));
     Bits = U16(H + 14);
     Compression = U32(H + 16);
     SizeImage = U32(H + 20);

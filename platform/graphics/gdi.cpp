@@ -75,16 +75,11 @@ TGdiRegistry& Gdi() {
 
 TGdiObject* StockFor(UINT Type) {
   switch (Type) {
-    case OBJ_BITMAP:
-      return Gdi().StockBitmap;
-    case OBJ_BRUSH:
-      return Gdi().StockObjects[WHITE_BRUSH];
-    case OBJ_PEN:
-      return Gdi().StockObjects[BLACK_PEN];
-    case OBJ_FONT:
-      return Gdi().StockObjects[SYSTEM_FONT];
-    default:
-      return nullptr;
+    case OBJ_BITMAP: return Gdi().StockBitmap;
+    case OBJ_BRUSH: return Gdi().StockObjects[WHITE_BRUSH];
+    case OBJ_PEN: return Gdi().StockObjects[BLACK_PEN];
+    case OBJ_FONT: return Gdi().StockObjects[SYSTEM_FONT];
+    default: return nullptr;
   }
 }
 
@@ -132,9 +127,7 @@ TDeviceContext* NewDC() {
   return D;
 }
 
-int ClipKind(TDeviceContext* D) {
-  return EffectiveClip(D).Kind();
-}
+int ClipKind(TDeviceContext* D) { return EffectiveClip(D).Kind(); }
 
 }  // namespace
 
@@ -142,9 +135,7 @@ int ClipKind(TDeviceContext* D) {
 
 TGdiBitmap::TGdiBitmap() : TGdiObject(OBJ_BITMAP) {}
 
-TGdiBitmap::~TGdiBitmap() {
-  std::free(Bits);
-}
+TGdiBitmap::~TGdiBitmap() { std::free(Bits); }
 
 void TGdiBitmap::ColorsChanged() {
   if (!Matcher) Matcher = std::make_unique<TPaletteMatcher>();
@@ -173,9 +164,7 @@ TPixelView TGdiBitmap::View() {
   return V;
 }
 
-HBITMAP DefaultBitmap() {
-  return Gdi().StockBitmap;
-}
+HBITMAP DefaultBitmap() { return Gdi().StockBitmap; }
 
 TGdiObject* CheckObject(HGDIOBJ Obj) {
   if (!Obj || !Gdi().Objects.count(Obj)) return nullptr;
@@ -268,9 +257,7 @@ HBITMAP CreateCompatibleBitmap(HDC DC, int Width, int Height) {
   return CreateSection(Width, Height, 32, false);
 }
 
-HBRUSH CreateSolidBrush(COLORREF Color) {
-  return Register(NewBrush(BS_SOLID, Color & 0xFFFFFF));
-}
+HBRUSH CreateSolidBrush(COLORREF Color) { return Register(NewBrush(BS_SOLID, Color & 0xFFFFFF)); }
 
 HBRUSH CreateHatchBrush(int Hatch, COLORREF Color) {
   if (Hatch < HS_HORIZONTAL || Hatch > HS_DIAGCROSS) return nullptr;
@@ -403,8 +390,7 @@ int GetObject(HGDIOBJ Obj, int Size, void* Out) {
       *static_cast<LOGFONT*>(Out) = static_cast<TGdiFont*>(O)->Font;
       return static_cast<int>(sizeof(LOGFONT));
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -489,19 +475,15 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Obj) {
       if (D->Target) return nullptr;
       if (O->SelectedIn && O->SelectedIn != D) return nullptr;
       return Swap(D->State.Bitmap);
-    case OBJ_BRUSH:
-      return Swap(D->State.Brush);
-    case OBJ_PEN:
-      return Swap(D->State.Pen);
-    case OBJ_FONT:
-      return Swap(D->State.Font);
+    case OBJ_BRUSH: return Swap(D->State.Brush);
+    case OBJ_PEN: return Swap(D->State.Pen);
+    case OBJ_FONT: return Swap(D->State.Font);
     case OBJ_REGION: {
       // As the platform does: the answer is the new clip's kind.
       int Kind = SelectClipRgn(DC, static_cast<HRGN>(O));
       return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(Kind));
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 
@@ -509,16 +491,11 @@ HGDIOBJ GetCurrentObject(HDC DC, UINT Type) {
   TDeviceContext* D = CheckDC(DC);
   if (!D) return nullptr;
   switch (Type) {
-    case OBJ_BITMAP:
-      return D->State.Bitmap;
-    case OBJ_BRUSH:
-      return D->State.Brush;
-    case OBJ_PEN:
-      return D->State.Pen;
-    case OBJ_FONT:
-      return D->State.Font;
-    default:
-      return nullptr;
+    case OBJ_BITMAP: return D->State.Bitmap;
+    case OBJ_BRUSH: return D->State.Brush;
+    case OBJ_PEN: return D->State.Pen;
+    case OBJ_FONT: return D->State.Font;
+    default: return nullptr;
   }
 }
 
@@ -546,25 +523,17 @@ UINT SetDIBColorTable(HDC DC, UINT Start, UINT Count, const RGBQUAD* Colors) {
 int GetDeviceCaps(HDC DC, int Index) {
   TDeviceContext* D = CheckDC(DC);
   switch (Index) {
-    case BITSPIXEL:
-      return 32;
-    case PLANES:
-      return 1;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
     case LOGPIXELSX:
-    case LOGPIXELSY:
-      return 96;
-    case HORZRES:
-      return D ? D->DeviceSize().cx : 0;
-    case VERTRES:
-      return D ? D->DeviceSize().cy : 0;
-    default:
-      return 0;
+    case LOGPIXELSY: return 96;
+    case HORZRES: return D ? D->DeviceSize().cx : 0;
+    case VERTRES: return D ? D->DeviceSize().cy : 0;
+    default: return 0;
   }
 }
 
-int ScreenBitsPerPixel() {
-  return 32;
-}
+int ScreenBitsPerPixel() { return 32; }
 
 namespace {
 

@@ -72,14 +72,10 @@ DWORD InsertChannel(DWORD Value8, DWORD Mask) {
 
 DWORD LoadRaw(const BYTE* Row, int X, int BitCount) {
   switch (BitCount) {
-    case 1:
-      return (Row[X >> 3] >> (7 - (X & 7))) & 1;
-    case 4:
-      return (Row[X >> 1] >> ((X & 1) ? 0 : 4)) & 15;
-    case 8:
-      return Row[X];
-    case 16:
-      return Row[2 * X] | (static_cast<DWORD>(Row[2 * X + 1]) << 8);
+    case 1: return (Row[X >> 3] >> (7 - (X & 7))) & 1;
+    case 4: return (Row[X >> 1] >> ((X & 1) ? 0 : 4)) & 15;
+    case 8: return Row[X];
+    case 16: return Row[2 * X] | (static_cast<DWORD>(Row[2 * X + 1]) << 8);
     case 24: {
       const BYTE* p = Row + 3 * X;
       return p[0] | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16);
@@ -104,9 +100,7 @@ void StoreRaw(BYTE* Row, int X, int BitCount, DWORD V) {
       b = static_cast<BYTE>((X & 1) ? (b & 0xF0) | (V & 15) : (b & 0x0F) | ((V & 15) << 4));
       break;
     }
-    case 8:
-      Row[X] = static_cast<BYTE>(V);
-      break;
+    case 8: Row[X] = static_cast<BYTE>(V); break;
     case 16:
       Row[2 * X] = static_cast<BYTE>(V);
       Row[2 * X + 1] = static_cast<BYTE>(V >> 8);
@@ -116,9 +110,7 @@ void StoreRaw(BYTE* Row, int X, int BitCount, DWORD V) {
       Row[3 * X + 1] = static_cast<BYTE>(V >> 8);
       Row[3 * X + 2] = static_cast<BYTE>(V >> 16);
       break;
-    default:
-      std::memcpy(Row + 4 * X, &V, 4);
-      break;
+    default: std::memcpy(Row + 4 * X, &V, 4); break;
   }
 }
 
@@ -166,8 +158,7 @@ DWORD TPixelView::Pack(TPixel P) const {
         return InsertChannel((P >> 16) & 0xFF, Masks[0]) |
                InsertChannel((P >> 8) & 0xFF, Masks[1]) | InsertChannel(P & 0xFF, Masks[2]);
       return (((P >> 19) & 31) << 10) | (((P >> 11) & 31) << 5) | ((P >> 3) & 31);
-    case 24:
-      return P & 0xFFFFFF;
+    case 24: return P & 0xFFFFFF;
     default:
       if (Masks[0] | Masks[1] | Masks[2])
         return InsertChannel((P >> 16) & 0xFF, Masks[0]) |
@@ -194,8 +185,7 @@ TPixel TPixelView::Unpack(DWORD V) const {
       return 0xFF000000u | (Expand((V >> 10) & 31) << 16) | (Expand((V >> 5) & 31) << 8) |
              Expand(V & 31);
     }
-    case 24:
-      return 0xFF000000u | V;
+    case 24: return 0xFF000000u | V;
     default:
       if (Masks[0] | Masks[1] | Masks[2])
         return 0xFF000000u | (ExtractChannel(V, Masks[0]) << 16) |
@@ -204,13 +194,9 @@ TPixel TPixelView::Unpack(DWORD V) const {
   }
 }
 
-TPixel TPixelView::Get(int X, int Y) const {
-  return Unpack(LoadRaw(Row(Y), X, BitCount));
-}
+TPixel TPixelView::Get(int X, int Y) const { return Unpack(LoadRaw(Row(Y), X, BitCount)); }
 
-void TPixelView::Set(int X, int Y, TPixel P) {
-  StoreRaw(Row(Y), X, BitCount, Pack(P));
-}
+void TPixelView::Set(int X, int Y, TPixel P) { StoreRaw(Row(Y), X, BitCount, Pack(P)); }
 
 void TPixelView::ReadRow(int X, int Y, int Count, TPixel* Out) const {
   const BYTE* R = Row(Y);
@@ -271,18 +257,12 @@ struct TFill {
 
 bool HatchHit(int Hatch, int X, int Y) {
   switch (Hatch) {
-    case HS_HORIZONTAL:
-      return (Y & 7) == 0;
-    case HS_VERTICAL:
-      return (X & 7) == 0;
-    case HS_FDIAGONAL:
-      return ((X - Y) & 7) == 0;
-    case HS_BDIAGONAL:
-      return ((X + Y) & 7) == 0;
-    case HS_CROSS:
-      return (Y & 7) == 0 || (X & 7) == 0;
-    default:
-      return ((X - Y) & 7) == 0 || ((X + Y) & 7) == 0;
+    case HS_HORIZONTAL: return (Y & 7) == 0;
+    case HS_VERTICAL: return (X & 7) == 0;
+    case HS_FDIAGONAL: return ((X - Y) & 7) == 0;
+    case HS_BDIAGONAL: return ((X + Y) & 7) == 0;
+    case HS_CROSS: return (Y & 7) == 0 || (X & 7) == 0;
+    default: return ((X - Y) & 7) == 0 || ((X + Y) & 7) == 0;
   }
 }
 
@@ -407,16 +387,11 @@ const std::vector<int>& DashPattern(int Style) {
   static const std::vector<int> Solid, Dash{18, 6}, Dot{3, 3}, DashDot{9, 6, 3, 6},
       DashDotDot{9, 3, 3, 3, 3, 3};
   switch (Style) {
-    case PS_DASH:
-      return Dash;
-    case PS_DOT:
-      return Dot;
-    case PS_DASHDOT:
-      return DashDot;
-    case PS_DASHDOTDOT:
-      return DashDotDot;
-    default:
-      return Solid;
+    case PS_DASH: return Dash;
+    case PS_DOT: return Dot;
+    case PS_DASHDOT: return DashDot;
+    case PS_DASHDOTDOT: return DashDotDot;
+    default: return Solid;
   }
 }
 
@@ -468,7 +443,6 @@ struct TTransfer {
   TBlendKind Blend = bkPremultiplied;
   BYTE ConstantAlpha = 255;
 };
-
 
 TPixel BlendPixel(TPixel S, TPixel D, const TTransfer& T) {
   DWORD CA = T.ConstantAlpha;
@@ -636,15 +610,11 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int SX, int SY, int
         if (c < ReadLo || c >= ReadHi) continue;
         TPixel Sp = SrcRow[static_cast<std::size_t>(c - ReadLo)];
         switch (T.Mode) {
-          case tmCopy:
-            DstRow[k] = Sp;
-            break;
+          case tmCopy: DstRow[k] = Sp; break;
           case tmTransparent:
             if ((Sp & 0xFFFFFF) != T.Key) DstRow[k] = Sp;
             break;
-          case tmBlend:
-            DstRow[k] = BlendPixel(Sp, DstRow[k], T);
-            break;
+          case tmBlend: DstRow[k] = BlendPixel(Sp, DstRow[k], T); break;
         }
       }
       P.View.WriteRow(R.Left + P.OX, dy, N, DstRow.data());
@@ -659,17 +629,10 @@ BOOL FillWithRop(HDC DC, const TRect& Logical, DWORD Rop) {
   if (!D) return 0;
   TFill F;
   switch (Rop) {
-    case BLACKNESS:
-      F.Color = 0xFF000000u;
-      break;
-    case WHITENESS:
-      F.Color = 0xFFFFFFFFu;
-      break;
-    case PATCOPY:
-      F = BrushFill(D, D->State.Brush);
-      break;
-    default:
-      return 0;
+    case BLACKNESS: F.Color = 0xFF000000u; break;
+    case WHITENESS: F.Color = 0xFFFFFFFFu; break;
+    case PATCOPY: F = BrushFill(D, D->State.Brush); break;
+    default: return 0;
   }
   TPaint P(D);
   if (P.Ok()) P.Fill(D->ToDevice(Logical), F);
@@ -763,9 +726,7 @@ BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
 namespace {
 
 // Width of the outline: the pen's, or 0 for no outline.
-int OutlineWidth(TGdiPen* Pen) {
-  return !Pen || Pen->Style == PS_NULL ? 0 : Pen->Width;
-}
+int OutlineWidth(TGdiPen* Pen) { return !Pen || Pen->Style == PS_NULL ? 0 : Pen->Width; }
 
 TFill PenFill(TGdiPen* Pen) {
   TFill F;

@@ -17,9 +17,7 @@ void TGraphicsObject::Changed() {
 
 TFont::TFont() = default;
 
-TFont::~TFont() {
-  FreeHandle();
-}
+TFont::~TFont() { FreeHandle(); }
 
 void TFont::FreeHandle() {
   if (FHandle) ForceDeleteObject(FHandle);
@@ -56,13 +54,9 @@ void TFont::SetHeight(int Value) {
   Changed();
 }
 
-int TFont::Size() const {
-  return -MulDiv(FHeight, 72, PixelsPerInch());
-}
+int TFont::Size() const { return -MulDiv(FHeight, 72, PixelsPerInch()); }
 
-void TFont::SetSize(int Value) {
-  SetHeight(-MulDiv(Value, PixelsPerInch(), 72));
-}
+void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, PixelsPerInch(), 72)); }
 
 void TFont::SetStyle(TFontStyles Value) {
   if (Value == FStyle) return;
@@ -111,9 +105,7 @@ HFONT TFont::Handle() {
 
 // ---- TPen ------------------------------------------------------------------------------------
 
-TPen::~TPen() {
-  FreeHandle();
-}
+TPen::~TPen() { FreeHandle(); }
 
 void TPen::FreeHandle() {
   if (FHandle) ForceDeleteObject(FHandle);
@@ -170,9 +162,7 @@ HPEN TPen::Handle() {
 
 // ---- TBrush ----------------------------------------------------------------------------------
 
-TBrush::~TBrush() {
-  FreeHandle();
-}
+TBrush::~TBrush() { FreeHandle(); }
 
 void TBrush::FreeHandle() {
   if (FHandle) ForceDeleteObject(FHandle);
@@ -210,12 +200,8 @@ HBRUSH TBrush::Handle() {
   if (!FHandle) {
     COLORREF C = static_cast<COLORREF>(ColorToRGB(FColor));
     switch (FStyle) {
-      case bsSolid:
-        FHandle = CreateSolidBrush(C);
-        break;
-      case bsClear:
-        FHandle = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-        break;
+      case bsSolid: FHandle = CreateSolidBrush(C); break;
+      case bsClear: FHandle = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)); break;
       default:
         // bsHorizontal .. bsDiagCross follow the HS_ values in order.
         FHandle = CreateHatchBrush(static_cast<int>(FStyle) - bsHorizontal + HS_HORIZONTAL, C);
@@ -242,9 +228,7 @@ TCanvas::TCanvas()
       FPen(std::make_unique<TPen>()),
       FBrush(std::make_unique<TBrush>()) {}
 
-TCanvas::~TCanvas() {
-  NotifyDestroying();
-}
+TCanvas::~TCanvas() { NotifyDestroying(); }
 
 void TCanvas::AddDestroyHandler(TDestroyHandler Handler) {
   auto& H = DestroyHandlers();
@@ -441,9 +425,7 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
   Changed();
 }
 
-void TCanvas::Lock() {
-  ++FLockCount;
-}
+void TCanvas::Lock() { ++FLockCount; }
 
 void TCanvas::Unlock() {
   if (FLockCount > 0) --FLockCount;

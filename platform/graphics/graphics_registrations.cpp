@@ -29,9 +29,7 @@ namespace {
   throw EInvalidGraphic("Picture data is not valid: " + Why);
 }
 
-std::int64_t Remaining(TStream& S) {
-  return S.Size() - S.Position();
-}
+std::int64_t Remaining(TStream& S) { return S.Size() - S.Position(); }
 
 void CheckNothingLeft(TStream& S) {
   const std::int64_t Left = Remaining(S);
@@ -126,9 +124,7 @@ void WritePictureData(TPicture& Picture, TStream& S) {
     Graphic->SaveToStream(&S);
 }
 
-bool HasPicture(const TGraphic& G) {
-  return !G.Empty();
-}
+bool HasPicture(const TGraphic& G) { return !G.Empty(); }
 
 }  // namespace
 
@@ -151,14 +147,25 @@ void RegisterGraphicsProperties() {
   // A font is stored whole: Color, Height, Name and Style have no default, so each is written
   // (Style as [] when empty). Size is Height in points and is never written.
   // Character sets by their names; form data always carries the font's.
-  static const TEnumInfo Charsets(
-      "TFontCharset",
-      {{"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"SYMBOL_CHARSET", 2}, {"MAC_CHARSET", 77},
-       {"SHIFTJIS_CHARSET", 128}, {"HANGEUL_CHARSET", 129}, {"JOHAB_CHARSET", 130},
-       {"GB2312_CHARSET", 134}, {"CHINESEBIG5_CHARSET", 136}, {"GREEK_CHARSET", 161},
-       {"TURKISH_CHARSET", 162}, {"VIETNAMESE_CHARSET", 163}, {"HEBREW_CHARSET", 177},
-       {"ARABIC_CHARSET", 178}, {"BALTIC_CHARSET", 186}, {"RUSSIAN_CHARSET", 204},
-       {"THAI_CHARSET", 222}, {"EASTEUROPE_CHARSET", 238}, {"OEM_CHARSET", 255}});
+  static const TEnumInfo Charsets("TFontCharset", {{"ANSI_CHARSET", 0},
+                                                   {"DEFAULT_CHARSET", 1},
+                                                   {"SYMBOL_CHARSET", 2},
+                                                   {"MAC_CHARSET", 77},
+                                                   {"SHIFTJIS_CHARSET", 128},
+                                                   {"HANGEUL_CHARSET", 129},
+                                                   {"JOHAB_CHARSET", 130},
+                                                   {"GB2312_CHARSET", 134},
+                                                   {"CHINESEBIG5_CHARSET", 136},
+                                                   {"GREEK_CHARSET", 161},
+                                                   {"TURKISH_CHARSET", 162},
+                                                   {"VIETNAMESE_CHARSET", 163},
+                                                   {"HEBREW_CHARSET", 177},
+                                                   {"ARABIC_CHARSET", 178},
+                                                   {"BALTIC_CHARSET", 186},
+                                                   {"RUSSIAN_CHARSET", 204},
+                                                   {"THAI_CHARSET", 222},
+                                                   {"EASTEUROPE_CHARSET", 238},
+                                                   {"OEM_CHARSET", 255}});
   Published<TFont>("TFont")
       .Enum("Charset", &TFont::Charset, &TFont::SetCharset, Charsets)
       .Color("Color", &TFont::Color, &TFont::SetColor)

@@ -105,7 +105,8 @@ bool TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
       for (int c = 0; c < 3; ++c) Span = std::max(Span, W[4 * x + c] - B[4 * x + c]);
       const int A = 255 - Span;
       for (int c = 0; c < 3; ++c)
-        D[4 * x + c] = A == 0 ? 0 : static_cast<BYTE>(std::min(255, (B[4 * x + c] * 255 + A / 2) / A));
+        D[4 * x + c] =
+            A == 0 ? 0 : static_cast<BYTE>(std::min(255, (B[4 * x + c] * 255 + A / 2) / A));
       D[4 * x + 3] = static_cast<BYTE>(A);
     }
   }
@@ -238,8 +239,8 @@ void TCustomImageList::ReadData(TStream& Stream) {
     TEntry& E = Entries[i];
     E.resize(static_cast<std::size_t>(FWidth) * FHeight);
     for (int y = 0; y < FHeight; ++y) {
-      const auto* Row = static_cast<const std::uint32_t*>(
-          Src->ScanLine(static_cast<int>(i) * FHeight + y));
+      const auto* Row =
+          static_cast<const std::uint32_t*>(Src->ScanLine(static_cast<int>(i) * FHeight + y));
       for (int x = 0; x < FWidth; ++x)
         E[static_cast<std::size_t>(y) * FWidth + x] = HasAlpha ? Row[x] : (Row[x] | 0xFF000000u);
     }
@@ -412,7 +413,8 @@ int TVirtualImageList::Count() const {
 }
 
 void TVirtualImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) {
-  if (Canvas == nullptr || FImageCollection == nullptr || !FImageCollection->IsIndexAvailable(Index))
+  if (Canvas == nullptr || FImageCollection == nullptr ||
+      !FImageCollection->IsIndexAvailable(Index))
     return;
   const TRect R = Rect(X, Y, X + Width(), Y + Height());
   TCustomImageCollection* C = FImageCollection;
@@ -433,8 +435,7 @@ void RegisterImageListBaseClasses() {
       .Parent("TComponent")
       .Integer("Width", &TCustomImageList::Width, &TCustomImageList::SetWidth, 16)
       .Integer("Height", &TCustomImageList::Height, &TCustomImageList::SetHeight, 16)
-      .Event("OnChange", &TCustomImageList::OnChange,
-             SetMember<&TCustomImageList::OnChange>);
+      .Event("OnChange", &TCustomImageList::OnChange, SetMember<&TCustomImageList::OnChange>);
   Published<TImageList>("TImageList")
       .Parent("TCustomImageList")
       .Binary(

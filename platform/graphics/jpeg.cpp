@@ -44,11 +44,8 @@ void JpegEmitMessage(j_common_ptr Info, int Level) {
     case JWRN_HIT_MARKER:
     case JWRN_HUFF_BAD_CODE:
     case JWRN_ARITH_BAD_CODE:
-    case JWRN_MUST_RESYNC:
-      JpegErrorExit(Info);
-      break;
-    default:
-      Info->err->num_warnings++;
+    case JWRN_MUST_RESYNC: JpegErrorExit(Info); break;
+    default: Info->err->num_warnings++;
   }
 }
 
@@ -437,16 +434,13 @@ void TJPEGImage::LoadFromStream(TStream* Stream) {
   switch (D.Info.jpeg_color_space) {
     case JCS_GRAYSCALE:
     case JCS_YCbCr:
-    case JCS_RGB:
-      D.Info.out_color_space = JCS_RGB;
-      break;
+    case JCS_RGB: D.Info.out_color_space = JCS_RGB; break;
     case JCS_CMYK:
     case JCS_YCCK:
       D.Info.out_color_space = JCS_CMYK;
       Components = 4;
       break;
-    default:
-      throw EInvalidGraphic("Invalid JPEG image: unsupported colour space");
+    default: throw EInvalidGraphic("Invalid JPEG image: unsupported colour space");
   }
   const std::size_t Width = static_cast<std::size_t>(W), Height = static_cast<std::size_t>(H);
   const std::size_t Stride = Width * static_cast<std::size_t>(Components);

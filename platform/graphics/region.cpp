@@ -53,16 +53,11 @@ void AppendBand(std::vector<TRect>& Out, int Top, int Bottom, const std::vector<
 
 bool Keep(bool InA, bool InB, int Mode) {
   switch (Mode) {
-    case RGN_AND:
-      return InA && InB;
-    case RGN_OR:
-      return InA || InB;
-    case RGN_XOR:
-      return InA != InB;
-    case RGN_DIFF:
-      return InA && !InB;
-    default:
-      return InA;
+    case RGN_AND: return InA && InB;
+    case RGN_OR: return InA || InB;
+    case RGN_XOR: return InA != InB;
+    case RGN_DIFF: return InA && !InB;
+    default: return InA;
   }
 }
 

@@ -69,9 +69,7 @@ TTextSystem& System() {
   return *S;
 }
 
-int FcWeightOf(int Weight) {
-  return FcWeightFromOpenType(std::clamp(Weight, 1, 1000));
-}
+int FcWeightOf(int Weight) { return FcWeightFromOpenType(std::clamp(Weight, 1, 1000)); }
 
 TFaceMatch QueryFontconfig(const std::string& Family, int Weight, bool Italic) {
   TFaceMatch M;

@@ -31,9 +31,7 @@ struct TLine {
   int Width = 0;
 };
 
-bool IsBlank(char32_t C) {
-  return C == U' ' || C == U'\t';
-}
+bool IsBlank(char32_t C) { return C == U' ' || C == U'\t'; }
 
 std::shared_ptr<TTextFont> FontOf(TDeviceContext* D) {
   static const LOGFONT Default = [] {
@@ -61,9 +59,7 @@ std::vector<TChar> Characters(const std::string& Text, UINT Format) {
   return Out;
 }
 
-void Finish(TLine& L) {
-  L.Width = L.Cells.empty() ? 0 : L.Cells.back().X + L.Cells.back().Advance;
-}
+void Finish(TLine& L) { L.Width = L.Cells.empty() ? 0 : L.Cells.back().X + L.Cells.back().Advance; }
 
 // Lines of DrawText; MaxWidth is the width that word wrap and the ellipsis fit into (by the
 // characters' advances).

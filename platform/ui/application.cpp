@@ -108,9 +108,7 @@ void TApplication::Run() {
   }
 }
 
-void TApplication::Terminate() {
-  FTerminated = true;
-}
+void TApplication::Terminate() { FTerminated = true; }
 
 void TApplication::HandleException(const std::exception& E) {
   if (OnException) {

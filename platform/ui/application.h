@@ -40,8 +40,9 @@ class TApplication : public TComponent {
   void ProcessMessages();
   // Runs one message, waiting for it (WaitMessage) when none is pending.
   void HandleMessage();
-  // Shows the main form, then runs the loop until Terminate, WM_QUIT or the main form closes. It also ends when no message can ever arrive
-  // (see MessageCanArrive), since a single thread would otherwise wait forever.
+  // Shows the main form, then runs the loop until Terminate, WM_QUIT or the main form closes. It
+  // also ends when no message can ever arrive (see MessageCanArrive), since a single thread would
+  // otherwise wait forever.
   void Run();
   void Terminate();
   bool Terminated() const { return FTerminated; }

@@ -22,9 +22,7 @@ std::uint64_t RealNowNs() {
 
 }  // namespace
 
-std::uint64_t ClockNowNs() {
-  return gVirtual.load() ? gVirtualNs.load() : RealNowNs();
-}
+std::uint64_t ClockNowNs() { return gVirtual.load() ? gVirtualNs.load() : RealNowNs(); }
 
 void UseVirtualClock(bool Enable) {
   if (gVirtual.load() == Enable) return;
@@ -33,9 +31,7 @@ void UseVirtualClock(bool Enable) {
   RebaseTimers(Before, ClockNowNs());
 }
 
-bool IsVirtualClock() {
-  return gVirtual.load();
-}
+bool IsVirtualClock() { return gVirtual.load(); }
 
 void AdvanceVirtualClock(std::uint64_t Nanoseconds) {
   if (gVirtual.load()) gVirtualNs.fetch_add(Nanoseconds);
@@ -49,13 +45,9 @@ void Sleep(DWORD Milliseconds) {
   }
 }
 
-std::uint64_t GetTickCount64() {
-  return ClockNowNs() / 1000000ull;
-}
+std::uint64_t GetTickCount64() { return ClockNowNs() / 1000000ull; }
 
-DWORD GetTickCount() {
-  return static_cast<DWORD>(GetTickCount64());
-}
+DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
 
 BOOL QueryPerformanceCounter(std::int64_t* Count) {
   if (Count == nullptr) return 0;

@@ -175,9 +175,7 @@ void TPageControl::SetActivePageIndex(int Value) {
                                                   : nullptr);
 }
 
-int TPageControl::TabIndex() const {
-  return FActivePage != nullptr ? FActivePage->TabIndex() : -1;
-}
+int TPageControl::TabIndex() const { return FActivePage != nullptr ? FActivePage->TabIndex() : -1; }
 
 void TPageControl::SetTabIndex(int Value) {
   const auto Tabs = VisibleTabs();
@@ -190,8 +188,7 @@ TTabSheet* TPageControl::FindNextPage(TTabSheet* Current, bool GoForward,
   const int N = PageCount();
   if (N == 0) return nullptr;
   auto It = std::find(FPages.begin(), FPages.end(), Current);
-  int Start = It == FPages.end() ? (GoForward ? N - 1 : 0)
-                                 : static_cast<int>(It - FPages.begin());
+  int Start = It == FPages.end() ? (GoForward ? N - 1 : 0) : static_cast<int>(It - FPages.begin());
   for (int Step = 1; Step <= N; ++Step) {
     const int I = ((Start + (GoForward ? Step : -Step)) % N + N) % N;
     TTabSheet* P = FPages[static_cast<std::size_t>(I)];
@@ -238,8 +235,8 @@ TRect TPageControl::TabRect(int Index) {
   const auto Tabs = VisibleTabs();
   int X = kTabsLeft;
   for (int I = 0; I < static_cast<int>(Tabs.size()); ++I) {
-    const int W = MeasureText(Font(), Tabs[static_cast<std::size_t>(I)]->Caption()) +
-                  2 * kTabPadding;
+    const int W =
+        MeasureText(Font(), Tabs[static_cast<std::size_t>(I)]->Caption()) + 2 * kTabPadding;
     if (I == Index) return {X, 0, X + W, TabHeight()};
     X += W;
   }

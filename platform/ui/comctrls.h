@@ -9,8 +9,8 @@
 
 namespace lx {
 
-// Publishes the page controls and their tab sheets for form data and registers their classes (part of the
-// library's start-up).
+// Publishes the page controls and their tab sheets for form data and registers their classes (part
+// of the library's start-up).
 void RegisterPageControlClasses();
 
 class TPageControl;

@@ -20,14 +20,22 @@ struct TCursorName {
   const char* Shape;
 };
 constexpr std::array<TCursorName, 16> kCursors{{
-    {crDefault, "crDefault", "arrow"},     {crNone, "crNone", "none"},
-    {crArrow, "crArrow", "arrow"},         {crCross, "crCross", "cross"},
-    {crIBeam, "crIBeam", "ibeam"},         {crSizeNESW, "crSizeNESW", "sizenesw"},
-    {crSizeNS, "crSizeNS", "sizens"},      {crSizeNWSE, "crSizeNWSE", "sizenwse"},
-    {crSizeWE, "crSizeWE", "sizewe"},      {crUpArrow, "crUpArrow", "uparrow"},
-    {crHourGlass, "crHourGlass", "wait"},  {crNo, "crNo", "no"},
-    {crAppStart, "crAppStart", "appstart"}, {crHelp, "crHelp", "help"},
-    {crHandPoint, "crHandPoint", "hand"},  {crSizeAll, "crSizeAll", "sizeall"},
+    {crDefault, "crDefault", "arrow"},
+    {crNone, "crNone", "none"},
+    {crArrow, "crArrow", "arrow"},
+    {crCross, "crCross", "cross"},
+    {crIBeam, "crIBeam", "ibeam"},
+    {crSizeNESW, "crSizeNESW", "sizenesw"},
+    {crSizeNS, "crSizeNS", "sizens"},
+    {crSizeNWSE, "crSizeNWSE", "sizenwse"},
+    {crSizeWE, "crSizeWE", "sizewe"},
+    {crUpArrow, "crUpArrow", "uparrow"},
+    {crHourGlass, "crHourGlass", "wait"},
+    {crNo, "crNo", "no"},
+    {crAppStart, "crAppStart", "appstart"},
+    {crHelp, "crHelp", "help"},
+    {crHandPoint, "crHandPoint", "hand"},
+    {crSizeAll, "crSizeAll", "sizeall"},
 }};
 
 }  // namespace

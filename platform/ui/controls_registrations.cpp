@@ -19,10 +19,11 @@ const TEnumInfo& CursorType() {
 }
 
 void RegisterControlClasses() {
-  const TEnumInfo& Aligns =
-      EnumType("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
-  const TEnumInfo& AnchorSet = SetType(
-      "TAnchors", {{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}});
+  const TEnumInfo& Aligns = EnumType(
+      "TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
+  const TEnumInfo& AnchorSet =
+      SetType("TAnchors",
+              {{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}});
   const TEnumInfo& BiDi = EnumType(
       "TBiDiMode",
       {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
@@ -75,9 +76,9 @@ void RegisterControlClasses() {
   Published<TGraphicControl>("TGraphicControl").Parent("TControl");
   Published<TCustomControl>("TCustomControl").Parent("TWinControl");
 
-  const TEnumInfo& Borders = EnumType(
-      "TFormBorderStyle",
-      {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+  const TEnumInfo& Borders =
+      EnumType("TFormBorderStyle",
+               {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
   const TEnumInfo& Positions = EnumType(
       "TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
                     "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
@@ -93,8 +94,7 @@ void RegisterControlClasses() {
       .Stored(false)
       .Boolean("ParentColor", &TCustomForm::ParentColor, &TCustomForm::SetParentColor, false)
       .Stored(false)
-      .Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth,
-               std::nullopt)
+      .Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth, std::nullopt)
       .Integer("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight,
                std::nullopt)
       .Color("Color", &TCustomForm::Color, &TCustomForm::SetColor, clBtnFace)
@@ -114,13 +114,12 @@ void RegisterControlClasses() {
       .Enum("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, Styles, fsNormal)
       .Boolean("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, false)
       .Boolean("AlphaBlend", &TCustomForm::AlphaBlend, &TCustomForm::SetAlphaBlend, false)
-      .Integer("AlphaBlendValue", &TCustomForm::AlphaBlendValue,
-               &TCustomForm::SetAlphaBlendValue, 255)
+      .Integer("AlphaBlendValue", &TCustomForm::AlphaBlendValue, &TCustomForm::SetAlphaBlendValue,
+               255)
       .Integer("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch,
                std::nullopt)
       .Boolean("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled, true)
-      .Integer("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight,
-               std::nullopt)
+      .Integer("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight, std::nullopt)
       .Event("OnCreate", &TCustomForm::OnCreate, SetMember<&TCustomForm::OnCreate>)
       .Event("OnDestroy", &TCustomForm::OnDestroy, SetMember<&TCustomForm::OnDestroy>)
       .Event("OnShow", &TCustomForm::OnShow, SetMember<&TCustomForm::OnShow>)
@@ -135,6 +134,7 @@ void RegisterControlClasses() {
   Published<TFrame>("TFrame").Parent("TWinControl");
 
   RegisterClass<TForm>("TForm");
-  RegisterClass<TFrame>("TFrame");}
+  RegisterClass<TFrame>("TFrame");
+}
 
 }  // namespace lx

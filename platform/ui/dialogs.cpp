@@ -76,8 +76,8 @@ class TDialogButton : public TCustomControl {
     C->FillRect(R);
     flat::Outline(C, R, Default ? clHighlight : flat::BorderColor);
     flat::LineText(C, R, Caption(), FEnabled ? clBtnText : clGrayText, DT_CENTER);
-    if (Focused()) flat::DrawFocusDots(C, {R.Left + 3, R.Top + 3, R.Right - 3, R.Bottom - 3},
-                                       clBtnText);
+    if (Focused())
+      flat::DrawFocusDots(C, {R.Left + 3, R.Top + 3, R.Right - 3, R.Bottom - 3}, clBtnText);
   }
   void KeyDown(WORD& Key, TShiftState Shift) override {
     TCustomControl::KeyDown(Key, Shift);
@@ -165,7 +165,8 @@ class TOpenDialogForm : public TForm {
     FTypes->SetStyle(csDropDownList);
     for (const auto& F : FFilters) FTypes->Items()->Add(F.first);
     if (!FFilters.empty())
-      FTypes->SetItemIndex(std::clamp(Dialog.FilterIndex(), 1, static_cast<int>(FFilters.size())) - 1);
+      FTypes->SetItemIndex(std::clamp(Dialog.FilterIndex(), 1, static_cast<int>(FFilters.size())) -
+                           1);
     FTypes->OnChange = [this](TObject*) { Fill(std::string()); };
 
     FOk = Add<TDialogButton>(350, 234, 82, 25);
@@ -219,9 +220,9 @@ class TOpenDialogForm : public TForm {
   void Fill(const std::string& Select) {
     std::vector<std::string> Dirs, Files;
     const int F = FTypes->ItemIndex();
-    const std::vector<std::string> Masks =
-        F >= 0 && F < static_cast<int>(FFilters.size()) ? FFilters[static_cast<std::size_t>(F)].second
-                                                        : std::vector<std::string>{"*"};
+    const std::vector<std::string> Masks = F >= 0 && F < static_cast<int>(FFilters.size())
+                                               ? FFilters[static_cast<std::size_t>(F)].second
+                                               : std::vector<std::string>{"*"};
     std::error_code E;
     for (fs::directory_iterator It(FFolder, E), End; !E && It != End; It.increment(E)) {
       const std::string N = It->path().filename().string();
@@ -283,7 +284,8 @@ class TOpenDialogForm : public TForm {
   void Accept() {
     const std::string Entry = SelectedEntry();
     std::string Typed = FName->Text();
-    while (!Typed.empty() && std::isspace(static_cast<unsigned char>(Typed.back()))) Typed.pop_back();
+    while (!Typed.empty() && std::isspace(static_cast<unsigned char>(Typed.back())))
+      Typed.pop_back();
     // In the list (or with nothing typed) the selected entry counts; else the typed name.
     if (FList->Focused() || Typed.empty()) {
       if (Entry.empty()) return;

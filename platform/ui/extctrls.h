@@ -8,8 +8,8 @@
 
 namespace lx {
 
-// Publishes the shapes, images and paint boxes for form data and registers their classes (part of the
-// library's start-up).
+// Publishes the shapes, images and paint boxes for form data and registers their classes (part of
+// the library's start-up).
 void RegisterExtControlClasses();
 
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };

@@ -30,8 +30,7 @@ void Outline(TCanvas* Canvas, const TRect& R, TColor Color) {
   Canvas->FrameRect(R);
 }
 
-void LineText(TCanvas* Canvas, const TRect& R, const std::string& Text, TColor Color,
-              UINT Align) {
+void LineText(TCanvas* Canvas, const TRect& R, const std::string& Text, TColor Color, UINT Align) {
   if (Text.empty() || R.IsEmpty()) return;
   Canvas->Brush()->SetStyle(bsClear);
   Canvas->Font()->SetColor(Color);

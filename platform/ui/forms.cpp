@@ -127,8 +127,7 @@ void TCustomForm::CreateParams(TCreateParams& P) {
       P.ExStyle |= WS_EX_DLGMODALFRAME;
       break;
   }
-  if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin)
-    P.ExStyle |= WS_EX_TOOLWINDOW;
+  if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) P.ExStyle |= WS_EX_TOOLWINDOW;
   if (FFormStyle == fsStayOnTop) P.ExStyle |= WS_EX_TOPMOST;
   if (FAlphaBlend) P.ExStyle |= WS_EX_LAYERED;
   P.ExStyle |= WS_EX_CONTROLPARENT;
@@ -167,8 +166,7 @@ void TCustomForm::SetAlphaBlend(bool Value) {
 
 void TCustomForm::SetAlphaBlendValue(BYTE Value) {
   FAlphaBlendValue = Value;
-  if (FAlphaBlend && FHandle != nullptr)
-    SetLayeredWindowAttributes(FHandle, 0, Value, LWA_ALPHA);
+  if (FAlphaBlend && FHandle != nullptr) SetLayeredWindowAttributes(FHandle, 0, Value, LWA_ALPHA);
 }
 
 void TCustomForm::SetClientSize(int AWidth, int AHeight) {

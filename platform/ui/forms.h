@@ -15,18 +15,19 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bs
 using TBorderStyle = TFormBorderStyle;
 // The caption-bar buttons a form asks for. The back ends draw no caption bar of their own, so
 // the set is stored and read back for form data and left to a window manager's decoration.
-enum TBorderIcon : std::uint8_t {
-  biSystemMenu = 1,
-  biMinimize = 2,
-  biMaximize = 4,
-  biHelp = 8
-};
+enum TBorderIcon : std::uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 using TBorderIcons = std::uint8_t;
 constexpr TBorderIcons DefaultBorderIcons = biSystemMenu | biMinimize | biMaximize;
 
 enum TPosition {
-  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
-  poMainFormCenter, poOwnerFormCenter
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
 };
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -108,7 +109,9 @@ class TCustomForm : public TWinControl {
 
   // The focused control changed to Control (sent by the control on WM_SETFOCUS).
   void FocusChanged(TWinControl* Control);
-  bool DoKeyDown(WORD& Key, TShiftState Shift) override { return TWinControl::DoKeyDown(Key, Shift); }
+  bool DoKeyDown(WORD& Key, TShiftState Shift) override {
+    return TWinControl::DoKeyDown(Key, Shift);
+  }
   bool DoKeyPress(char& Key) override { return TWinControl::DoKeyPress(Key); }
   void KeyUp(WORD& Key, TShiftState Shift) override { TWinControl::KeyUp(Key, Shift); }
 

@@ -28,9 +28,7 @@ void ApplyBorderStyle(TWinControl* Control, bool Border) {
   Control->Invalidate();
 }
 
-int WheelNotches(WPARAM W) {
-  return static_cast<std::int16_t>((W >> 16) & 0xFFFF) / 120;
-}
+int WheelNotches(WPARAM W) { return static_cast<std::int16_t>((W >> 16) & 0xFFFF) / 120; }
 
 }  // namespace
 
@@ -189,9 +187,7 @@ void TCustomListBox::WndProc(TMessage& M) {
       M.Result = 1;
       return;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      Invalidate();
-      break;
+    case WM_KILLFOCUS: Invalidate(); break;
     // What a capture or another window asks of a list box.
     case LB_GETCOUNT: M.Result = Count(); return;
     case LB_GETCURSEL: M.Result = FItemIndex; return;
@@ -361,8 +357,7 @@ void TCustomComboBox::TextChanged() {
 }
 
 void TCustomComboBox::ItemsChanged() {
-  if (FItemIndex >= FItems->Count() ||
-      (FItemIndex >= 0 && (*FItems)[FItemIndex] != FText)) {
+  if (FItemIndex >= FItems->Count() || (FItemIndex >= 0 && (*FItems)[FItemIndex] != FText)) {
     FItemIndex = FItems->IndexOf(FText);
     if (FItemIndex < 0 && FStyle == csDropDownList && !HasState(csLoading)) FText.clear();
   }
@@ -541,9 +536,7 @@ void TCustomComboBox::KeyPress(char& Key) {
 
 void TCustomComboBox::WndProc(TMessage& M) {
   switch (M.Msg) {
-    case WM_CHAR:
-      FTypedChar = static_cast<unsigned>(M.WParam);
-      break;
+    case WM_CHAR: FTypedChar = static_cast<unsigned>(M.WParam); break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (CanFocus() && !Focused()) SetFocus();

@@ -79,9 +79,7 @@ class TListBox : public TCustomListBox {
 
 // The values of Style keep the platform's order: 0 a drop-down with an editable field, 1 a
 // simple (always open) list, 2 a drop-down list, 3 and 4 owner-drawn lists.
-enum TComboBoxStyle {
-  csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable
-};
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
 class TComboBoxDropList;
 

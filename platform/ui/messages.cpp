@@ -185,13 +185,9 @@ BOOL GetMessage(TMsg* Msg, HWND Wnd, UINT FilterMin, UINT FilterMax) {
   }
 }
 
-void WaitMessage() {
-  WaitFor(nullptr, 0, 0);
-}
+void WaitMessage() { WaitFor(nullptr, 0, 0); }
 
-BOOL TranslateMessage(const TMsg* /*Msg*/) {
-  return 0;
-}
+BOOL TranslateMessage(const TMsg* /*Msg*/) { return 0; }
 
 LRESULT DispatchMessage(const TMsg* Msg) {
   if (Msg == nullptr) return 0;
@@ -243,17 +239,11 @@ BOOL KillTimer(HWND Wnd, std::uintptr_t IDEvent) {
   return 1;
 }
 
-void SetWindowDispatcher(TWindowDispatcher Dispatcher) {
-  gDispatcher = Dispatcher;
-}
+void SetWindowDispatcher(TWindowDispatcher Dispatcher) { gDispatcher = Dispatcher; }
 
-void SetPaintMessageSource(TMessageSource Source) {
-  gPaintSource = Source;
-}
+void SetPaintMessageSource(TMessageSource Source) { gPaintSource = Source; }
 
-void SetEventWaiter(TEventWaiter Waiter) {
-  gEventWaiter = Waiter;
-}
+void SetEventWaiter(TEventWaiter Waiter) { gEventWaiter = Waiter; }
 
 bool MessageCanArrive() {
   TQueue* Q = Queue();

@@ -58,13 +58,11 @@ void ComposeWindow(TScreenState& S, TWindow* T) {
                    T->Rect.Top + T->SurfaceHeight};
   TRect Visible;
   if (!IntersectRect(Visible, TRect{0, 0, S.Width, S.Height}, Held)) return;
-  const TRegionData Shape =
-      TRegionData::Combine(WindowShape(T), TRegionData(Visible), RGN_AND);
+  const TRegionData Shape = TRegionData::Combine(WindowShape(T), TRegionData(Visible), RGN_AND);
   for (const TRect& R : Shape.Rects()) {
     for (int Y = R.Top; Y < R.Bottom; ++Y) {
-      const TPixel* From = Src.data() +
-                           static_cast<std::size_t>(Y - T->Rect.Top) * T->SurfaceWidth -
-                           T->Rect.Left;
+      const TPixel* From =
+          Src.data() + static_cast<std::size_t>(Y - T->Rect.Top) * T->SurfaceWidth - T->Rect.Left;
       TPixel* To = S.Composed.data() + static_cast<std::size_t>(Y) * S.Width;
       ComposeLayerRow(From + R.Left, To + R.Left, To + R.Left, R.Right - R.Left, Blend);
     }

@@ -23,9 +23,9 @@ struct TShellRequest {
 };
 
 // Results below or equal to 32 are errors, as callers of this call expect.
-constexpr int SE_ERR_ACCESSDENIED = 5;   // the target was refused (empty or starting with '-')
-constexpr int SE_ERR_NOASSOC = 31;       // the opener could not be started
-constexpr int SE_ERR_DDEFAIL = 29;       // the verb is not one this platform knows
+constexpr int SE_ERR_ACCESSDENIED = 5;  // the target was refused (empty or starting with '-')
+constexpr int SE_ERR_NOASSOC = 31;      // the opener could not be started
+constexpr int SE_ERR_DDEFAIL = 29;      // the verb is not one this platform knows
 
 // Opens File with verb Operation ("open" or empty). Returns a value above 32 when the request
 // was handed to the opener (or recorded while launching is off).

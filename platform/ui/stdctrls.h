@@ -28,10 +28,17 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TScrollBarKind { sbHorizontal, sbVertical };
 enum TScrollCode {
-  scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll
 };
-using TScrollEvent =
-    std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
 
 // Hit-test answer for a window's own vertical scroll bar.
 constexpr LRESULT HTVSCROLL = 7;
@@ -101,9 +108,18 @@ class TCustomEdit : public TCustomControl {
   // The caret moved: scroll it into view.
   virtual void ScrollCaretIntoView();
   // The position a vertical move (Up/Down, a page) gives; single-line edits have none.
-  virtual int VerticalMove(int Pos, int Lines) { (void)Lines; return Pos; }
-  virtual int LineStartOf(int Pos) { (void)Pos; return 0; }
-  virtual int LineEndOf(int Pos) { (void)Pos; return static_cast<int>(FText.size()); }
+  virtual int VerticalMove(int Pos, int Lines) {
+    (void)Lines;
+    return Pos;
+  }
+  virtual int LineStartOf(int Pos) {
+    (void)Pos;
+    return 0;
+  }
+  virtual int LineEndOf(int Pos) {
+    (void)Pos;
+    return static_cast<int>(FText.size());
+  }
   // Whether pasted text keeps its line breaks.
   virtual bool MultiLine() const { return false; }
   // Inserts typed text in place of the selection, within MaxLength; false when nothing could be.
@@ -138,8 +154,8 @@ class TCustomEdit : public TCustomControl {
   std::string FUndoText;
   int FUndoCaret = 0;
   bool FCanUndo = false;
-  bool FTyping = false;      // the change being made is a typed character
-  bool FLastTyped = false;   // the last change was one, ending at FLastTypedEnd
+  bool FTyping = false;     // the change being made is a typed character
+  bool FLastTyped = false;  // the last change was one, ending at FLastTypedEnd
   int FLastTypedEnd = 0;
   int FLayoutWidth = -1;  // the client width the layout was made for
   std::unique_ptr<TBitmap> FMeasure;
@@ -218,8 +234,8 @@ class TCustomMemo : public TCustomEdit {
   int FTopLine = 0;
   std::vector<std::pair<int, int>> FVisual;  // wrapped lines: start and length
   bool FSyncing = false;
-  int FBarPart = 0;       // the part being pressed (0: none)
-  int FDragOffset = 0;    // where the thumb was taken, from its start
+  int FBarPart = 0;     // the part being pressed (0: none)
+  int FDragOffset = 0;  // where the thumb was taken, from its start
 };
 
 class TMemo : public TCustomMemo {

@@ -311,8 +311,12 @@ void TCustomPanel::Paint() {
   TRect R = ClientRect();
   auto Bevel = [&](TBevelCut Cut) {
     if (Cut == bvNone) return;
-    const TColor Light = Cut == bvRaised ? clBtnHighlight : Cut == bvLowered ? clBtnShadow : clBtnFace;
-    const TColor Dark = Cut == bvRaised ? clBtnShadow : Cut == bvLowered ? clBtnHighlight : clBtnFace;
+    const TColor Light = Cut == bvRaised    ? clBtnHighlight
+                         : Cut == bvLowered ? clBtnShadow
+                                            : clBtnFace;
+    const TColor Dark = Cut == bvRaised    ? clBtnShadow
+                        : Cut == bvLowered ? clBtnHighlight
+                                           : clBtnFace;
     for (int I = 0; I < FBevelWidth && !R.IsEmpty(); ++I) {
       FillSolid(C, {R.Left, R.Top, R.Right, R.Top + 1}, Light);
       FillSolid(C, {R.Left, R.Top, R.Left + 1, R.Bottom}, Light);
@@ -322,10 +326,13 @@ void TCustomPanel::Paint() {
     }
   };
   Bevel(FBevelOuter);
-  R = {R.Left + FBorderWidth, R.Top + FBorderWidth, R.Right - FBorderWidth, R.Bottom - FBorderWidth};
+  R = {R.Left + FBorderWidth, R.Top + FBorderWidth, R.Right - FBorderWidth,
+       R.Bottom - FBorderWidth};
   Bevel(FBevelInner);
   if (Caption().empty()) return;
-  const UINT Align = FAlignment == taCenter ? DT_CENTER : FAlignment == taRightJustify ? DT_RIGHT : DT_LEFT;
+  const UINT Align = FAlignment == taCenter         ? DT_CENTER
+                     : FAlignment == taRightJustify ? DT_RIGHT
+                                                    : DT_LEFT;
   C->SetFont(Font());
   C->Font()->SetColor(Enabled() ? Font()->Color() : clGrayText);
   C->Brush()->SetStyle(bsClear);

@@ -94,8 +94,8 @@ int TCustomEdit::LineHeight() { return std::max(1, Measure()->TextHeight("Ag"));
 
 int TCustomEdit::TextWidthOf(int Start, int Length) {
   if (Length <= 0) return 0;
-  return Measure()->TextWidth(FText.substr(static_cast<std::size_t>(Start),
-                                           static_cast<std::size_t>(Length)));
+  return Measure()->TextWidth(
+      FText.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(Length)));
 }
 
 int TCustomEdit::NextChar(const std::string& S, int Pos) {
@@ -192,7 +192,8 @@ bool TCustomEdit::InsertTyped(const std::string& Typed) {
     if (Room <= 0) return false;
     if (static_cast<int>(S.size()) > Room) {
       int Cut = Room;
-      while (Cut > 0 && IsContinuation(static_cast<unsigned char>(S[static_cast<std::size_t>(Cut)])))
+      while (Cut > 0 &&
+             IsContinuation(static_cast<unsigned char>(S[static_cast<std::size_t>(Cut)])))
         --Cut;
       S.resize(static_cast<std::size_t>(Cut));
       if (S.empty()) return false;
@@ -368,22 +369,31 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
   };
   switch (Key) {
     case VK_LEFT:
-      if (SelLength() > 0 && !Ext) MoveCaret(SelStart(), false);
-      else MoveCaret(Ctrl ? WordLeft(FCaret) : PrevChar(FText, FCaret), Ext);
+      if (SelLength() > 0 && !Ext)
+        MoveCaret(SelStart(), false);
+      else
+        MoveCaret(Ctrl ? WordLeft(FCaret) : PrevChar(FText, FCaret), Ext);
       break;
     case VK_RIGHT:
-      if (SelLength() > 0 && !Ext) MoveCaret(SelStart() + SelLength(), false);
-      else MoveCaret(Ctrl ? WordRight(FCaret) : NextChar(FText, FCaret), Ext);
+      if (SelLength() > 0 && !Ext)
+        MoveCaret(SelStart() + SelLength(), false);
+      else
+        MoveCaret(Ctrl ? WordRight(FCaret) : NextChar(FText, FCaret), Ext);
       break;
     case VK_HOME: MoveCaret(Ctrl ? 0 : LineStartOf(FCaret), Ext); break;
     case VK_END: MoveCaret(Ctrl ? N : LineEndOf(FCaret), Ext); break;
     case VK_UP: MoveCaret(VerticalMove(FCaret, -1), Ext); break;
     case VK_DOWN: MoveCaret(VerticalMove(FCaret, 1), Ext); break;
-    case VK_PRIOR: MoveCaret(VerticalMove(FCaret, -std::max(1, ClientHeight() / LineHeight())), Ext); break;
-    case VK_NEXT: MoveCaret(VerticalMove(FCaret, std::max(1, ClientHeight() / LineHeight())), Ext); break;
+    case VK_PRIOR:
+      MoveCaret(VerticalMove(FCaret, -std::max(1, ClientHeight() / LineHeight())), Ext);
+      break;
+    case VK_NEXT:
+      MoveCaret(VerticalMove(FCaret, std::max(1, ClientHeight() / LineHeight())), Ext);
+      break;
     case VK_BACK:
       if (FReadOnly) break;
-      if (SelLength() > 0) ClearSelection();
+      if (SelLength() > 0)
+        ClearSelection();
       else if (FCaret > 0) {
         const int P = Ctrl ? WordLeft(FCaret) : PrevChar(FText, FCaret);
         ReplaceRange(P, FCaret - P, std::string());
@@ -393,14 +403,19 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
       if (Ext) {
         CutToClipboard();
       } else if (!FReadOnly) {
-        if (SelLength() > 0) ClearSelection();
-        else if (FCaret < N) ReplaceRange(FCaret, NextChar(FText, FCaret) - FCaret, std::string());
+        if (SelLength() > 0)
+          ClearSelection();
+        else if (FCaret < N)
+          ReplaceRange(FCaret, NextChar(FText, FCaret) - FCaret, std::string());
       }
       break;
     case VK_INSERT:
-      if (Ctrl) CopyToClipboard();
-      else if (Ext) PasteFromClipboard();
-      else return;
+      if (Ctrl)
+        CopyToClipboard();
+      else if (Ext)
+        PasteFromClipboard();
+      else
+        return;
       break;
     case 'A':
     case 'C':
@@ -664,9 +679,7 @@ int TCustomMemo::VisibleLineCount() {
   return std::max(1, (ClientHeight() - kMemoMargin) / LineHeight());
 }
 
-int TCustomMemo::MaxTopLine() {
-  return std::max(0, VisualLineCount() - VisibleLineCount());
-}
+int TCustomMemo::MaxTopLine() { return std::max(0, VisualLineCount() - VisibleLineCount()); }
 
 void TCustomMemo::SetTopLine(int Value) {
   EnsureLayout();
@@ -732,8 +745,10 @@ void TCustomMemo::ScrollCaretIntoView() {
   EnsureLayout();
   const int L = VisualLineOf(FCaret);
   const int Visible = VisibleLineCount();
-  if (L < FTopLine) SetTopLine(L);
-  else if (L >= FTopLine + Visible) SetTopLine(L - Visible + 1);
+  if (L < FTopLine)
+    SetTopLine(L);
+  else if (L >= FTopLine + Visible)
+    SetTopLine(L - Visible + 1);
   if (FWordWrap) return;
   // Unwrapped lines scroll sideways to keep the caret in view.
   const int Start = FVisual[static_cast<std::size_t>(L)].first;
@@ -817,8 +832,7 @@ void TCustomMemo::BarStep(int Part) {
 
 void TCustomMemo::BarMouseDown(TPoint P) {
   EnsureLayout();
-  const TScrollGeometry G =
-      MemoBar(ClientRect(), VisualLineCount(), FTopLine, VisibleLineCount());
+  const TScrollGeometry G = MemoBar(ClientRect(), VisualLineCount(), FTopLine, VisibleLineCount());
   const TScrollPart Part = ScrollPartAt(G, P, true);
   if (Part == spNone) return;
   FBarPart = Part;

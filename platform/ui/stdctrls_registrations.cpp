@@ -25,15 +25,14 @@ void RegisterStdControlClasses() {
       .Parent("TWinControl")
       .String("Caption", &TCustomEdit::Caption, &TCustomEdit::SetCaption)
       .Stored(false)
-      .Enum("Cursor", &TCustomEdit::Cursor, &TCustomEdit::SetCursor, CursorType(),
-            crIBeam)
+      .Enum("Cursor", &TCustomEdit::Cursor, &TCustomEdit::SetCursor, CursorType(), crIBeam)
       .Color("Color", &TCustomEdit::Color, &TCustomEdit::SetColor, clWindow)
       .Stored([](TCustomEdit& C) { return !C.ParentColor(); })
       .Boolean("ParentColor", &TCustomEdit::ParentColor, &TCustomEdit::SetParentColor, false)
       .Boolean("TabStop", &TCustomEdit::TabStop, &TCustomEdit::SetTabStop, true)
       .Boolean("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true)
-      .Enum("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle, BorderStyleType(),
-            bsSingle)
+      .Enum("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle,
+            BorderStyleType(), bsSingle)
       .Integer("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0)
       .Boolean("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
       .String("Text", &TCustomEdit::Text, &TCustomEdit::SetText)

@@ -22,8 +22,7 @@ int MaxPos(int Min, int Max, int Page) {
 
 }  // namespace
 
-TScrollGeometry ScrollGeometry(const TRect& R, bool Vertical, int Min, int Max, int Pos,
-                               int Page) {
+TScrollGeometry ScrollGeometry(const TRect& R, bool Vertical, int Min, int Max, int Pos, int Page) {
   TScrollGeometry G;
   const int Start = Vertical ? R.Top : R.Left;
   const int End = Vertical ? R.Bottom : R.Right;
@@ -40,10 +39,10 @@ TScrollGeometry ScrollGeometry(const TRect& R, bool Vertical, int Min, int Max, 
   if (Size >= Track) return G;
   const int Top = MaxPos(Min, Max, Page);
   const int P = std::clamp(Pos, Min, Top);
-  const int Offset =
-      Top > Min ? static_cast<int>(static_cast<long long>(Track - Size) * (std::int64_t{P} - Min) /
-                                   (std::int64_t{Top} - Min))
-                : 0;
+  const int Offset = Top > Min
+                         ? static_cast<int>(static_cast<long long>(Track - Size) *
+                                            (std::int64_t{P} - Min) / (std::int64_t{Top} - Min))
+                         : 0;
   const int From = Start + Arrow + Offset;
   G.Thumb = Along(R, Vertical, From, From + Size);
   return G;
@@ -68,7 +67,8 @@ int ScrollPosFromThumb(const TScrollGeometry& G, bool Vertical, int Min, int Max
   if (Free <= 0) return Min;
   const int Offset = std::clamp(Start - TrackStart, 0, Free);
   // Rounded to the nearest position, so that the thumb lands where it was dropped.
-  return static_cast<int>(Min + (static_cast<long long>(Offset) * (std::int64_t{Top} - Min) + Free / 2) / Free);
+  return static_cast<int>(
+      Min + (static_cast<long long>(Offset) * (std::int64_t{Top} - Min) + Free / 2) / Free);
 }
 
 namespace {
@@ -234,7 +234,8 @@ void TScrollBar::DoScroll(TScrollCode Code, int Pos) {
 
 void TScrollBar::Paint() {
   const bool Vertical = FKind == sbVertical;
-  const TScrollGeometry G = ScrollGeometry(ClientRect(), Vertical, FMin, FMax, FPosition, FPageSize);
+  const TScrollGeometry G =
+      ScrollGeometry(ClientRect(), Vertical, FMin, FMax, FPosition, FPageSize);
   PaintScrollBar(Canvas(), G, Vertical, static_cast<TScrollPart>(FPart), Enabled());
   if (Focused()) {
     Canvas()->Brush()->SetColor(clHighlight);
@@ -247,7 +248,8 @@ void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   if (Button != mbLeft) return;
   if (CanFocus() && !Focused()) SetFocus();
   const bool Vertical = FKind == sbVertical;
-  const TScrollGeometry G = ScrollGeometry(ClientRect(), Vertical, FMin, FMax, FPosition, FPageSize);
+  const TScrollGeometry G =
+      ScrollGeometry(ClientRect(), Vertical, FMin, FMax, FPosition, FPageSize);
   const TScrollPart Part = ScrollPartAt(G, {X, Y}, Vertical);
   if (Part == spNone || (G.Thumb.IsEmpty())) return;
   FPart = Part;
@@ -264,7 +266,8 @@ void TScrollBar::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
   if (FPart != spThumb) return;
   const bool Vertical = FKind == sbVertical;
-  const TScrollGeometry G = ScrollGeometry(ClientRect(), Vertical, FMin, FMax, FPosition, FPageSize);
+  const TScrollGeometry G =
+      ScrollGeometry(ClientRect(), Vertical, FMin, FMax, FPosition, FPageSize);
   DoScroll(scTrack, ScrollPosFromThumb(G, Vertical, FMin, FMax, FPageSize,
                                        (Vertical ? Y : X) - FDragOffset));
 }
@@ -279,7 +282,8 @@ void TScrollBar::RepeatStep() {
   POINT Cur;
   GetCursorPos(&Cur);
   const bool Vertical = FKind == sbVertical;
-  const TScrollGeometry G = ScrollGeometry(ClientRect(), Vertical, FMin, FMax, FPosition, FPageSize);
+  const TScrollGeometry G =
+      ScrollGeometry(ClientRect(), Vertical, FMin, FMax, FPosition, FPageSize);
   if (ScrollPartAt(G, ScreenToClient(Cur), Vertical) == FPart) DoScroll(StepCode(FPart));
 }
 
@@ -306,9 +310,7 @@ void TScrollBar::KeyDown(WORD& Key, TShiftState Shift) {
 void TScrollBar::WndProc(TMessage& M) {
   switch (M.Msg) {
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      Invalidate();
-      break;
+    case WM_KILLFOCUS: Invalidate(); break;
     case WM_LBUTTONUP:
       // Before the base releases the capture (which would end the press without a position).
       if (FPart != spNone) {

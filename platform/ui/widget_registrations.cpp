@@ -28,17 +28,16 @@ void RegisterListControlClasses() {
       .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
   Published<TListBox>("TListBox").Parent("TCustomListBox");
 
-  const TEnumInfo& ComboStyles =
-      EnumType("TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList",
-                                  "csOwnerDrawFixed", "csOwnerDrawVariable"});
+  const TEnumInfo& ComboStyles = EnumType(
+      "TComboBoxStyle",
+      {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"});
   Published<TCustomComboBox>("TCustomComboBox")
       .Parent("TWinControl")
       .String("Caption", &TControl::Caption, &TControl::SetCaption)
       .Stored(false)
-      .Enum("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle, ComboStyles,
-            csDropDown)
-      .Integer("DropDownCount", &TCustomComboBox::DropDownCount,
-               &TCustomComboBox::SetDropDownCount, 8)
+      .Enum("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle, ComboStyles, csDropDown)
+      .Integer("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount,
+               8)
       .Integer("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight, 16)
       .Integer("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex, -1)
       .String("Text", &TControl::Text, &TControl::SetText)
@@ -47,8 +46,7 @@ void RegisterListControlClasses() {
       .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true)
       .Event("OnChange", &TCustomComboBox::OnChange, SetMember<&TCustomComboBox::OnChange>)
       .Event("OnSelect", &TCustomComboBox::OnSelect, SetMember<&TCustomComboBox::OnSelect>)
-      .Event("OnDropDown", &TCustomComboBox::OnDropDown,
-             SetMember<&TCustomComboBox::OnDropDown>)
+      .Event("OnDropDown", &TCustomComboBox::OnDropDown, SetMember<&TCustomComboBox::OnDropDown>)
       .Event("OnCloseUp", &TCustomComboBox::OnCloseUp, SetMember<&TCustomComboBox::OnCloseUp>);
   Published<TComboBox>("TComboBox").Parent("TCustomComboBox");
   RegisterClass<TListBox>("TListBox");
@@ -56,7 +54,6 @@ void RegisterListControlClasses() {
 }
 
 void RegisterPageControlClasses() {
-
   // The pages are written inside the page control and join it as its
   // children; the page shown is a reference.
   Published<TTabSheet>("TTabSheet")
@@ -89,9 +86,8 @@ void RegisterPageControlClasses() {
 }
 
 void RegisterExtControlClasses() {
-  const TEnumInfo& Shapes = EnumType(
-      "TShapeType",
-      {"stRectangle", "stSquare", "stRoundRect", "stRoundSquare", "stEllipse", "stCircle"});
+  const TEnumInfo& Shapes = EnumType("TShapeType", {"stRectangle", "stSquare", "stRoundRect",
+                                                    "stRoundSquare", "stEllipse", "stCircle"});
   Published<TShape>("TShape")
       .Parent("TGraphicControl")
       .Object("Brush", &TShape::Brush, &TShape::SetBrush)
@@ -101,8 +97,8 @@ void RegisterExtControlClasses() {
       .Parent("TGraphicControl")
       .Boolean("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize, false)
       .Boolean("Center", &TImage::Center, &TImage::SetCenter, false)
-      .Boolean("IncrementalDisplay", &TImage::IncrementalDisplay,
-               &TImage::SetIncrementalDisplay, false)
+      .Boolean("IncrementalDisplay", &TImage::IncrementalDisplay, &TImage::SetIncrementalDisplay,
+               false)
       .Object("Picture", &TImage::Picture, &TImage::SetPicture)
       .Boolean("Proportional", &TImage::Proportional, &TImage::SetProportional, false)
       .Boolean("Stretch", &TImage::Stretch, &TImage::SetStretch, false)

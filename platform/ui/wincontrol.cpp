@@ -164,8 +164,8 @@ void TWinControl::DestroyHandle() {
 
 TControl* TWinControl::Controls(int Index) const {
   const int N = static_cast<int>(FControls.size());
-  if (Index < 0 || Index >= ControlCount()) throw EListError("List index out of bounds (" +
-                                                             std::to_string(Index) + ")");
+  if (Index < 0 || Index >= ControlCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   return Index < N ? FControls[Index] : FWinControls[Index - N];
 }
 
@@ -253,8 +253,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   if (FHandle != nullptr) {
     // The window tells us its new place in WM_WINDOWPOSCHANGED.
-    SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
     FLeft = ALeft;
     FTop = ATop;
@@ -297,7 +296,8 @@ void TWinControl::SetParentBackground(bool Value) {
     FControlStyle &= ~csParentBackground;
   }
   // Children that show this background change with it.
-  if (FHandle != nullptr) RedrawWindow(FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  if (FHandle != nullptr)
+    RedrawWindow(FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 int TWinControl::TabOrder() const {
@@ -751,8 +751,8 @@ void TWinControl::WndProc(TMessage& M) {
       if (Form != nullptr && Form != this && Form->KeyPreview() && Form->DoKeyPress(Key)) return;
       // With Alt held, or typed on a control that takes no characters, a character may be the
       // accelerator of a control on the form.
-      if ((M.Msg == WM_SYSCHAR || GetKeyState(VK_MENU) < 0 || !WantsKey(0)) &&
-          Form != nullptr && Form->Perform(CM_DIALOGCHAR, static_cast<unsigned char>(Key), 0) != 0)
+      if ((M.Msg == WM_SYSCHAR || GetKeyState(VK_MENU) < 0 || !WantsKey(0)) && Form != nullptr &&
+          Form->Perform(CM_DIALOGCHAR, static_cast<unsigned char>(Key), 0) != 0)
         return;
       if (DoKeyPress(Key)) return;
       M.WParam = static_cast<unsigned char>(Key);

@@ -313,8 +313,8 @@ bool ClassHasDoubleClicks(const std::string& ClassName) {
 // ---- Creation and destruction ----------------------------------------------------------------
 
 HWND CreateWindowEx(DWORD ExStyle, const std::string& ClassName, const std::string& WindowName,
-                    DWORD Style, int X, int Y, int Width, int Height, HWND Parent,
-                    WNDPROC Proc, void* Param) {
+                    DWORD Style, int X, int Y, int Width, int Height, HWND Parent, WNDPROC Proc,
+                    void* Param) {
   InstallWindowSystem();
   TWindow* P = CheckWindow(Parent);
   if ((Style & WS_CHILD) && (P == nullptr || P == DesktopWindow())) return nullptr;
@@ -473,9 +473,7 @@ HWND GetWindow(HWND Wnd, UINT Cmd) {
   }
 }
 
-HWND GetTopWindow(HWND Wnd) {
-  return GetWindow(Wnd != nullptr ? Wnd : DesktopWindow(), GW_CHILD);
-}
+HWND GetTopWindow(HWND Wnd) { return GetWindow(Wnd != nullptr ? Wnd : DesktopWindow(), GW_CHILD); }
 
 HWND GetDesktopWindow() { return DesktopWindow(); }
 
@@ -569,8 +567,8 @@ BOOL SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, UINT
   }
   Flags = Pos.flags;
   const TRect NewRect = Bounds(Pos.x, Pos.y, std::max(0, Pos.cx), std::max(0, Pos.cy));
-  const bool Moved = (Flags & SWP_NOMOVE) == 0 &&
-                     (NewRect.Left != W->Rect.Left || NewRect.Top != W->Rect.Top);
+  const bool Moved =
+      (Flags & SWP_NOMOVE) == 0 && (NewRect.Left != W->Rect.Left || NewRect.Top != W->Rect.Top);
   const bool Sized = (Flags & SWP_NOSIZE) == 0 &&
                      (NewRect.Width() != W->Rect.Width() || NewRect.Height() != W->Rect.Height());
   const bool Reorder = (Flags & SWP_NOZORDER) == 0;
@@ -763,9 +761,9 @@ BOOL GetLayeredWindowAttributes(HWND Wnd, COLORREF* Key, BYTE* Alpha, DWORD* Fla
   return 1;
 }
 
-BOOL UpdateLayeredWindow(HWND Wnd, HDC /*DstDC*/, const POINT* Dst, const TSize* Size,
-                         HDC SrcDC, const POINT* SrcPos, COLORREF Key,
-                         const BLENDFUNCTION* Blend, DWORD Flags) {
+BOOL UpdateLayeredWindow(HWND Wnd, HDC /*DstDC*/, const POINT* Dst, const TSize* Size, HDC SrcDC,
+                         const POINT* SrcPos, COLORREF Key, const BLENDFUNCTION* Blend,
+                         DWORD Flags) {
   TWindow* W = CheckWindow(Wnd);
   if (W == nullptr || W->IsChildWindow() || !(W->ExStyle & WS_EX_LAYERED)) return 0;
   if (Dst != nullptr || Size != nullptr) {
@@ -874,8 +872,8 @@ void PaintFrame(TWindow* W, HDC DC) {
     const int E = GetSystemMetrics(SM_CXEDGE);
     const TRect Outer{C.Left - E, C.Top - E, C.Right + E, C.Bottom + E};
     Frame(DC, Outer, kEdgeOuter);
-    if (E > 1) Frame(DC, {Outer.Left + 1, Outer.Top + 1, Outer.Right - 1, Outer.Bottom - 1},
-                     kEdgeInner);
+    if (E > 1)
+      Frame(DC, {Outer.Left + 1, Outer.Top + 1, Outer.Right - 1, Outer.Bottom - 1}, kEdgeInner);
   }
   RestoreDC(DC, -1);
 }
@@ -961,27 +959,21 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
            It->second.Background);
       return 1;
     }
-    case WM_PRINT:
-      PrintWindow(W, reinterpret_cast<HDC>(wParam), lParam);
-      return 0;
-    case WM_PRINTCLIENT:
-      SendMessage(W, WM_PAINT, wParam, 0);
-      return 0;
+    case WM_PRINT: PrintWindow(W, reinterpret_cast<HDC>(wParam), lParam); return 0;
+    case WM_PRINTCLIENT: SendMessage(W, WM_PAINT, wParam, 0); return 0;
     case WM_SETTEXT:
       W->Text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
       BackendHooks().WindowsChanged();
       if ((W->Style & WS_CAPTION) == WS_CAPTION) MarkFrameDirty(W);
       return 1;
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(W->Text.size());
-    case WM_SETREDRAW:
-      W->Redraw = wParam != 0;
-      return 0;
+    case WM_SETREDRAW: W->Redraw = wParam != 0; return 0;
     case WM_WINDOWPOSCHANGED: {
       const auto* P = reinterpret_cast<const WINDOWPOS*>(lParam);
       if (P == nullptr) return 0;
       if (!(P->flags & SWP_NOMOVE)) {
-        SendMessage(W, WM_MOVE, 0, MakeLParam(W->Rect.Left + W->Client.Left,
-                                              W->Rect.Top + W->Client.Top));
+        SendMessage(W, WM_MOVE, 0,
+                    MakeLParam(W->Rect.Left + W->Client.Left, W->Rect.Top + W->Client.Top));
       }
       if (!(P->flags & SWP_NOSIZE) && CheckWindow(W)) {
         SendMessage(W, WM_SIZE, 0, MakeLParam(W->Client.Width(), W->Client.Height()));
@@ -989,14 +981,9 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_NCHITTEST: return HitTest(W, {GetXLParam(lParam), GetYLParam(lParam)});
-    case WM_MOUSEACTIVATE:
-      return (W->ExStyle & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
-    case WM_NCACTIVATE:
-      MarkFrameDirty(W);
-      return 1;
-    case WM_CLOSE:
-      DestroyWindow(W);
-      return 0;
+    case WM_MOUSEACTIVATE: return (W->ExStyle & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
+    case WM_NCACTIVATE: MarkFrameDirty(W); return 1;
+    case WM_CLOSE: DestroyWindow(W); return 0;
     default: return 0;
   }
 }
@@ -1026,10 +1013,9 @@ int GetSystemMetrics(int Index) {
 // ---- The view of back ends ---------------------------------------------------------------------
 
 TTopLevelView TopLevelView(const TWindow* W) {
-  return {W->Owner,         W->Style,         W->ExStyle,     W->Rect,         W->Text,
-          W->HasRegion,     W->Region,        W->Pixels,      W->SurfaceWidth, W->SurfaceHeight,
-          W->LayerAlpha,    W->LayerFlags,    W->LayerKey,    W->HasLayerPixels,
-          W->LayerPixels};
+  return {W->Owner,      W->Style,      W->ExStyle,  W->Rect,           W->Text,
+          W->HasRegion,  W->Region,     W->Pixels,   W->SurfaceWidth,   W->SurfaceHeight,
+          W->LayerAlpha, W->LayerFlags, W->LayerKey, W->HasLayerPixels, W->LayerPixels};
 }
 
 const std::vector<TWindow*>& TopLevelWindows() { return DesktopWindow()->Children; }

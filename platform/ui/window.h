@@ -248,8 +248,8 @@ constexpr UINT VK_DELETE = 0x2E;
 // class that was never registered (or registered with HasBackground false) erases nothing.
 // Registering a name again replaces its background. Windows of a class with DoubleClicks get
 // WM_LBUTTONDBLCLK for a second left press soon after the first at the same place.
-void RegisterWindowClass(const std::string& ClassName, bool HasBackground,
-                         COLORREF Background = 0, bool DoubleClicks = false);
+void RegisterWindowClass(const std::string& ClassName, bool HasBackground, COLORREF Background = 0,
+                         bool DoubleClicks = false);
 
 // Creates a window; X, Y are relative to the parent's client area for WS_CHILD windows and
 // screen coordinates otherwise. Sends WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE (lParam: Param),
@@ -257,8 +257,8 @@ void RegisterWindowClass(const std::string& ClassName, bool HasBackground,
 // Proc uses DefWindowProc. Null when a child is asked for without a parent, or when
 // WM_NCCREATE answers 0 or WM_CREATE answers -1.
 HWND CreateWindowEx(DWORD ExStyle, const std::string& ClassName, const std::string& WindowName,
-                    DWORD Style, int X, int Y, int Width, int Height, HWND Parent,
-                    WNDPROC Proc, void* Param);
+                    DWORD Style, int X, int Y, int Width, int Height, HWND Parent, WNDPROC Proc,
+                    void* Param);
 // Destroys the window and its children (WM_DESTROY to the window first, then to the children;
 // WM_NCDESTROY last), its timers and its owned popups.
 BOOL DestroyWindow(HWND Wnd);

@@ -26,7 +26,6 @@ struct TInputState {
   DWORD LastDownTime = 0;
 };
 
-
 TInputState& Input() {
   static TInputState* S = new TInputState;  // outlives the static destructors at exit
   return *S;
@@ -151,8 +150,8 @@ void RouteMouse(UINT ClientMsg, WPARAM Extra) {
     BackendHooks().CursorChanged(S.Shape);
   }
   if (!CheckWindow(Target)) return;
-  const bool Down = ClientMsg == WM_LBUTTONDOWN || ClientMsg == WM_RBUTTONDOWN ||
-                    ClientMsg == WM_MBUTTONDOWN;
+  const bool Down =
+      ClientMsg == WM_LBUTTONDOWN || ClientMsg == WM_RBUTTONDOWN || ClientMsg == WM_MBUTTONDOWN;
   if (Down && S.Capture == nullptr) {
     TWindow* Top = TopLevelOf(Target);
     const LRESULT MA = SendMessage(Target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(Top),
@@ -322,7 +321,7 @@ BOOL SetCursorPos(int X, int Y) {
 std::int16_t GetKeyState(int VirtKey) {
   if (VirtKey < 0 || VirtKey > 255) return 0;
   return Input().Keys[static_cast<std::size_t>(VirtKey)] ? static_cast<std::int16_t>(0x8000)
-                                                          : std::int16_t{0};
+                                                         : std::int16_t{0};
 }
 
 std::int16_t GetAsyncKeyState(int VirtKey) { return GetKeyState(VirtKey); }

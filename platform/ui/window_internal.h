@@ -16,8 +16,8 @@ class TWindowTarget;
 
 class TWindow {
  public:
-  TWindow* Parent = nullptr;  // WS_CHILD windows only
-  TWindow* Owner = nullptr;   // top-level windows only
+  TWindow* Parent = nullptr;       // WS_CHILD windows only
+  TWindow* Owner = nullptr;        // top-level windows only
   std::vector<TWindow*> Children;  // topmost first
   DWORD Style = 0;
   DWORD ExStyle = 0;
@@ -26,8 +26,8 @@ class TWindow {
   LONG_PTR Id = 0;
   std::string ClassName;
   std::string Text;
-  TRect Rect;        // parent's client coordinates (children) or screen coordinates
-  TRect Client;      // window coordinates
+  TRect Rect;    // parent's client coordinates (children) or screen coordinates
+  TRect Client;  // window coordinates
   bool HasRegion = false;
   TRegionData Region;  // window coordinates
   bool Dead = false;

@@ -119,8 +119,8 @@ void AddInvalid(TWindow* W, const TRegionData* Rgn, UINT Flags) {
   }
   if ((Flags & RDW_FRAME) && HasFrame(W)) W->FrameDirty = true;
   if (Flags & RDW_INTERNALPAINT) W->InternalPaint = true;
-  const bool Children = (Flags & RDW_ALLCHILDREN) ||
-                        (!(Flags & RDW_NOCHILDREN) && !(W->Style & WS_CLIPCHILDREN));
+  const bool Children =
+      (Flags & RDW_ALLCHILDREN) || (!(Flags & RDW_NOCHILDREN) && !(W->Style & WS_CLIPCHILDREN));
   if (!Children) return;
   for (TWindow* C : W->Children) {
     if (!(C->Style & WS_VISIBLE)) continue;
@@ -161,8 +161,8 @@ void RemoveInvalid(TWindow* W, const TRegionData* Rgn, UINT Flags) {
   if (Flags & RDW_NOINTERNALPAINT) W->InternalPaint = false;
   if (W->Update.Empty()) W->EraseNeeded = false;
   if (Flags & RDW_NOFRAME) W->FrameDirty = false;
-  const bool Children = (Flags & RDW_ALLCHILDREN) ||
-                        (!(Flags & RDW_NOCHILDREN) && !(W->Style & WS_CLIPCHILDREN));
+  const bool Children =
+      (Flags & RDW_ALLCHILDREN) || (!(Flags & RDW_NOCHILDREN) && !(W->Style & WS_CLIPCHILDREN));
   if (!Children) return;
   for (TWindow* C : W->Children) {
     if (Rgn == nullptr) {

@@ -51,7 +51,6 @@ class TDot : public TGraphicControl {
   }
 };
 
-
 // Runs a callback when its posted message is handled: something that happens the next time
 // the application pumps its messages (a click, a timer).
 class TPoster : public TCustomControl {
@@ -128,7 +127,7 @@ TEST_F(Animation, FreezeChangePlayRestore) {
   Button->SetLeft(100);
   Panel->SetColor(clYellow);
   Application->ProcessMessages();
-  const TPoint P = At(20, 15);  // where the button was, panel now
+  const TPoint P = At(20, 15);                                 // where the button was, panel now
   EXPECT_EQ(testing_support::ScreenRgb(P.X, P.Y), 0x00FF00u);  // 0 percent: the old look
 
   TlxColor Middle = 0;
@@ -306,7 +305,8 @@ TEST(AnimationOnWidgets, PanelWithEditAndButton) {
     EXPECT_GT(Red, 90) << std::hex << Middle;
     EXPECT_LT(Red, 166) << std::hex << Middle;
     EXPECT_GT(Blue, 170) << std::hex << Middle;
-    EXPECT_EQ(testing_support::ScreenRgb(Where.X, Where.Y), 0x000080u);  // 100 percent: the new look
+    EXPECT_EQ(testing_support::ScreenRgb(Where.X, Where.Y),
+              0x000080u);  // 100 percent: the new look
     Ani.Restore();
     Application->ProcessMessages();
     EXPECT_EQ(testing_support::ScreenRgb(Where.X, Where.Y), 0x000080u);

@@ -176,7 +176,10 @@ TEST_F(AnimationEditor, ExecuteTwiceThenCloseThroughShowDesigner) {
         };
         break;
       }
-      default: ClickOn(D->CloseButton()); Script.SetEnabled(false); break;
+      default:
+        ClickOn(D->CloseButton());
+        Script.SetEnabled(false);
+        break;
     }
   });
   Ani->ShowDesigner();

@@ -31,8 +31,8 @@ TlxColor Desktop(int X, int Y) { return DesktopPixel(X, Y) & 0xFFFFFFu; }
     const int V = (C >> Shift) & 0xFF;
     if (Hi - Lo < 8) continue;
     if (V < Lo + (Hi - Lo) / 4 || V > Hi - (Hi - Lo) / 4)
-      return ::testing::AssertionFailure() << std::hex << C << " is not midway between " << A
-                                           << " and " << B;
+      return ::testing::AssertionFailure()
+             << std::hex << C << " is not midway between " << A << " and " << B;
   }
   return ::testing::AssertionSuccess();
 }

@@ -19,7 +19,6 @@ class TPlain : public TCustomControl {
   explicit TPlain(TComponent* AOwner) : TCustomControl(AOwner) {}
 };
 
-
 class Freeze : public testing_support::TFormFixture {
  protected:
   Freeze() : TFormFixture(300, 200) {}
@@ -51,7 +50,7 @@ TEST_F(Freeze, ChildOverlayCoversTheRectangleAboveTheSiblings) {
   TlxLockControl* Overlay = Item->FreezeWindow();
   EXPECT_EQ(Overlay->Parent(), Form.get());
   EXPECT_EQ(Overlay->BoundsRect(), Rect(10, 10, 130, 90));
-  EXPECT_EQ(testing_support::ScreenColor(110 + 100, 110 + 20), clRed);  // over the sibling too
+  EXPECT_EQ(testing_support::ScreenColor(110 + 100, 110 + 20), clRed);   // over the sibling too
   EXPECT_EQ(testing_support::ScreenColor(110 + 120, 110 + 20), clLime);  // just outside
   // The control changes unseen; a second freeze gives no canvas.
   Panel->SetColor(clYellow);

@@ -22,9 +22,7 @@ namespace {
 class TMarked : public TCustomControl {
  public:
   LX_CLASS(TMarked)
-  explicit TMarked(TComponent* AOwner, TColor AColor) : TCustomControl(AOwner) {
-    SetColor(AColor);
-  }
+  explicit TMarked(TComponent* AOwner, TColor AColor) : TCustomControl(AOwner) { SetColor(AColor); }
 
  protected:
   void Paint() override {
@@ -112,9 +110,9 @@ TEST_F(Grab, FormPictureEqualsTheScreenWithVisibleChildrenOnly) {
   // A part of the panel, in its own coordinates.
   auto Part = GrabControlImage(Panel, {15, 15, 45, 45});
   ASSERT_EQ(Part->Width(), 30);
-  EXPECT_EQ(Part->GetPixel(0, 0) & 0xFFFFFF, 0x0000FFu);   // panel
-  EXPECT_EQ(Part->GetPixel(5, 5) & 0xFFFFFF, 0x000000u);   // the child's corner mark
-  EXPECT_EQ(Part->GetPixel(10, 10) & 0xFFFFFF, 0x00FF00u); // the child
+  EXPECT_EQ(Part->GetPixel(0, 0) & 0xFFFFFF, 0x0000FFu);    // panel
+  EXPECT_EQ(Part->GetPixel(5, 5) & 0xFFFFFF, 0x000000u);    // the child's corner mark
+  EXPECT_EQ(Part->GetPixel(10, 10) & 0xFFFFFF, 0x00FF00u);  // the child
   EXPECT_TRUE(GrabControlImage(Panel, {5, 5, 5, 50})->Empty());
 }
 

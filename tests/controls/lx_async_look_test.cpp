@@ -28,9 +28,10 @@ class TSwatch : public TGraphicControl {
     const TlxColor Old = FRgb;
     FRgb = Rgb;
     ++Changes;
-    return Look.Play(Canvas(), 0, 0, Width(), Height(), Animation,
-                     [Old](TlxBitmap* B) { B->Clear(0xFF000000u | Old); },
-                     [Rgb](TlxBitmap* B) { B->Clear(0xFF000000u | Rgb); });
+    return Look.Play(
+        Canvas(), 0, 0, Width(), Height(), Animation,
+        [Old](TlxBitmap* B) { B->Clear(0xFF000000u | Old); },
+        [Rgb](TlxBitmap* B) { B->Clear(0xFF000000u | Rgb); });
   }
   TlxAsyncLook Look;
   int Paints = 0;
@@ -188,8 +189,8 @@ TEST_F(AsyncLook, GraphicCanvasFollowsNewBounds) {
   C->FillRect({0, 0, 40, 30});
   EXPECT_EQ(ScreenRgb(100, 60), kBlue);
   EXPECT_EQ(ScreenRgb(119, 69), kBlue);
-  EXPECT_NE(ScreenRgb(120, 69), kBlue);  // clipped to the new width
-  EXPECT_NE(ScreenRgb(119, 70), kBlue);  // and height
+  EXPECT_NE(ScreenRgb(120, 69), kBlue);     // clipped to the new width
+  EXPECT_NE(ScreenRgb(119, 70), kBlue);     // and height
   EXPECT_EQ(ScreenRgb(15, 15), 0x00FF00u);  // the old place keeps what was drawn before
 }
 
@@ -228,7 +229,8 @@ TEST_F(AsyncLook, WithoutAReservedSlotBorrowsAndStopsOnlyItsOwn) {
   Dst->SetSize(4, 4);
   TlxBitmap Target;
   Target.SetSize(4, 4);
-  const int Other = StartMultiAnimation(Target.Canvas(), 0, 0, Src.get(), Dst.get(), Fade.get(), -1);
+  const int Other =
+      StartMultiAnimation(Target.Canvas(), 0, 0, Src.get(), Dst.get(), Fade.get(), -1);
   ASSERT_TRUE(IsMultiAnimationActive(Other));
   Late->Look.Stop();
   EXPECT_TRUE(IsMultiAnimationActive(Other));

@@ -111,7 +111,7 @@ TEST_F(Image, FirstChangeAfterLoadingStartsFromTheStoredPicture) {
   Loaded->SetParent(Form.get());
   Loaded->SetBounds(100, 20, 40, 40);
   FillPicture(Loaded->Picture(), clYellow);  // the picture stored in the form data
-  Loaded->SetImageIndex(0);                    // read before Images
+  Loaded->SetImageIndex(0);                  // read before Images
   Loaded->SetImages(List);
   Loaded->SetAnimation(Anim);
   Loaded->ClearComponentState(csLoading);
@@ -213,13 +213,13 @@ TEST_F(Image, TargetRectIsThePlatformPlacement) {
   struct Case {
     bool Stretch, Center, Proportional;
   };
-  for (const Case& C : {Case{false, false, false}, Case{false, true, false}, Case{true, false, false},
-                        Case{true, true, true}, Case{true, false, true}}) {
+  for (const Case& C :
+       {Case{false, false, false}, Case{false, true, false}, Case{true, false, false},
+        Case{true, true, true}, Case{true, false, true}}) {
     Img->SetStretch(C.Stretch);
     Img->SetCenter(C.Center);
     Img->SetProportional(C.Proportional);
-    EXPECT_EQ(Img->TargetRect(20, 10), Img->DestRect())
-        << C.Stretch << C.Center << C.Proportional;
+    EXPECT_EQ(Img->TargetRect(20, 10), Img->DestRect()) << C.Stretch << C.Center << C.Proportional;
   }
   Img->SetStretch(true);
   Img->SetCenter(true);

@@ -114,9 +114,8 @@ TEST_F(Labels, GlowLabelAutoSizeAddsTheHaloAroundTheText) {
     int Size, Offset;
     bool Glow;
   };
-  const std::vector<TStep> Steps = {{"radius 5", 5, 0, false},
-                                    {"offset 3", 5, 3, false},
-                                    {"glow on: radius 8", 8, 3, true}};
+  const std::vector<TStep> Steps = {
+      {"radius 5", 5, 0, false}, {"offset 3", 5, 3, false}, {"glow on: radius 8", 8, 3, true}};
   for (const TStep& S : Steps) {
     SCOPED_TRACE(S.What);
     if (S.Glow) {
@@ -529,13 +528,13 @@ TEST_F(ButtonLabels, GlyphFollowsCheckedAndHotStates) {
     TColor Shown;
   };
   const std::vector<TCase> Cases = {
-      {true, false, false, clLime}, {true, false, true, clLime}, {true, true, false, clRed},
+      {true, false, false, clLime}, {true, false, true, clLime},   {true, true, false, clRed},
       {true, true, true, clRed},    {false, false, false, clLime}, {false, false, true, clRed},
       {false, true, false, clLime},
   };
   for (const TCase& C : Cases) {
-    SCOPED_TRACE(testing::Message() << "checked mode " << C.CheckedMode << ", checked "
-                                    << C.Checked << ", hot " << C.Hot);
+    SCOPED_TRACE(testing::Message() << "checked mode " << C.CheckedMode << ", checked " << C.Checked
+                                    << ", hot " << C.Hot);
     if (C.Hot) {
       MouseTo(Button, 50, 25);
     } else {
@@ -647,7 +646,8 @@ TEST_F(ButtonLabels, PressMovesTheContentByOnePixel) {
   std::vector<TlxColor> Shifted(Up.size(), 0xFFFFFF);
   for (int Y = 0; Y + 1 < Button->Height(); ++Y)
     for (int X = 0; X + 1 < W; ++X)
-      Shifted[static_cast<std::size_t>((Y + 1) * W + X + 1)] = Up[static_cast<std::size_t>(Y * W + X)];
+      Shifted[static_cast<std::size_t>((Y + 1) * W + X + 1)] =
+          Up[static_cast<std::size_t>(Y * W + X)];
   EXPECT_NE(Down, Up);
   EXPECT_EQ(Down, Shifted);
   headless::MouseUp(P.X, P.Y);

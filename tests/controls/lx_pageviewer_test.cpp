@@ -26,7 +26,6 @@
 namespace lx {
 namespace {
 
-
 std::unique_ptr<TBitmap> Solid(int W, int H, TColor C) {
   auto B = std::make_unique<TBitmap>();
   B->SetPixelFormat(pf24bit);
@@ -37,7 +36,8 @@ std::unique_ptr<TBitmap> Solid(int W, int H, TColor C) {
 }
 
 void SaveShot(const std::string& Name) {
-  if (const char* Dir = std::getenv("LX_SHOT_DIR")) headless::SaveScreenShot(std::string(Dir) + "/" + Name);
+  if (const char* Dir = std::getenv("LX_SHOT_DIR"))
+    headless::SaveScreenShot(std::string(Dir) + "/" + Name);
 }
 
 // A form on the headless screen with a 200 x 150 viewer whose pages take red, green and blue
@@ -241,37 +241,37 @@ TEST_F(PageViewer, PagesLeavingKeepTheSelectionConsistent) {
   int Starts = 0;
   Ani.OnStart = [&](TObject*) { ++Starts; };
   for (bool Animated : {false, true})
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.What + std::string(Animated ? " with a transition" : ""));
-    V->SetAnimation(nullptr);
-    while (V->Pages()->Count() > 0) V->Pages()->Delete(0);
-    std::vector<TlxPageViewerPage*> P = AddPages(C.Pages);
-    V->SetPageIndex(C.ShownBefore);
-    if (Animated) V->SetAnimation(&Ani);
-    Events.clear();
-    Starts = 0;
-    if (C.ByDelete)
-      V->Pages()->Delete(C.Removed);
-    else
-      delete P[static_cast<std::size_t>(C.Removed)];
-    Application->ProcessMessages();
-    EXPECT_EQ(V->Pages()->Count(), C.Pages - 1);
-    EXPECT_EQ(V->PageIndex(), C.WantIndex);
-    EXPECT_EQ(static_cast<int>(Events.size()), C.WantEvents);
-    EXPECT_EQ(Starts, Animated ? C.WantEvents : 0);
-    EXPECT_FALSE(Ani.IsControlFrozen(nullptr));
-    if (C.WantPage < 0) {
-      EXPECT_EQ(V->ActivePage(), nullptr);
-      EXPECT_TRUE(Visible().empty());
-      EXPECT_EQ(Shown(), clFuchsia);
-    } else {
-      TlxPageViewerPage* Want = P[static_cast<std::size_t>(C.WantPage)];
-      EXPECT_EQ(V->ActivePage(), Want);
-      EXPECT_EQ(V->Pages()->Items(C.WantIndex)->Page(), Want);
-      EXPECT_EQ(Visible(), (std::vector<TlxPageViewerPage*>{Want}));
-      EXPECT_EQ(Shown(), (std::vector<TColor>{clRed, clLime, clBlue})[C.WantPage]);
+    for (const Case& C : Cases) {
+      SCOPED_TRACE(C.What + std::string(Animated ? " with a transition" : ""));
+      V->SetAnimation(nullptr);
+      while (V->Pages()->Count() > 0) V->Pages()->Delete(0);
+      std::vector<TlxPageViewerPage*> P = AddPages(C.Pages);
+      V->SetPageIndex(C.ShownBefore);
+      if (Animated) V->SetAnimation(&Ani);
+      Events.clear();
+      Starts = 0;
+      if (C.ByDelete)
+        V->Pages()->Delete(C.Removed);
+      else
+        delete P[static_cast<std::size_t>(C.Removed)];
+      Application->ProcessMessages();
+      EXPECT_EQ(V->Pages()->Count(), C.Pages - 1);
+      EXPECT_EQ(V->PageIndex(), C.WantIndex);
+      EXPECT_EQ(static_cast<int>(Events.size()), C.WantEvents);
+      EXPECT_EQ(Starts, Animated ? C.WantEvents : 0);
+      EXPECT_FALSE(Ani.IsControlFrozen(nullptr));
+      if (C.WantPage < 0) {
+        EXPECT_EQ(V->ActivePage(), nullptr);
+        EXPECT_TRUE(Visible().empty());
+        EXPECT_EQ(Shown(), clFuchsia);
+      } else {
+        TlxPageViewerPage* Want = P[static_cast<std::size_t>(C.WantPage)];
+        EXPECT_EQ(V->ActivePage(), Want);
+        EXPECT_EQ(V->Pages()->Items(C.WantIndex)->Page(), Want);
+        EXPECT_EQ(Visible(), (std::vector<TlxPageViewerPage*>{Want}));
+        EXPECT_EQ(Shown(), (std::vector<TColor>{clRed, clLime, clBlue})[C.WantPage]);
+      }
     }
-  }
 }
 
 TEST_F(PageViewer, InsertingBeforeTheShownPageShowsTheNewOne) {
@@ -497,10 +497,10 @@ TEST_F(PageViewerFormData, BothListsAndTheViewerWriteBackTheSameText) {
   V->SetAnimation(Fade);
 
   const std::string Text = WriteComponentText(&Form);
-  for (const char* Want : {"Tag = 12", "Tag = -3", "PngWidth = 8", "PngImage.Data = {",
-                           "ActivePage = lxPageViewerPage2", "PageIndex = 1",
-                           "BGImages = lxImageList1", "Page = lxPageViewerPage3",
-                           "BGDrawType = lxBGStretch", "ForceControlUpdate = True"})
+  for (const char* Want :
+       {"Tag = 12", "Tag = -3", "PngWidth = 8", "PngImage.Data = {",
+        "ActivePage = lxPageViewerPage2", "PageIndex = 1", "BGImages = lxImageList1",
+        "Page = lxPageViewerPage3", "BGDrawType = lxBGStretch", "ForceControlUpdate = True"})
     EXPECT_NE(Text.find(Want), std::string::npos) << Want << "\n" << Text.substr(0, 3000);
   std::unique_ptr<TComponent> Again(ReadComponentText(Text));
   EXPECT_EQ(WriteComponentText(Again.get()), Text);

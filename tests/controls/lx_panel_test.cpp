@@ -24,7 +24,6 @@
 namespace lx {
 namespace {
 
-
 // A picture whose pixel (x, y) has red x, green y and blue 7.
 std::unique_ptr<TBitmap> Gradient(int W, int H) {
   auto B = std::make_unique<TBitmap>();
@@ -59,7 +58,6 @@ TColor PixelOf(TBitmap& B, int X, int Y) { return B.Canvas()->Pixel(X, Y); }
 
 class Panel : public ::testing::Test {
  protected:
-  
 };
 
 TEST_F(Panel, ANewPanelPaintsItsColour) {
@@ -69,9 +67,9 @@ TEST_F(Panel, ANewPanelPaintsItsColour) {
   EXPECT_EQ(P.BGImageIndex(), -1);
   EXPECT_EQ(P.BGDrawType(), lxBGTile);
   EXPECT_TRUE(P.BGImageCollectionTransparent());
-  EXPECT_EQ(P.ControlStyle(), static_cast<TControlStyle>(csAcceptsControls | csCaptureMouse |
-                                                         csClickEvents | csOpaque |
-                                                         csDoubleClicks | csReplicatable));
+  EXPECT_EQ(P.ControlStyle(),
+            static_cast<TControlStyle>(csAcceptsControls | csCaptureMouse | csClickEvents |
+                                       csOpaque | csDoubleClicks | csReplicatable));
   P.SetColor(clTeal);
   auto B = Painted(P);
   EXPECT_EQ(PixelOf(*B, 0, 0), clTeal);

@@ -119,9 +119,7 @@ std::uint32_t Mul(std::uint32_t X, std::uint32_t A) { return (X * A + 127) / 255
 
 class LayeredSplash : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Published<TSplashTestForm>("TSplashTestForm").Parent("TForm");
-  }
+  void SetUp() override { Published<TSplashTestForm>("TSplashTestForm").Parent("TForm"); }
   void TearDown() override { SetBackendHooks(nullptr); }
 
   std::unique_ptr<TSplashTestForm> MakeForm(bool ShowAnim, bool HideAnim, int Index = 0,

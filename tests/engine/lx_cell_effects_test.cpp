@@ -63,7 +63,8 @@ std::string Show(const Grid& g, int W) {
     same = Actual[k].Alpha == Expected[k].Alpha && Actual[k].X == Expected[k].X &&
            Actual[k].Y == Expected[k].Y;
   if (same) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got\n" << Show(Actual, W) << "expected\n"
+  return ::testing::AssertionFailure() << "got\n"
+                                       << Show(Actual, W) << "expected\n"
                                        << Show(Expected, W);
 }
 
@@ -314,9 +315,7 @@ TEST(CellEffectFrames, CornerUnwrittenCellsClearTheAlphaOfEachTilesCorner) {
   CellFrame f("Corner", W, H, krNone, Res, Tiles);
   ASSERT_TRUE(f.Ready());
   f.Compose(1);  // c = d = 0: only cell (0, 0) is written
-  auto inCorner = [&](int x, int y) {
-    return x % TW <= Res && y % TW <= Res;
-  };
+  auto inCorner = [&](int x, int y) { return x % TW <= Res && y % TW <= Res; };
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));

@@ -28,9 +28,9 @@ TEST_F(AnimationRecPropsTest, PublishedNamesInOrder) {
   std::vector<std::string> Names;
   for (const TPropInfo* P : FindClassProps("TlxAnimationRec")->Properties())
     Names.push_back(P->Name);
-  EXPECT_EQ(Names, (std::vector<std::string>{"Name", "Tag", "Bitmap", "Effect", "Enabled",
-                                             "Resolution", "Rotation", "TileCount", "Time",
-                                             "Easing", "Reverse"}));
+  EXPECT_EQ(Names,
+            (std::vector<std::string>{"Name", "Tag", "Bitmap", "Effect", "Enabled", "Resolution",
+                                      "Rotation", "TileCount", "Time", "Easing", "Reverse"}));
 }
 
 TEST_F(AnimationRecPropsTest, FreshSettingsWriteOnlyTheirEffect) {

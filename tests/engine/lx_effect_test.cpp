@@ -72,9 +72,8 @@ void FillGrey(TBitmap& B, int W, int H, const std::function<std::uint8_t(int, in
   }
 }
 
-std::unique_ptr<TlxAnimationRec> Settings(const std::string& Effect, int Time = 400,
-                                          int Res = 1, int Tiles = 1,
-                                          TlxRotation Rotation = krNone) {
+std::unique_ptr<TlxAnimationRec> Settings(const std::string& Effect, int Time = 400, int Res = 1,
+                                          int Tiles = 1, TlxRotation Rotation = krNone) {
   auto A = std::make_unique<TlxAnimationRec>();
   A->SetEffect(Effect);
   A->SetTime(Time);
@@ -107,9 +106,7 @@ struct Frame {
 
 class Engine : public ::testing::Test {
  protected:
-  void SetUp() override {
-    UseVirtualClock(true);
-  }
+  void SetUp() override { UseVirtualClock(true); }
   // Slots are process-wide: leave none running for the next test.
   void TearDown() override {
     for (int I = 0; I < MultiSlotCount; ++I) StopMultiAnimation(I, false);
@@ -120,7 +117,8 @@ class Engine : public ::testing::Test {
 
 TEST_F(Engine, EffectNamesListTheTwoSpecialLabelsThenEveryEntryInRegistrationOrder) {
   std::vector<std::string> Expected = {RandomEffectLabel, BitmapEffectLabel};
-  for (const TlxMaskEffect& E : kMaskEffects) Expected.push_back(std::string("[ FADE ] - ") + E.Name);
+  for (const TlxMaskEffect& E : kMaskEffects)
+    Expected.push_back(std::string("[ FADE ] - ") + E.Name);
   for (const char* N : {"Interlace", "Corner"}) Expected.push_back(std::string("[ SLIDE ] - ") + N);
   for (const char* N : {"Slide", "Push", "Blur", "SlideBack"})
     Expected.push_back(std::string("[ MANUAL ] - ") + N);
@@ -235,7 +233,8 @@ TEST_F(Engine, RegistrationOfAProcedureOfAnotherKindOrOfNoneIsRefused) {
       RegisterEffectProc(C.Name, C.Kind, C.Proc);
       ADD_FAILURE() << C.Name << " was registered";
     } catch (const EProcItemError& E) {
-      EXPECT_EQ(E.Message(), std::string("Effect procedure ") + C.Name + " does not match its kind");
+      EXPECT_EQ(E.Message(),
+                std::string("Effect procedure ") + C.Name + " does not match its kind");
     }
     TlxProcList Own;
     EXPECT_THROW(Own.Add(std::make_unique<TlxProcItem>(C.Kind, C.Proc, C.Name)), EProcItemError);
@@ -348,7 +347,8 @@ TEST_F(Engine, Time400ShowsFiveToHundredPercentOnTwentyTicksThenFreesTheSlot) {
   auto Dest = Solid(8, 6, kWhite);
   auto Target = Solid(8, 6, 0xFF123456u);
   auto Anim = Settings(kFade, 400);
-  const int I = StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), -1);
+  const int I =
+      StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), -1);
   ASSERT_GE(I, 0);
   ASSERT_TRUE(IsMultiAnimationActive(I));
   EXPECT_TRUE(MultiTimer()->Enabled());
@@ -381,7 +381,8 @@ TEST_F(Engine, StopWithShowFinalShowsThePlainDestinationAfterAMaskFrame) {
     const auto Plain = PixelsOf(*Dest);
     auto Target = Solid(5, 4, 0xFF123456u);
     auto Anim = Settings(Effect, 1000);
-    const int I = StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), -1);
+    const int I =
+        StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), -1);
     ASSERT_GE(I, 0);
     Tick();
     ASSERT_NE(PixelsOf(*Target), Plain);
@@ -396,7 +397,8 @@ TEST_F(Engine, StopWithShowFinalDrawsTheDestinationAndWithoutItLeavesTheFrame) {
     auto Dest = Solid(5, 4, kWhite);
     auto Target = Solid(9, 9, 0xFF123456u);
     auto Anim = Settings("[ MANUAL ] - Slide", 1000);
-    const int I = StartMultiAnimation(Target->Canvas(), 2, 3, Source.get(), Dest.get(), Anim.get(), -1);
+    const int I =
+        StartMultiAnimation(Target->Canvas(), 2, 3, Source.get(), Dest.get(), Anim.get(), -1);
     ASSERT_GE(I, 0);
     Tick();
     const TlxColor Partial = Target->GetPixel(2, 3);
@@ -473,8 +475,10 @@ TEST_F(Engine, SlotsAnimateSideBySideInOneTick) {
   auto SourceA = Solid(4, 4, kBlack), DestA = Solid(4, 4, kWhite), TargetA = Solid(4, 4, 0);
   auto SourceB = Solid(4, 4, kBlack), DestB = Solid(4, 4, kWhite), TargetB = Solid(4, 4, 0);
   auto Fast = Settings(kFade, 100), Slow = Settings(kFade, 200);
-  const int A = StartMultiAnimation(TargetA->Canvas(), 0, 0, SourceA.get(), DestA.get(), Fast.get(), -1);
-  const int B = StartMultiAnimation(TargetB->Canvas(), 0, 0, SourceB.get(), DestB.get(), Slow.get(), -1);
+  const int A =
+      StartMultiAnimation(TargetA->Canvas(), 0, 0, SourceA.get(), DestA.get(), Fast.get(), -1);
+  const int B =
+      StartMultiAnimation(TargetB->Canvas(), 0, 0, SourceB.get(), DestB.get(), Slow.get(), -1);
   ASSERT_GE(A, 0);
   ASSERT_GT(B, A);
   for (int Step = 1; Step <= 5; ++Step) Tick();
@@ -517,11 +521,13 @@ TEST_F(EngineDeathTest, The202ndReservationFindsNoSlotAndAnonymousStartsGetNone)
     auto Source = Solid(4, 3, kBlack), Dest = Solid(4, 3, kWhite), Target = Noise(4, 3, 1, 0);
     const auto Before2 = PixelsOf(*Target);
     auto Anim = Settings(kFade);
-    EXPECT_EQ(StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), -1), -1);
+    EXPECT_EQ(StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), -1),
+              -1);
     PlayAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get());
     EXPECT_EQ(PixelsOf(*Target), Before2);
     // The owner of a reserved index still animates in it.
-    EXPECT_EQ(StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), 7), 7);
+    EXPECT_EQ(StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), 7),
+              7);
     EXPECT_TRUE(IsMultiAnimationActive(7));
     StopMultiAnimation(7, false);
     std::exit(::testing::Test::HasFailure() ? 1 : 0);
@@ -553,7 +559,8 @@ TEST_F(EngineDeathTest, ANestedTickCountsItsTwentyMillisecondsButDoesNotComposeT
     RegisterEffectProc("Probe", pkFade, TlxProc(&ProbeMask));
     auto Source = Solid(4, 3, kBlack), Dest = Solid(4, 3, kWhite), Target = Solid(4, 3, 0);
     auto Anim = Settings("probe", 400);
-    const int I = StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), -1);
+    const int I =
+        StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), -1);
     EXPECT_GE(I, 0);
     GNestTick = true;
     Tick();
@@ -576,8 +583,10 @@ TEST_F(EngineDeathTest, AnExceptionInAStepEndsOnlyItsSlotWithTheDestinationAsLas
     auto Target = Solid(4, 3, 0);
     auto SourceB = Solid(4, 3, kBlack), DestB = Solid(4, 3, kWhite), TargetB = Solid(4, 3, 0);
     auto Anim = Settings("[ FADE ] - Probe", 400), Fade = Settings(kFade, 400);
-    const int I = StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), -1);
-    const int J = StartMultiAnimation(TargetB->Canvas(), 0, 0, SourceB.get(), DestB.get(), Fade.get(), -1);
+    const int I =
+        StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Anim.get(), -1);
+    const int J =
+        StartMultiAnimation(TargetB->Canvas(), 0, 0, SourceB.get(), DestB.get(), Fade.get(), -1);
     EXPECT_GE(I, 0);
     EXPECT_GT(J, I);
     GThrow = true;
@@ -613,8 +622,10 @@ TEST_F(EngineDeathTest, ClearingTheRegistryStopsTheSlotsThatUseItsEntries) {
     UseVirtualClock(true);
     auto Source = Solid(4, 3, kBlack), Dest = Solid(4, 3, kWhite), Target = Solid(4, 3, 0);
     auto Fade = Settings(kFade, 400), Slide = Settings("[ MANUAL ] - Slide", 400);
-    const int I = StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Fade.get(), -1);
-    const int J = StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Slide.get(), -1);
+    const int I =
+        StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Fade.get(), -1);
+    const int J =
+        StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Slide.get(), -1);
     Tick();
     const auto Shown = PixelsOf(*Target);
     ProcList()->Clear();
@@ -625,7 +636,8 @@ TEST_F(EngineDeathTest, ClearingTheRegistryStopsTheSlotsThatUseItsEntries) {
     EXPECT_FALSE(MultiTimer()->Enabled());
     Tick();
     EXPECT_EQ(PixelsOf(*Target), Shown);
-    EXPECT_GE(StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Fade.get(), -1), 0);
+    EXPECT_GE(StartMultiAnimation(Target->Canvas(), 0, 0, Source.get(), Dest.get(), Fade.get(), -1),
+              0);
     EXPECT_FALSE(AnyMultiAnimationActive());
     // Registering works again on the empty registry.
     RegisterEffectProc("Probe", pkFade, TlxProc(&ProbeMask));
@@ -643,14 +655,19 @@ TEST_F(Engine, AKeyColourDestinationPixelNeverReplacesTheSource) {
     int Percent;
   };
   const Case Cases[] = {
-      {kFade, 50},           {kFade, 100},
-      {"SmoothDown", 100},   {BitmapEffectLabel, 100},
-      {"[ MANUAL ] - Slide", 100}, {"[ MANUAL ] - Push", 100},
+      {kFade, 50},
+      {kFade, 100},
+      {"SmoothDown", 100},
+      {BitmapEffectLabel, 100},
+      {"[ MANUAL ] - Slide", 100},
+      {"[ MANUAL ] - Push", 100},
   };
   for (const Case& C : Cases)
     for (TlxRotation Rot : {krNone, krRotate90}) {
-      SCOPED_TRACE(C.Effect + " at " + std::to_string(C.Percent) + " rotation " + std::to_string(Rot));
-      Frame F(Noise(23, 17, 11, 0, true), Noise(23, 17, 12, 5, true), Settings(C.Effect, 400, 2, 1, Rot));
+      SCOPED_TRACE(C.Effect + " at " + std::to_string(C.Percent) + " rotation " +
+                   std::to_string(Rot));
+      Frame F(Noise(23, 17, 11, 0, true), Noise(23, 17, 12, 5, true),
+              Settings(C.Effect, 400, 2, 1, Rot));
       ASSERT_TRUE(F.Ready);
       const auto Dest = PixelsOf(*F.Dest);
       F.Compose(C.Percent);
@@ -686,7 +703,8 @@ TEST_F(Engine, Rotation180RunsATopToBottomWipeBottomToTop) {
   for (int Percent : {20, 50, 80}) {
     SCOPED_TRACE(Percent);
     Frame Down(Solid(40, 30, kBlack), Solid(40, 30, kWhite), Settings("SlideDown"));
-    Frame Up(Solid(40, 30, kBlack), Solid(40, 30, kWhite), Settings("SlideDown", 400, 1, 1, krRotate180));
+    Frame Up(Solid(40, 30, kBlack), Solid(40, 30, kWhite),
+             Settings("SlideDown", 400, 1, 1, krRotate180));
     ASSERT_TRUE(Down.Ready && Up.Ready);
     Down.Compose(Percent);
     Up.Compose(Percent);

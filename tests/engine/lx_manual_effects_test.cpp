@@ -116,20 +116,31 @@ TEST(ManualEffects, HandComputedFramesAtFiftyPercent) {
   };
   const Case cases[] = {
       // Slide: the destination, 3 columns or 2 rows of it, over the unmoving source.
-      {kSlide, krNone, Frame({"D20 D30 D40 S30 S40", "D21 D31 D41 S31 S41", "D22 D32 D42 S32 S42"})},
-      {kSlide, krRotate90, Frame({"S00 S10 S20 S30 S40", "D00 D10 D20 D30 D40", "D01 D11 D21 D31 D41"})},
-      {kSlide, krRotate180, Frame({"S00 S10 D00 D10 D20", "S01 S11 D01 D11 D21", "S02 S12 D02 D12 D22"})},
-      {kSlide, krRotate270, Frame({"D01 D11 D21 D31 D41", "D02 D12 D22 D32 D42", "S02 S12 S22 S32 S42"})},
+      {kSlide, krNone,
+       Frame({"D20 D30 D40 S30 S40", "D21 D31 D41 S31 S41", "D22 D32 D42 S32 S42"})},
+      {kSlide, krRotate90,
+       Frame({"S00 S10 S20 S30 S40", "D00 D10 D20 D30 D40", "D01 D11 D21 D31 D41"})},
+      {kSlide, krRotate180,
+       Frame({"S00 S10 D00 D10 D20", "S01 S11 D01 D11 D21", "S02 S12 D02 D12 D22"})},
+      {kSlide, krRotate270,
+       Frame({"D01 D11 D21 D31 D41", "D02 D12 D22 D32 D42", "S02 S12 S22 S32 S42"})},
       // Push: the source moves on by the same amount.
       {kPush, krNone, Frame({"D20 D30 D40 S00 S10", "D21 D31 D41 S01 S11", "D22 D32 D42 S02 S12"})},
-      {kPush, krRotate90, Frame({"S02 S12 S22 S32 S42", "D00 D10 D20 D30 D40", "D01 D11 D21 D31 D41"})},
-      {kPush, krRotate180, Frame({"S30 S40 D00 D10 D20", "S31 S41 D01 D11 D21", "S32 S42 D02 D12 D22"})},
-      {kPush, krRotate270, Frame({"D01 D11 D21 D31 D41", "D02 D12 D22 D32 D42", "S00 S10 S20 S30 S40"})},
+      {kPush, krRotate90,
+       Frame({"S02 S12 S22 S32 S42", "D00 D10 D20 D30 D40", "D01 D11 D21 D31 D41"})},
+      {kPush, krRotate180,
+       Frame({"S30 S40 D00 D10 D20", "S31 S41 D01 D11 D21", "S32 S42 D02 D12 D22"})},
+      {kPush, krRotate270,
+       Frame({"D01 D11 D21 D31 D41", "D02 D12 D22 D32 D42", "S00 S10 S20 S30 S40"})},
       // SlideBack: the source moves away and uncovers the unmoving destination.
-      {kSlideBack, krNone, Frame({"S30 S40 D20 D30 D40", "S31 S41 D21 D31 D41", "S32 S42 D22 D32 D42"})},
-      {kSlideBack, krRotate90, Frame({"S02 S12 S22 S32 S42", "D01 D11 D21 D31 D41", "D02 D12 D22 D32 D42"})},
-      {kSlideBack, krRotate180, Frame({"D00 D10 D20 S00 S10", "D01 D11 D21 S01 S11", "D02 D12 D22 S02 S12"})},
-      {kSlideBack, krRotate270, Frame({"D00 D10 D20 D30 D40", "D01 D11 D21 D31 D41", "S00 S10 S20 S30 S40"})},
+      {kSlideBack, krNone,
+       Frame({"S30 S40 D20 D30 D40", "S31 S41 D21 D31 D41", "S32 S42 D22 D32 D42"})},
+      {kSlideBack, krRotate90,
+       Frame({"S02 S12 S22 S32 S42", "D01 D11 D21 D31 D41", "D02 D12 D22 D32 D42"})},
+      {kSlideBack, krRotate180,
+       Frame({"D00 D10 D20 S00 S10", "D01 D11 D21 S01 S11", "D02 D12 D22 S02 S12"})},
+      {kSlideBack, krRotate270,
+       Frame({"D00 D10 D20 D30 D40", "D01 D11 D21 D31 D41", "S00 S10 S20 S30 S40"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Trace(c.Effect.Name, c.Rotation, 50));
@@ -228,8 +239,8 @@ TEST(ManualEffects, FramesFollowTheMovementsForEverySizeAndPercent) {
           call.Run(e.Proc, p);
           ASSERT_EQ(call.Work->Width(), s.W);
           ASSERT_EQ(call.Work->Height(), s.H);
-          ASSERT_TRUE(SamePixels(PixelsOf(*call.Work), Expected(e, r, p, s.W, s.H, s.DW, s.DH),
-                                 s.W));
+          ASSERT_TRUE(
+              SamePixels(PixelsOf(*call.Work), Expected(e, r, p, s.W, s.H, s.DW, s.DH), s.W));
           // The destination's pixels are only read.
           ASSERT_TRUE(SamePixels(PixelsOf(*call.Dest), PixelsOf(*Picture(s.DW, s.DH, Dst)), s.DW));
         }
@@ -333,8 +344,8 @@ TEST(ManualEffects, BlurSharpensTheDestinationByPercent) {
     int Percent;
     int Radius;
   };
-  const Case cases[] = {{1, 9}, {5, 9}, {10, 9}, {11, 8}, {50, 5}, {89, 1},
-                        {90, 1}, {91, 0}, {95, 0}, {100, 0}};
+  const Case cases[] = {{1, 9},  {5, 9},  {10, 9}, {11, 8}, {50, 5},
+                        {89, 1}, {90, 1}, {91, 0}, {95, 0}, {100, 0}};
   for (const Case& c : cases)
     for (bool flags : {false, true}) {
       SCOPED_TRACE("percent " + std::to_string(c.Percent));
@@ -399,8 +410,8 @@ TEST(ManualEffects, BlurOnTinyPictures) {
       if (p == 0)
         ASSERT_TRUE(SamePixels(PixelsOf(*work), PixelsOf(*Picture(2, 2, Src)), 2));
       else
-        ASSERT_TRUE(SamePixels(PixelsOf(*work), r == 0 ? PixelsOf(*dest) : DirectBlur(*dest, r),
-                               s.W));
+        ASSERT_TRUE(
+            SamePixels(PixelsOf(*work), r == 0 ? PixelsOf(*dest) : DirectBlur(*dest, r), s.W));
     }
 }
 

@@ -30,9 +30,7 @@ Mask Draw(TlxMaskProc P, int W, int H, int Percent) {
   return m;
 }
 
-Mask Draw(const char* Name, int W, int H, int Percent) {
-  return Draw(Proc(Name), W, H, Percent);
-}
+Mask Draw(const char* Name, int W, int H, int Percent) { return Draw(Proc(Name), W, H, Percent); }
 
 // Builds a mask from rows of values, for comparing with small hand-computed patterns.
 Mask Rows(std::initializer_list<std::initializer_list<int>> rows) {

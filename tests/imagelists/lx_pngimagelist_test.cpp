@@ -141,7 +141,7 @@ TEST_F(PngImageList, DrawsEnabledAndDisabledAtTheListSize) {
 
   auto Off = Canvas32(6, 6, clBlack);
   List.Draw(Off->Canvas(), 1, 1, 0, false);
-  EXPECT_EQ(Rgb(*Off, 2, 2), 0x808080u);  // alpha 128 over black
+  EXPECT_EQ(Rgb(*Off, 2, 2), 0x808080u);       // alpha 128 over black
   EXPECT_EQ(White->AlphaScanline(0)[0], 255);  // the item's picture is untouched
   EXPECT_EQ(List.PngImages()->Items(0)->PngImage()->AlphaScanline(0)[0], 255);
 

@@ -484,8 +484,8 @@ TEST(TlxBitmapDraw, RectanglesNearTheIntegerLimitsDrawNothing) {
       src.TileClip(&dst, c.DR, Rect(0, 0, 2, 2), c.SR);
       src.Draw(dst.DC(), c.DR, c.SR);
       src.Tile(dst.Canvas(), c.DR, c.SR);
-      EXPECT_EQ(Pixels(dst), std::vector<TlxColor>(36, 0x11223344)) << c.What << " "
-                                                                    << kModeNames[mode];
+      EXPECT_EQ(Pixels(dst), std::vector<TlxColor>(36, 0x11223344))
+          << c.What << " " << kModeNames[mode];
     }
     for (TPoint at : {TPoint{kMax, 0}, TPoint{0, kMax - 1}, TPoint{kMin, kMin}}) {
       TlxBitmap dst;
@@ -506,11 +506,11 @@ TEST(TlxBitmapDraw, DrawingASurfaceOntoItselfCopiesAsThroughATemporary) {
     TRect DR, SR;
   };
   const Case cases[] = {
-      {Rect(2, 1, 8, 6), Rect(0, 0, 6, 5)},    // down and right
-      {Rect(1, 0, 8, 7), Rect(0, 0, 7, 7)},    // right by one
-      {Rect(0, 2, 7, 9), Rect(0, 0, 7, 7)},    // down by two
-      {Rect(0, 0, 6, 5), Rect(2, 1, 8, 6)},    // up and left
-      {Rect(1, 1, 9, 9), Rect(0, 0, 4, 4)},    // stretched down and right
+      {Rect(2, 1, 8, 6), Rect(0, 0, 6, 5)},  // down and right
+      {Rect(1, 0, 8, 7), Rect(0, 0, 7, 7)},  // right by one
+      {Rect(0, 2, 7, 9), Rect(0, 0, 7, 7)},  // down by two
+      {Rect(0, 0, 6, 5), Rect(2, 1, 8, 6)},  // up and left
+      {Rect(1, 1, 9, 9), Rect(0, 0, 4, 4)},  // stretched down and right
   };
   for (TMode mode : {mOpaque, mTransparent, mBlend}) {
     for (const Case& c : cases) {
@@ -523,8 +523,8 @@ TEST(TlxBitmapDraw, DrawingASurfaceOntoItselfCopiesAsThroughATemporary) {
       expected.Assign(&self);
       copy.Draw(&expected, c.DR, c.SR);
       self.Draw(&self, c.DR, c.SR);
-      EXPECT_EQ(Pixels(self), Pixels(expected)) << kModeNames[mode] << " to " << c.DR.Left << ","
-                                                 << c.DR.Top;
+      EXPECT_EQ(Pixels(self), Pixels(expected))
+          << kModeNames[mode] << " to " << c.DR.Left << "," << c.DR.Top;
     }
   }
 }

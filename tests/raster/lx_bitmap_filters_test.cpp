@@ -50,8 +50,8 @@ TEST(BitmapColourFilters, SinglePixelCases) {
       // Brightness: 16-bit wrap, then clamp to 0..255.
       {"brightness +40", [](TlxBitmap& b) { b.ChangeBitmapBrightness(40); }, 0x80F01020,
        0x80FF3848},
-      {"brightness clamps at 0", [](TlxBitmap& b) { b.ChangeBitmapBrightness(-0x20); },
-       0xFF102030, 0xFF000010},
+      {"brightness clamps at 0", [](TlxBitmap& b) { b.ChangeBitmapBrightness(-0x20); }, 0xFF102030,
+       0xFF000010},
       {"brightness 65536 + 40 wraps to +40",
        [](TlxBitmap& b) { b.ChangeBitmapBrightness(65536 + 40); }, 0x80F01020, 0x80FF3848},
       {"brightness -65536 + 10 wraps to +10",
@@ -68,20 +68,19 @@ TEST(BitmapColourFilters, SinglePixelCases) {
       {"hue 170 is blue", [](TlxBitmap& b) { b.SetBitmapHue(170); }, 0x01FF0000, 0x010000FF},
       // Unclamped, -5 and 300 would give (255, 0, 30) and an orange.
       {"hue -5 clamps to 0", [](TlxBitmap& b) { b.SetBitmapHue(-5); }, 0xFFFF0000, 0xFFFF0000},
-      {"hue 300 clamps to 255", [](TlxBitmap& b) { b.SetBitmapHue(300); }, 0xFFFF0000,
-       0xFFFF0000},
+      {"hue 300 clamps to 255", [](TlxBitmap& b) { b.SetBitmapHue(300); }, 0xFFFF0000, 0xFFFF0000},
       {"grey keeps under SetBitmapHue", [](TlxBitmap& b) { b.SetBitmapHue(85); }, 0xFF808080,
        0xFF808080},
-      {"grey keeps under ChangeBitmapHue", [](TlxBitmap& b) { b.ChangeBitmapHue(100); },
-       0xFF808080, 0xFF808080},
+      {"grey keeps under ChangeBitmapHue", [](TlxBitmap& b) { b.ChangeBitmapHue(100); }, 0xFF808080,
+       0xFF808080},
 
       // (91, 11, 11): H 0, L 0.2, S 80/102 = 200/255. 200 + 100 = 300 wraps to 45:
       // max = L(1 + 45/255) = 60/255, min = 2L - max = 42/255. A clamp would give (102, 0, 0).
-      {"saturation 200 + 100 wraps to 45", [](TlxBitmap& b) { b.ChangeBitmapSat(100); },
-       0x805B0B0B, 0x803C2A2A},
+      {"saturation 200 + 100 wraps to 45", [](TlxBitmap& b) { b.ChangeBitmapSat(100); }, 0x805B0B0B,
+       0x803C2A2A},
       // 200 - 230 = -30 wraps to 225: max = 0.2(1 + 225/255) = 96/255, min = 6/255.
-      {"saturation below 0 wraps up", [](TlxBitmap& b) { b.ChangeBitmapSat(-230); },
-       0xFF5B0B0B, 0xFF600606},
+      {"saturation below 0 wraps up", [](TlxBitmap& b) { b.ChangeBitmapSat(-230); }, 0xFF5B0B0B,
+       0xFF600606},
       {"saturation to 0 gives grey", [](TlxBitmap& b) { b.ChangeBitmapSat(-255); }, 0xFFFF0000,
        0xFF808080},
       // L * 255 is exactly 2.5 and 0.5 in single precision: ties go to the even value.
@@ -174,8 +173,8 @@ TEST(BitmapFlipVert, MirrorsRowsForOddAndEvenHeights) {
     b.FlipVert();
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        EXPECT_EQ(b.GetPixel(x, y), before[x + (h - 1 - y) * w]) << "h " << h << " at " << x
-                                                                  << "," << y;
+        EXPECT_EQ(b.GetPixel(x, y), before[x + (h - 1 - y) * w])
+            << "h " << h << " at " << x << "," << y;
   }
 }
 
@@ -192,13 +191,21 @@ TEST(BitmapReflection, FlipsAndFadesAlphaByRow) {
   // Factors 1, 0.5, 0, -0.5 for 4 rows; 1, 1/3, -1/3 for 3; 1 for 1. 5 * 0.5 = 2.5 and
   // 17 * 0.5 = 8.5 round to even (2 and 8).
   const Case cases[] = {
-      {"Reflection3 (div 2)", &TlxBitmap::Reflection3, 4,
+      {"Reflection3 (div 2)",
+       &TlxBitmap::Reflection3,
+       4,
        {{127, 2, 8, 0}, {64, 1, 4, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
-      {"Reflection (div 3)", &TlxBitmap::Reflection, 4,
+      {"Reflection (div 3)",
+       &TlxBitmap::Reflection,
+       4,
        {{85, 1, 5, 0}, {42, 0, 2, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
-      {"Reflection2 (div 4)", &TlxBitmap::Reflection2, 4,
+      {"Reflection2 (div 4)",
+       &TlxBitmap::Reflection2,
+       4,
        {{63, 1, 4, 0}, {32, 0, 2, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
-      {"Reflection3, 3 rows", &TlxBitmap::Reflection3, 3,
+      {"Reflection3, 3 rows",
+       &TlxBitmap::Reflection3,
+       3,
        {{127, 2, 8, 0}, {42, 1, 3, 0}, {0, 0, 0, 0}}},
       {"Reflection, 1 row", &TlxBitmap::Reflection, 1, {{85, 1, 5, 0}}},
   };
@@ -306,7 +313,10 @@ TEST(BitmapBlur, MatchesDirectSumsOnEdgesAndExtremes) {
   };
   const Case cases[] = {
       {"all white stays white", 6, 5, 4, Pixels(30, 0xFFFFFFFF)},
-      {"hard edge", 8, 2, 3,
+      {"hard edge",
+       8,
+       2,
+       3,
        {0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF,
         0xFFFFFF, 0xFFFFFF}},
       // Large radii take closed-form sums instead of the table; both sides of that limit.
@@ -351,7 +361,7 @@ TWide WeightSum(TWide A, TWide B, TWide R) {
       return (Lo + Hi) * (Hi - Lo + 1) / 2;
     }
     const TWide Left = (R + 1) * (R + 2) / 2;  // k = -r..0
-    const TWide Hi = R, Lo = R + 1 - K;         // weights of k = 1..K
+    const TWide Hi = R, Lo = R + 1 - K;        // weights of k = 1..K
     return Left + (Lo + Hi) * (Hi - Lo + 1) / 2;
   };
   return SumUpTo(B) - SumUpTo(A - 1);

@@ -86,8 +86,8 @@ TEST(GlowTextLayout, GlyphAndCaptionPositions) {
     int TextX = -99, TextY = -99, GlyphX = -99, GlyphY = -99;
     LayoutGlyphAndText(C.Layout, TRect{0, 0, 100, 40}, C.GlyphW, C.GlyphH, 40, 13, 4, C.Margin,
                        TextX, TextY, GlyphX, GlyphY);
-    SCOPED_TRACE(::testing::Message() << "layout " << C.Layout << " glyph " << C.GlyphW
-                                      << " margin " << C.Margin);
+    SCOPED_TRACE(::testing::Message()
+                 << "layout " << C.Layout << " glyph " << C.GlyphW << " margin " << C.Margin);
     EXPECT_EQ(GlyphX, C.GlyphX);
     EXPECT_EQ(GlyphY, C.GlyphY);
     EXPECT_EQ(TextX, C.TextX);
@@ -343,8 +343,8 @@ TEST(GlowTextPng, OversizedPictureMaskIsClipped) {
     DrawPngMask(&B, &Png, Border);
     for (int Y = 0; Y < 10; ++Y)
       for (int X = 0; X < 12; ++X) {
-        const bool Inside = X - Border >= 0 && X - Border < 40 && Y - Border >= 0 &&
-                            Y - Border < 30;
+        const bool Inside =
+            X - Border >= 0 && X - Border < 40 && Y - Border >= 0 && Y - Border < 30;
         ASSERT_EQ(B.GetPixel(X, Y), Inside ? 0xFFFF0000u : 0u) << X << "," << Y;
       }
   }
@@ -545,7 +545,8 @@ TEST(GlowTextImageList, OversizedPngEntryWithGlowStaysInsideItsHalo) {
   for (int Y = 0; Y < 80; ++Y)
     for (int X = 0; X < 120; ++X) {
       const TlxColor C = Target.GetPixel(X, Y) & 0xFFFFFF;
-      Glowing += (C & 0xFF) == 0 && ((C >> 16) & 0xFF) > 0 && ((C >> 16) & 0xFF) == ((C >> 8) & 0xFF);
+      Glowing +=
+          (C & 0xFF) == 0 && ((C >> 16) & 0xFF) > 0 && ((C >> 16) & 0xFF) == ((C >> 8) & 0xFF);
     }
   EXPECT_GT(Glowing, 20);
 }

@@ -10,9 +10,7 @@
 namespace lx {
 namespace {
 
-const TlxPixelOps& Reference() {
-  return PixelOpsVariant(0);
-}
+const TlxPixelOps& Reference() { return PixelOpsVariant(0); }
 
 std::vector<const TlxPixelOps*> AllVariants() {
   std::vector<const TlxPixelOps*> v;
@@ -120,14 +118,10 @@ TEST(PixelOps, CopyLineHandlesOverlappingRuns) {
 TlxColor RandomPixel(std::mt19937& rng) {
   const TlxColor p = rng();
   switch (rng() % 6) {
-    case 0:
-      return p & 0x00FFFFFFu;
-    case 1:
-      return p | 0xFF000000u;
-    case 2:
-      return (p & 0xFF000000u) | 0x007F007Fu;
-    default:
-      return p;
+    case 0: return p & 0x00FFFFFFu;
+    case 1: return p | 0xFF000000u;
+    case 2: return (p & 0xFF000000u) | 0x007F007Fu;
+    default: return p;
   }
 }
 

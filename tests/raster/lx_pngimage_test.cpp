@@ -23,14 +23,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 int ChannelsOf(int ColorType) {
   switch (ColorType) {
-    case 2:
-      return 3;
-    case 4:
-      return 2;
-    case 6:
-      return 4;
-    default:
-      return 1;
+    case 2: return 3;
+    case 4: return 2;
+    case 6: return 4;
+    default: return 1;
   }
 }
 
@@ -721,13 +717,15 @@ TEST(TlxPngImage, BadInputRaisesAndLeavesTheImageUnchanged) {
       {"palette without PLTE",
        Patched([](Bytes& B) { RewriteChunk(B, 8, IhdrData(16, 16, 8, 3, 0)); })},
       // As strict readers do: an index with no palette entry has no colour.
-      {"pixels past the palette", [] {
+      {"pixels past the palette",
+       [] {
          RawPng P = PatternPng(3, 4, 5, 3);
          P.Palette.resize(6);
          P.Samples[7] = 6;
          return EncodeByHand(P);
        }()},
-      {"interlaced pixels past the palette", [] {
+      {"interlaced pixels past the palette",
+       [] {
          RawPng P = PatternPng(3, 8, 9, 9, 1);
          P.Palette.resize(100);
          for (unsigned& V : P.Samples) V %= 100;
@@ -836,9 +834,7 @@ void FillBitmap(TBitmap& B, int W, int H, std::uint32_t Color) {
   }
 }
 
-std::uint32_t At(TBitmap& B, int X, int Y) {
-  return static_cast<std::uint32_t*>(B.ScanLine(Y))[X];
-}
+std::uint32_t At(TBitmap& B, int X, int Y) { return static_cast<std::uint32_t*>(B.ScanLine(Y))[X]; }
 
 // Source-over as the library blends: each product rounded as (x * a + 127) / 255, the
 // destination keeps its alpha.

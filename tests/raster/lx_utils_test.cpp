@@ -24,10 +24,10 @@ TEST(LxUtils, StrToRectTakesFourDelimitedIntegers) {
       {"10, 20, 110, 70", {10, 20, 110, 70}},
       {"10;20;110;70", {10, 20, 110, 70}},
       {"1,2,3,4", {1, 2, 3, 4}},
-      {"(1,2,3,4)", {}},       // an opening delimiter ends the first token at once
-      {" 1,2,3,4", {}},        // so does a leading blank
-      {"1,2,3", {}},           // three numbers
-      {"1,2,x,4", {}},         // not a number
+      {"(1,2,3,4)", {}},  // an opening delimiter ends the first token at once
+      {" 1,2,3,4", {}},   // so does a leading blank
+      {"1,2,3", {}},      // three numbers
+      {"1,2,x,4", {}},    // not a number
       {"-5=$10:0x20,7", {-5, 16, 32, 7}},
   };
   for (const auto& C : Cases) EXPECT_EQ(StrToRect(C.Text), C.Want) << C.Text;
@@ -63,9 +63,9 @@ TEST(LxUtils, VersionRulesFollowTheReportedVersion) {
     int Major, Minor, Build;
     bool Eight, Ten, Eleven;
   } Cases[] = {
-      {6, 1, 7601, false, false, false},  {6, 2, 9200, true, false, false},
-      {6, 3, 9600, false, false, false},  {10, 0, 19045, true, true, false},
-      {10, 0, 21999, true, true, false},  {10, 0, 22000, true, true, true},
+      {6, 1, 7601, false, false, false}, {6, 2, 9200, true, false, false},
+      {6, 3, 9600, false, false, false}, {10, 0, 19045, true, true, false},
+      {10, 0, 21999, true, true, false}, {10, 0, 22000, true, true, true},
   };
   for (const auto& C : Cases) {
     SetOSVersion({true, C.Major, C.Minor, C.Build});

@@ -225,8 +225,8 @@ TEST(FreshStart, FormDataNamingEveryClassIsReadWithNothingTouchedFirst) {
   EXPECT_EQ(EffectNames().size(), 62u);
 
   // The layered splash turns its form into a splash window: it gets a form of its own.
-  std::unique_ptr<TComponent> Splash(
-      ReadComponentText("object SplashForm1: TForm\n  object Splash1: TlxLayeredSplashForm\n  end\nend\n"));
+  std::unique_ptr<TComponent> Splash(ReadComponentText(
+      "object SplashForm1: TForm\n  object Splash1: TlxLayeredSplashForm\n  end\nend\n"));
   ASSERT_NE(Splash, nullptr);
 
   // Every class the library registers is in the form data above; a new one needs a line there.

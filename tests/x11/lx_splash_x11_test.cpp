@@ -156,8 +156,8 @@ TEST_F(X11Splash, AppearsWithItsShapeFadesAndCloses) {
   const bool Compositor = x11::HasCompositor();
   std::vector<unsigned long> Seen;
   auto Observe = [&] {
-    const unsigned long V = Compositor ? Opacity(x11::XWindowOf(Form.Handle()))
-                                       : RootPixel(kLeft + 10, kTop + 10);
+    const unsigned long V =
+        Compositor ? Opacity(x11::XWindowOf(Form.Handle())) : RootPixel(kLeft + 10, kTop + 10);
     if (Seen.empty() || Seen.back() != V) Seen.push_back(V);
   };
   TBackendHooks* Display = RegisteredBackendHooks();

@@ -130,7 +130,9 @@ class X11Test : public ::testing::Test {
     return Ok;
   }
 
-  static void PumpFor(int Ms) { PumpUntil([] { return false; }, Ms); }
+  static void PumpFor(int Ms) {
+    PumpUntil([] { return false; }, Ms);
+  }
 
   static void Settle() {
     Application->ProcessMessages();
@@ -209,9 +211,8 @@ TEST_F(X11Test, WindowShowsAtItsPlaceWithItsPixels) {
     int X, Y;
     unsigned long Expected;
   } const Cases[] = {
-      {50, 60, Rgb(kRed)},  {129, 99, Rgb(kRed)},    {60, 70, Rgb(kBlue)},
-      {79, 84, Rgb(kBlue)}, {80, 85, Rgb(kRed)},     {49, 60, kRootColour},
-      {130, 60, kRootColour}, {50, 100, kRootColour},
+      {50, 60, Rgb(kRed)}, {129, 99, Rgb(kRed)},  {60, 70, Rgb(kBlue)},   {79, 84, Rgb(kBlue)},
+      {80, 85, Rgb(kRed)}, {49, 60, kRootColour}, {130, 60, kRootColour}, {50, 100, kRootColour},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(RootPixel(C.X, C.Y), C.Expected) << C.X << "," << C.Y;
@@ -273,8 +274,8 @@ TEST_F(X11Test, MovesHidesAndRestacksFollowTheWindows) {
 }
 
 TEST_F(X11Test, KindsOfWindowsFollowTheirStyles) {
-  HWND Owner = Make("X11Red", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0,
-                    Bounds(600, 40, 120, 80), nullptr, "Owner form");
+  HWND Owner = Make("X11Red", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, Bounds(600, 40, 120, 80),
+                    nullptr, "Owner form");
   const Atom Motif = XInternAtom(Probe, "_MOTIF_WM_HINTS", False);
   const Atom NetName = XInternAtom(Probe, "_NET_WM_NAME", False);
   const Atom State = XInternAtom(Probe, "_NET_WM_STATE", False);
@@ -321,7 +322,8 @@ TEST_F(X11Test, KindsOfWindowsFollowTheirStyles) {
     Data = nullptr;
     XGetWindowProperty(Probe, Id, State, 0, 8, False, XA_ATOM, &Type, &Format, &Count, &After,
                        &Data);
-    const bool IsAbove = Data != nullptr && Count == 1 && reinterpret_cast<Atom*>(Data)[0] == AboveAtom;
+    const bool IsAbove =
+        Data != nullptr && Count == 1 && reinterpret_cast<Atom*>(Data)[0] == AboveAtom;
     if (Data != nullptr) XFree(Data);
     EXPECT_EQ(IsAbove, C.KeptAbove) << Caption;
     Window For = 0;
@@ -369,7 +371,7 @@ TEST_F(X11Test, ClicksKeysAndWheelReachTheControls) {
     UINT Msg;
     WPARAM wParam;
   } const Expected[] = {
-      {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'},       {WM_KEYUP, 'A'},
+      {WM_KEYDOWN, 'A'},       {WM_CHAR, 'a'},  {WM_KEYUP, 'A'},
       {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'}, {WM_MOUSEWHEEL, WPARAM{120} << 16},
   };
   std::vector<TRecorded> Seen;
@@ -389,8 +391,8 @@ TEST_F(X11Test, CaptureGrabsThePointer) {
   Settle();
   const Window Root = DefaultRootWindow(Probe);
   const auto ProbeGrab = [&] {
-    const int R = XGrabPointer(Probe, Root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
-                               0, 0, CurrentTime);
+    const int R = XGrabPointer(Probe, Root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0,
+                               0, CurrentTime);
     if (R == GrabSuccess) XUngrabPointer(Probe, CurrentTime);
     XSync(Probe, False);
     return R;
@@ -429,8 +431,8 @@ TEST_F(X11Test, LayeredWindowsComposeOverWhatLiesBehindWithoutACompositor) {
   ASSERT_FALSE(x11::HasCompositor());
   Make("X11Green", WS_POPUP | WS_VISIBLE, 0, Bounds(500, 100, 100, 100));
   // Per-pixel alpha: premultiplied red at alpha 128.
-  HWND PerPixel = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
-                       Bounds(520, 120, 20, 20));
+  HWND PerPixel =
+      Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW, Bounds(520, 120, 20, 20));
   void* Bits = nullptr;
   BITMAPINFO Info;
   Info.bmiHeader.biWidth = 20;
@@ -442,19 +444,19 @@ TEST_F(X11Test, LayeredWindowsComposeOverWhatLiesBehindWithoutACompositor) {
   HGDIOBJ Old = SelectObject(Mem, B);
   BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   POINT Src{0, 0};
-  ASSERT_TRUE(UpdateLayeredWindow(PerPixel, nullptr, nullptr, nullptr, Mem, &Src, 0, &Blend,
-                                  ULW_ALPHA));
+  ASSERT_TRUE(
+      UpdateLayeredWindow(PerPixel, nullptr, nullptr, nullptr, Mem, &Src, 0, &Blend, ULW_ALPHA));
   SelectObject(Mem, Old);
   DeleteDC(Mem);
   DeleteObject(B);
   ShowWindow(PerPixel, SW_SHOWNA);
   // Constant alpha 64 over the root, and a colour key over the green window.
-  HWND Faded = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
-                    Bounds(700, 120, 20, 20));
+  HWND Faded =
+      Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW, Bounds(700, 120, 20, 20));
   SetLayeredWindowAttributes(Faded, 0, 64, LWA_ALPHA);
   ShowWindow(Faded, SW_SHOWNA);
-  HWND Keyed = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
-                    Bounds(560, 160, 20, 20));
+  HWND Keyed =
+      Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW, Bounds(560, 160, 20, 20));
   SetLayeredWindowAttributes(Keyed, kBlue, 255, LWA_COLORKEY);
   ShowWindow(Keyed, SW_SHOWNA);
   Settle();
@@ -507,8 +509,8 @@ TEST_F(X11Test, WithACompositorLayeredWindowsGetAnAlphaVisualAndTheOpacityProper
   } Restart{Probe, Owner};
   ASSERT_TRUE(x11::HasCompositor());
 
-  HWND PerPixel = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
-                       Bounds(1000, 100, 10, 10));
+  HWND PerPixel =
+      Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW, Bounds(1000, 100, 10, 10));
   HBITMAP B = CreateCompatibleBitmap(nullptr, 10, 10);
   HDC Mem = CreateCompatibleDC(nullptr);
   HGDIOBJ Old = SelectObject(Mem, B);
@@ -523,8 +525,8 @@ TEST_F(X11Test, WithACompositorLayeredWindowsGetAnAlphaVisualAndTheOpacityProper
   DeleteDC(Mem);
   DeleteObject(B);
   ShowWindow(PerPixel, SW_SHOWNA);
-  HWND Faded = Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
-                    Bounds(1000, 200, 10, 10));
+  HWND Faded =
+      Make("X11Blue", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW, Bounds(1000, 200, 10, 10));
   SetLayeredWindowAttributes(Faded, 0, 64, LWA_ALPHA);
   ShowWindow(Faded, SW_SHOWNA);
   Settle();
@@ -541,8 +543,9 @@ TEST_F(X11Test, WithACompositorLayeredWindowsGetAnAlphaVisualAndTheOpacityProper
   int Format;
   unsigned long Count, After;
   unsigned char* Data = nullptr;
-  XGetWindowProperty(Probe, x11::XWindowOf(Faded), XInternAtom(Probe, "_NET_WM_WINDOW_OPACITY", False),
-                     0, 1, False, XA_CARDINAL, &Type, &Format, &Count, &After, &Data);
+  XGetWindowProperty(Probe, x11::XWindowOf(Faded),
+                     XInternAtom(Probe, "_NET_WM_WINDOW_OPACITY", False), 0, 1, False, XA_CARDINAL,
+                     &Type, &Format, &Count, &After, &Data);
   ASSERT_NE(Data, nullptr);
   EXPECT_EQ(Count, 1u);
   EXPECT_EQ(*reinterpret_cast<unsigned long*>(Data), 64ul * 0x01010101ul);
@@ -557,9 +560,9 @@ TEST_F(X11Test, ExposedAreasRepaintFromTheBackingSurface) {
   XSetWindowAttributes A{};
   A.override_redirect = True;
   A.background_pixel = 0x00FF00;
-  const Window Cover = XCreateWindow(Probe, DefaultRootWindow(Probe), 920, 420, 40, 40, 0,
-                                     CopyFromParent, InputOutput, CopyFromParent,
-                                     CWOverrideRedirect | CWBackPixel, &A);
+  const Window Cover =
+      XCreateWindow(Probe, DefaultRootWindow(Probe), 920, 420, 40, 40, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &A);
   XMapRaised(Probe, Cover);
   XSync(Probe, False);
   EXPECT_EQ(RootPixel(930, 430), 0x00FF00u);
@@ -598,8 +601,7 @@ TEST_F(X11Test, AnIdleWaitSleepsInPoll) {
   const auto Wall = std::chrono::steady_clock::now() - Wall0;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Cpu1);
   KillTimer(nullptr, Id);
-  const double CpuMs =
-      (Cpu1.tv_sec - Cpu0.tv_sec) * 1e3 + (Cpu1.tv_nsec - Cpu0.tv_nsec) / 1e6;
+  const double CpuMs = (Cpu1.tv_sec - Cpu0.tv_sec) * 1e3 + (Cpu1.tv_nsec - Cpu0.tv_nsec) / 1e6;
   EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(Wall).count(), 299);
   EXPECT_LT(CpuMs, 15.0);
 }
@@ -621,7 +623,8 @@ TEST_F(X11Test, KeysOfEveryLayoutTypeTheirCharacters) {
     const char* Keys;
     std::vector<WPARAM> Chars;
   } const Cases[] = {
-      {"ru", "Cyrillic_a Cyrillic_zhe Cyrillic_ZHE Cyrillic_ya ctrl+Cyrillic_es",
+      {"ru",
+       "Cyrillic_a Cyrillic_zhe Cyrillic_ZHE Cyrillic_ya ctrl+Cyrillic_es",
        {0x430, 0x436, 0x416, 0x44F, 0x03}},
       {"pl", "aogonek lstroke ctrl+a ctrl+v", {0x105, 0x142, 0x01, 0x16}},
       {"de", "EuroSign ctrl+z ctrl+x", {0x20AC, 0x1A, 0x18}},
@@ -676,10 +679,10 @@ TEST_F(X11Test, ClipboardIsSharedWithOtherPrograms) {
   } Boards[] = {{"clipboard", Clipboard()}, {"primary", PrimarySelection()}};
   for (const auto& B : Boards) {
     // xclip stays in the background as the owner until someone else takes the selection.
-    const std::string In = std::string("printf '\\320\\266 \\304\\205 x' | xclip -selection ") +
-                           B.Name + " -i";
-    const Atom Sel = XInternAtom(Probe, B.Name == std::string("clipboard") ? "CLIPBOARD" : "PRIMARY",
-                                 False);
+    const std::string In =
+        std::string("printf '\\320\\266 \\304\\205 x' | xclip -selection ") + B.Name + " -i";
+    const Atom Sel =
+        XInternAtom(Probe, B.Name == std::string("clipboard") ? "CLIPBOARD" : "PRIMARY", False);
     const Window Before = XGetSelectionOwner(Probe, Sel);
     ASSERT_EQ(std::system(In.c_str()), 0);
     // xclip takes the selection in its background process, after the command returned.
@@ -695,7 +698,8 @@ TEST_F(X11Test, ClipboardIsSharedWithOtherPrograms) {
     std::remove(Out.c_str());
     const std::string Read = std::string("xclip -selection ") + B.Name + " -o > " + Out + " &";
     ASSERT_EQ(std::system(Read.c_str()), 0);
-    EXPECT_TRUE(PumpUntil([&] { return ReadOut() == "\u20AC copied"; })) << B.Name << ": " << ReadOut();
+    EXPECT_TRUE(PumpUntil([&] { return ReadOut() == "\u20AC copied"; }))
+        << B.Name << ": " << ReadOut();
   }
   // Cleared, the clipboard has no owner and no text; a read returns at once.
   Clipboard()->Clear();
@@ -743,15 +747,15 @@ TEST(X11Keys, KeySymbolsMapToVirtualKeysAndCharacters) {
     UINT Key;
     unsigned Char;
   } const Cases[] = {
-      {XK_a, 'A', 'a'},           {XK_A, 'A', 'A'},
-      {XK_7, '7', '7'},           {XK_F5, 0x74, 0},
-      {XK_Delete, VK_DELETE, 0},  {XK_Left, VK_LEFT, 0},
-      {XK_Shift_L, VK_SHIFT, 0},  {XK_Control_R, VK_CONTROL, 0},
-      {XK_KP_3, 0x63, '3'},       {XK_eacute, 0, 0xE9},
-      {0x010020AC, 0, 0x20AC},    {XK_comma, 0xBC, ','},
-      {XK_EuroSign, 0, 0x20AC},   {0x01000105, 0, 0x105},
-      {0x0100001B, 0, 0},         {0x0100D800, 0, 0},
-      {XK_Cyrillic_zhe, 0, 0},    {XK_KP_Add, 0x6B, '+'},
+      {XK_a, 'A', 'a'},          {XK_A, 'A', 'A'},
+      {XK_7, '7', '7'},          {XK_F5, 0x74, 0},
+      {XK_Delete, VK_DELETE, 0}, {XK_Left, VK_LEFT, 0},
+      {XK_Shift_L, VK_SHIFT, 0}, {XK_Control_R, VK_CONTROL, 0},
+      {XK_KP_3, 0x63, '3'},      {XK_eacute, 0, 0xE9},
+      {0x010020AC, 0, 0x20AC},   {XK_comma, 0xBC, ','},
+      {XK_EuroSign, 0, 0x20AC},  {0x01000105, 0, 0x105},
+      {0x0100001B, 0, 0},        {0x0100D800, 0, 0},
+      {XK_Cyrillic_zhe, 0, 0},   {XK_KP_Add, 0x6B, '+'},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(x11::VirtualKeyOfKeySym(C.Sym), C.Key) << std::hex << C.Sym;
@@ -809,7 +813,10 @@ TEST(X11Keys, KeyPressesTypeCharacters) {
       {0x0101F600, 0, false, "\xf0\x9f\x98\x80", U"\U0001F600"},
       {NoSymbol, 0, false, "\xc3\xa9\xc3\xa8", U"\u00e9\u00e8"},
       // Broken bytes and control codes in the text are dropped.
-      {XK_a, 'A', false, "a\xff\x05" "b", U"ab"},
+      {XK_a, 'A', false,
+       "a\xff\x05"
+       "b",
+       U"ab"},
       // Without an input method the key symbol says it.
       {XK_eacute, 0, false, "", U"\u00e9"},
       {0x01000105, 0, false, "", U"\u0105"},
@@ -831,8 +838,8 @@ TEST_F(X11Test, AMaskedFormAppearsShapedAndItsTransitionsPlay) {
   B->Canvas()->Brush()->SetColor(clWhite);
   B->Canvas()->FillRect(Rect(0, 0, 300, 200));
   B->Canvas()->Brush()->SetColor(clBlack);
-  for (const TRect& R : {Rect(0, 0, 40, 40), Rect(260, 0, 300, 40), Rect(0, 160, 40, 200),
-                         Rect(260, 160, 300, 200)})
+  for (const TRect& R :
+       {Rect(0, 0, 40, 40), Rect(260, 0, 300, 40), Rect(0, 160, 40, 200), Rect(260, 160, 300, 200)})
     B->Canvas()->FillRect(R);
 
   auto Form = std::make_unique<TForm>();

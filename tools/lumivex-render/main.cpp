@@ -131,7 +131,8 @@ void WriteOutput(const std::string& Option, const std::vector<std::uint8_t>& Byt
 // By the extension, in any case.
 bool IsPcxFile(const std::string& FileName) {
   std::string ext = std::filesystem::path(FileName).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return ext == ".pcx";
 }
 
@@ -151,7 +152,8 @@ std::unique_ptr<TlxBitmap> LoadPcx(const std::string& Option, const std::string&
 
 // Loads a PNG, JPEG, BMP or PCX file as an opaque surface.
 std::unique_ptr<TlxBitmap> LoadPicture(const std::string& Option, const std::string& FileName) {
-  if (!std::filesystem::is_regular_file(FileName)) Fail(Option + ": cannot read \"" + FileName + "\"");
+  if (!std::filesystem::is_regular_file(FileName))
+    Fail(Option + ": cannot read \"" + FileName + "\"");
   if (IsPcxFile(FileName)) return LoadPcx(Option, FileName);
   TPicture picture;
   try {
@@ -203,7 +205,9 @@ std::string ResolveLabel(const std::string& Label, std::optional<std::uint32_t> 
     return s;
   };
   if (lower(Label) == lower(RandomEffectLabel)) {
-    if (!Seed) Fail("--effect \"" + Label + "\" picks an effect at random: give --seed N to make it repeatable");
+    if (!Seed)
+      Fail("--effect \"" + Label +
+           "\" picks an effect at random: give --seed N to make it repeatable");
     // The engine's random pick, from a given state instead of the clock. The list first: the
     // engine seeds the generator from the clock when it starts.
     TlxProcList* List = ProcList();
@@ -322,11 +326,10 @@ struct Options {
 };
 
 Options ParseArguments(int argc, char** argv) {
-  static const char* const kWithValue[] = {"--effect", "--from", "--to",   "--time",
-                                           "--resolution", "--tiles", "--rotation", "--map",
-                                           "--seed", "--percent", "-o",     "--apng",
-                                           "--frames", "--sheet", "--gallery", "--easing",
-                                           "--webp"};
+  static const char* const kWithValue[] = {
+      "--effect",   "--from",  "--to",      "--time",    "--resolution", "--tiles",
+      "--rotation", "--map",   "--seed",    "--percent", "-o",           "--apng",
+      "--frames",   "--sheet", "--gallery", "--easing",  "--webp"};
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -347,9 +350,9 @@ Options ParseArguments(int argc, char** argv) {
 
 // A curve by its name, with or without the "lxe" prefix, in any case.
 TlxEasing ParseEasing(const std::string& Text) {
-  static const char* const kNames[] = {"Linear",   "InQuad",     "OutQuad",    "InOutQuad",
-                                       "InCubic",  "OutCubic",   "InOutCubic", "InOutSine",
-                                       "OutBack",  "OutBounce"};
+  static const char* const kNames[] = {"Linear",  "InQuad",   "OutQuad",    "InOutQuad",
+                                       "InCubic", "OutCubic", "InOutCubic", "InOutSine",
+                                       "OutBack", "OutBounce"};
   auto lower = [](std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
@@ -366,10 +369,12 @@ TlxEasing ParseEasing(const std::string& Text) {
 
 void ConfigureAnimation(const Options& O, TlxAnimationRec& A) {
   // The ranges the settings publish; the setters would clamp silently, the tool refuses.
-  if (O.Has("--time")) A.SetTime(static_cast<int>(ParseInteger("--time", O.Get("--time"), 50, 9000)));
+  if (O.Has("--time"))
+    A.SetTime(static_cast<int>(ParseInteger("--time", O.Get("--time"), 50, 9000)));
   if (O.Has("--resolution"))
     A.SetResolution(static_cast<int>(ParseInteger("--resolution", O.Get("--resolution"), 1, 10)));
-  if (O.Has("--tiles")) A.SetTileCount(static_cast<int>(ParseInteger("--tiles", O.Get("--tiles"), 1, 20)));
+  if (O.Has("--tiles"))
+    A.SetTileCount(static_cast<int>(ParseInteger("--tiles", O.Get("--tiles"), 1, 20)));
   if (O.Has("--rotation")) {
     long long r = ParseInteger("--rotation", O.Get("--rotation"), 0, 270);
     if (r % 90 != 0) Fail("--rotation: " + O.Get("--rotation") + " is not 0, 90, 180 or 270");
@@ -410,8 +415,10 @@ int RunGallery(const Options& O) {
     for (int k = 0; k < 3; ++k) sheet.Put(static_cast<int>(i) * 3 + k, frames.Compose(percents[k]));
   }
   WriteOutput("--gallery", EncodePng(sheet.Surface(), true), O.Get("--gallery"));
-  std::printf("%s: %zu effects at 25, 50 and 75 percent, three to a row, in --list order without the random selection\n",
-              O.Get("--gallery").c_str(), labels.size());
+  std::printf(
+      "%s: %zu effects at 25, 50 and 75 percent, three to a row, in --list order without the "
+      "random selection\n",
+      O.Get("--gallery").c_str(), labels.size());
   return 0;
 }
 
@@ -443,23 +450,26 @@ int Run(int argc, char** argv) {
   UseVirtualClock(true);
   if (o.Has("--gallery")) return RunGallery(o);
 
-  int outputs = o.Has("--percent") + o.Has("--apng") + o.Has("--webp") + o.Has("--frames") +
-                o.Has("--sheet");
+  int outputs =
+      o.Has("--percent") + o.Has("--apng") + o.Has("--webp") + o.Has("--frames") + o.Has("--sheet");
   if (outputs != 1) Fail("give exactly one of --percent, --apng, --webp, --frames and --sheet");
   if (o.Has("--percent") != o.Has("-o")) Fail("--percent and -o go together");
   if (!o.Has("--effect")) Fail("--effect LABEL is missing");
   if (!o.Has("--from") || !o.Has("--to")) Fail("--from and --to are both needed");
 
   std::optional<std::uint32_t> seed;
-  if (o.Has("--seed")) seed = static_cast<std::uint32_t>(ParseInteger("--seed", o.Get("--seed"), 0, UINT32_MAX));
+  if (o.Has("--seed"))
+    seed = static_cast<std::uint32_t>(ParseInteger("--seed", o.Get("--seed"), 0, UINT32_MAX));
   std::optional<int> percent;
-  if (o.Has("--percent")) percent = static_cast<int>(ParseInteger("--percent", o.Get("--percent"), 0, 100));
+  if (o.Has("--percent"))
+    percent = static_cast<int>(ParseInteger("--percent", o.Get("--percent"), 0, 100));
 
   TlxAnimationRec animation;
   ConfigureAnimation(o, animation);
   animation.SetEffect(ResolveLabel(o.Get("--effect"), seed));
   if (animation.Effect() == BitmapEffectLabel) {
-    if (!o.Has("--map")) Fail("--effect \"" + std::string(BitmapEffectLabel) + "\" needs --map MAP");
+    if (!o.Has("--map"))
+      Fail("--effect \"" + std::string(BitmapEffectLabel) + "\" needs --map MAP");
     animation.SetBitmap(LoadMap(o.Get("--map")).get());
   } else if (o.Has("--map")) {
     Fail("--map is used only by \"" + std::string(BitmapEffectLabel) + "\"");
@@ -504,7 +514,8 @@ int Run(int argc, char** argv) {
   std::error_code ec;
   const bool existed = std::filesystem::exists(dir, ec);
   std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) Fail("--frames: cannot create folder \"" + dir.string() + "\"");
+  if (ec || !std::filesystem::is_directory(dir))
+    Fail("--frames: cannot create folder \"" + dir.string() + "\"");
   // A run that fails leaves no frames of its own behind (nor the folder it made).
   std::vector<std::filesystem::path> written;
   int n = 0;

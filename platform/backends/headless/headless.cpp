@@ -74,9 +74,9 @@ bool WindowShot(HWND Wnd, TlxBitmap& Out) {
     for (int X = 0; X < Out.Width(); ++X) {
       const int SX = O.X + X, SY = O.Y + Y;
       const bool Inside = SX >= 0 && SY >= 0 && SX < Top.SurfaceWidth && SY < Top.SurfaceHeight;
-      Row[X] = Inside ? (Top.Pixels[static_cast<std::size_t>(SY) * Top.SurfaceWidth + SX] |
-                         0xFF000000u)
-                      : 0xFF000000u;
+      Row[X] =
+          Inside ? (Top.Pixels[static_cast<std::size_t>(SY) * Top.SurfaceWidth + SX] | 0xFF000000u)
+                 : 0xFF000000u;
     }
   }
   return true;

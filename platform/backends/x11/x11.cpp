@@ -39,9 +39,9 @@ constexpr unsigned kDecorated = 1;  // managed, with the manager's frame and the
 constexpr unsigned kOverride = 2;   // override-redirect: popups, hints, overlays, drop-downs
 constexpr unsigned kArgb = 4;       // 32-bit visual with alpha (a compositor composes it)
 
-constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | KeyPressMask | KeyReleaseMask | EnterWindowMask |
-                            LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
+constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            KeyPressMask | KeyReleaseMask | EnterWindowMask | LeaveWindowMask |
+                            StructureNotifyMask | FocusChangeMask;
 
 // Damage rectangles kept apart per window before they are merged into their bounding box.
 constexpr std::size_t kMaxDamageRects = 16;
@@ -64,7 +64,6 @@ std::uint64_t RealNs() {
                                         .count());
 }
 
-
 TRect Clip(const TRect& R, int W, int H) {
   return {std::max(R.Left, 0), std::max(R.Top, 0), std::min(R.Right, W), std::min(R.Bottom, H)};
 }
@@ -77,8 +76,8 @@ struct TImage {
   int Width = 0;
   int Height = 0;
   TPixel* Row(int Y) const {
-    return reinterpret_cast<TPixel*>(Image->data + static_cast<std::ptrdiff_t>(Y) *
-                                                       Image->bytes_per_line);
+    return reinterpret_cast<TPixel*>(Image->data +
+                                     static_cast<std::ptrdiff_t>(Y) * Image->bytes_per_line);
   }
 };
 
@@ -138,7 +137,7 @@ class TX11 final : public TBackendHooks {
        NetWmOpacity = 0, NetWmState = 0, StateAbove = 0;
 
   std::vector<std::unique_ptr<TXWindow>> Windows;
-  std::vector<Window> Order;  // the mapped windows as last stacked, topmost first
+  std::vector<Window> Order;       // the mapped windows as last stacked, topmost first
   std::vector<TXWindow*> Stacked;  // the same records
   bool Dirty = true;
   bool InPump = false;
@@ -174,10 +173,10 @@ class TX11 final : public TBackendHooks {
       Ungrab();
       return;
     }
-    const unsigned Mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                          EnterWindowMask | LeaveWindowMask;
-    if (XGrabPointer(Dpy, X->Id, False, Mask, GrabModeAsync, GrabModeAsync, 0, 0,
-                     CurrentTime) == GrabSuccess) {
+    const unsigned Mask =
+        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+    if (XGrabPointer(Dpy, X->Id, False, Mask, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime) ==
+        GrabSuccess) {
       Grabbed = X->W;
     }
     XFlush(Dpy);
@@ -272,7 +271,8 @@ class TX11 final : public TBackendHooks {
 
   static bool LayerEffect(const TWindow* T) {
     if (!(TopLevelView(T).ExStyle & WS_EX_LAYERED)) return false;
-    return TopLevelView(T).HasLayerPixels || TopLevelView(T).LayerAlpha != 255 || (TopLevelView(T).LayerFlags & LWA_COLORKEY);
+    return TopLevelView(T).HasLayerPixels || TopLevelView(T).LayerAlpha != 255 ||
+           (TopLevelView(T).LayerFlags & LWA_COLORKEY);
   }
 
   unsigned KindOf(const TWindow* T) const {
@@ -298,17 +298,15 @@ class TX11 final : public TBackendHooks {
   }
 
   // Without a compositor, a layered window shows its pixels composed over what lay behind.
-  bool NeedsBehind(const TXWindow& X) const {
-    return !Compositor && LayerEffect(X.W);
-  }
+  bool NeedsBehind(const TXWindow& X) const { return !Compositor && LayerEffect(X.W); }
 
   void AddDamage(TXWindow& X, const TRect& R) {
     if (R.IsEmpty()) return;
     if (X.Damage.size() >= kMaxDamageRects) {
       TRect Box = R;
       for (const TRect& D : X.Damage) {
-        Box = {std::min(Box.Left, D.Left), std::min(Box.Top, D.Top),
-               std::max(Box.Right, D.Right), std::max(Box.Bottom, D.Bottom)};
+        Box = {std::min(Box.Left, D.Left), std::min(Box.Top, D.Top), std::max(Box.Right, D.Right),
+               std::max(Box.Bottom, D.Bottom)};
       }
       X.Damage.assign(1, Box);
       return;
@@ -316,9 +314,7 @@ class TX11 final : public TBackendHooks {
     X.Damage.push_back(R);
   }
 
-  void DamageAll(TXWindow& X) {
-    X.Damage.assign(1, TRect{0, 0, X.Rect.Width(), X.Rect.Height()});
-  }
+  void DamageAll(TXWindow& X) { X.Damage.assign(1, TRect{0, 0, X.Rect.Width(), X.Rect.Height()}); }
 
   Cursor CursorFor(const char* Shape) {
     const int F = FontCursorOfShape(Shape);
@@ -494,8 +490,9 @@ class TX11 final : public TBackendHooks {
 
   bool LayerChanged(const TXWindow& X) const {
     const TWindow* T = X.W;
-    return X.Layered != ((TopLevelView(T).ExStyle & WS_EX_LAYERED) != 0) || X.Alpha != TopLevelView(T).LayerAlpha ||
-           X.Flags != TopLevelView(T).LayerFlags || X.Key != TopLevelView(T).LayerKey || X.PerPixel != TopLevelView(T).HasLayerPixels;
+    return X.Layered != ((TopLevelView(T).ExStyle & WS_EX_LAYERED) != 0) ||
+           X.Alpha != TopLevelView(T).LayerAlpha || X.Flags != TopLevelView(T).LayerFlags ||
+           X.Key != TopLevelView(T).LayerKey || X.PerPixel != TopLevelView(T).HasLayerPixels;
   }
 
   void CreateX(TXWindow& X, unsigned Kind) {
@@ -516,19 +513,19 @@ class TX11 final : public TBackendHooks {
       A.colormap = ArgbMap;
       Mask |= CWColormap;
     }
-    X.Id = XCreateWindow(Dpy, Root, X.Rect.Left, X.Rect.Top,
-                         static_cast<unsigned>(std::max(1, X.Rect.Width())),
-                         static_cast<unsigned>(std::max(1, X.Rect.Height())), 0, D, InputOutput, V,
-                         Mask, &A);
+    X.Id = XCreateWindow(
+        Dpy, Root, X.Rect.Left, X.Rect.Top, static_cast<unsigned>(std::max(1, X.Rect.Width())),
+        static_cast<unsigned>(std::max(1, X.Rect.Height())), 0, D, InputOutput, V, Mask, &A);
     X.Gc = XCreateGC(Dpy, X.Id, 0, nullptr);
     XSetWMProtocols(Dpy, X.Id, &WmDeleteWindow, 1);
     if (Im != nullptr) {
-      X.Ic = XCreateIC(Im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
-                       X.Id, XNFocusWindow, X.Id, nullptr);
+      X.Ic = XCreateIC(Im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, X.Id,
+                       XNFocusWindow, X.Id, nullptr);
       if (X.Ic != nullptr) {
         // The method may want more events than we ask for.
         long Wanted = 0;
-        if (XGetICValues(X.Ic, XNFilterEvents, &Wanted, nullptr) == nullptr && (Wanted & ~kEventMask)) {
+        if (XGetICValues(X.Ic, XNFilterEvents, &Wanted, nullptr) == nullptr &&
+            (Wanted & ~kEventMask)) {
           XSelectInput(Dpy, X.Id, kEventMask | Wanted);
         }
       }
@@ -603,7 +600,8 @@ class TX11 final : public TBackendHooks {
                           static_cast<unsigned>(C.Height()), AllPlanes, ZPixmap);
     if (I == nullptr) return;
     for (int Y = 0; Y < C.Height(); ++Y) {
-      TPixel* To = Out + static_cast<std::ptrdiff_t>(C.Top - R.Top + Y) * Stride + (C.Left - R.Left);
+      TPixel* To =
+          Out + static_cast<std::ptrdiff_t>(C.Top - R.Top + Y) * Stride + (C.Left - R.Left);
       if (I->bits_per_pixel == 32 && I->byte_order == LSBFirst) {
         const auto* From = reinterpret_cast<const TPixel*>(
             I->data + static_cast<std::ptrdiff_t>(Y) * I->bytes_per_line);
@@ -711,12 +709,13 @@ class TX11 final : public TBackendHooks {
     TWindow* T = X.W;
     bool Recapture = false;
     if (TopLevelView(T).Rect != X.Rect) {
-      const bool Sized = TopLevelView(T).Rect.Width() != X.Rect.Width() || TopLevelView(T).Rect.Height() != X.Rect.Height();
+      const bool Sized = TopLevelView(T).Rect.Width() != X.Rect.Width() ||
+                         TopLevelView(T).Rect.Height() != X.Rect.Height();
       X.Rect = TopLevelView(T).Rect;
       // The fixed size moves with a size the program sets.
-      if (Sized && !(X.Kind & kOverride) && !(TopLevelView(T).Style & WS_THICKFRAME)) SetSizeHints(X);
-      XMoveResizeWindow(Dpy, X.Id, X.Rect.Left, X.Rect.Top,
-                        static_cast<unsigned>(X.Rect.Width()),
+      if (Sized && !(X.Kind & kOverride) && !(TopLevelView(T).Style & WS_THICKFRAME))
+        SetSizeHints(X);
+      XMoveResizeWindow(Dpy, X.Id, X.Rect.Left, X.Rect.Top, static_cast<unsigned>(X.Rect.Width()),
                         static_cast<unsigned>(X.Rect.Height()));
       if (!(X.Kind & kOverride)) {
         if (X.Requested.size() >= 8) X.Requested.erase(X.Requested.begin());
@@ -727,7 +726,8 @@ class TX11 final : public TBackendHooks {
       Recapture = NeedsBehind(X);
     }
     if (TopLevelView(T).Text != X.Text) SetText(X);
-    if (TopLevelView(T).HasRegion != X.HasRegion || TopLevelView(T).Region != X.Region) SetRegion(X);
+    if (TopLevelView(T).HasRegion != X.HasRegion || TopLevelView(T).Region != X.Region)
+      SetRegion(X);
     if (TopLevelView(T).Owner != X.Owner) SetOwner(X);
     const bool OnTop = (TopLevelView(T).ExStyle & WS_EX_TOPMOST) != 0 && !(X.Kind & kOverride);
     if (OnTop != X.OnTop) SetAbove(X, OnTop);
@@ -755,7 +755,8 @@ class TX11 final : public TBackendHooks {
     const bool Layered = (TopLevelView(T).ExStyle & WS_EX_LAYERED) != 0;
     const bool PerPixel = Layered && TopLevelView(T).HasLayerPixels &&
                           TopLevelView(T).LayerPixels.size() == TopLevelView(T).Pixels.size();
-    const std::vector<TPixel>& Src = PerPixel ? TopLevelView(T).LayerPixels : TopLevelView(T).Pixels;
+    const std::vector<TPixel>& Src =
+        PerPixel ? TopLevelView(T).LayerPixels : TopLevelView(T).Pixels;
     const TPixel* From = Src.data() + static_cast<std::ptrdiff_t>(Y) * TopLevelView(T).SurfaceWidth;
     const bool Keyed = Layered && !PerPixel && (TopLevelView(T).LayerFlags & LWA_COLORKEY);
     const TPixel Key = ColorRefToPixel(TopLevelView(T).LayerKey) & 0xFFFFFFu;
@@ -1047,7 +1048,8 @@ class TX11 final : public TBackendHooks {
       case FocusIn:
         if (E.xfocus.mode == NotifyNormal && E.xfocus.detail != NotifyPointer) {
           TXWindow* X = FindId(E.xfocus.window);
-          if (X != nullptr && GetActiveWindow() != X->W && !(TopLevelView(X->W).ExStyle & WS_EX_NOACTIVATE)) {
+          if (X != nullptr && GetActiveWindow() != X->W &&
+              !(TopLevelView(X->W).ExStyle & WS_EX_NOACTIVATE)) {
             SetActiveWindow(X->W);
           }
         }
@@ -1139,8 +1141,7 @@ class TX11 final : public TBackendHooks {
       DamageAll(*X);
     }
     TWindow* T = X->W;
-    SetWindowPos(T, nullptr, R.Left, R.Top, R.Width(), R.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(T, nullptr, R.Left, R.Top, R.Width(), R.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   }
 };
 
@@ -1226,8 +1227,8 @@ bool Start(const char* DisplayName) {
   {
     XSetWindowAttributes A{};
     A.event_mask = PropertyChangeMask;
-    X->SelWin = XCreateWindow(D, X->Root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
-                              CWEventMask, &A);
+    X->SelWin =
+        XCreateWindow(D, X->Root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &A);
   }
   // Held keys repeat as presses only, without a release before each.
   XkbSetDetectableAutoRepeat(D, True, nullptr);

@@ -23,10 +23,11 @@ namespace {
 // Logs input messages as "name what x,y" and lets a test react to them.
 class TInputLog : public TWindowProcedure {
  public:
-  TInputLog(std::string AName, std::vector<std::string>* ALog) : Name(std::move(AName)), Log(ALog) {}
+  TInputLog(std::string AName, std::vector<std::string>* ALog)
+      : Name(std::move(AName)), Log(ALog) {}
   LRESULT Call(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) override {
-    const std::string At = " " + std::to_string(GetXLParam(lParam)) + "," +
-                           std::to_string(GetYLParam(lParam));
+    const std::string At =
+        " " + std::to_string(GetXLParam(lParam)) + "," + std::to_string(GetYLParam(lParam));
     switch (Msg) {
       case CM_MOUSEENTER: Log->push_back(Name + " enter"); break;
       case CM_MOUSELEAVE: Log->push_back(Name + " leave"); break;
@@ -125,8 +126,8 @@ TEST_F(Headless, MouseEnterLeaveAndCaptureRouting) {
   headless::MouseMove(260, 130);
   EXPECT_EQ(Take(), (std::vector<std::string>{"A leave", "B enter", "B move 10,20"}));
   headless::MouseDown(130, 140);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"B leave", "A enter", "A move 20,30",
-                                              "A down 20,30"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"B leave", "A enter", "A move 20,30", "A down 20,30"}));
   EXPECT_EQ(GetCapture(), WA);
   EXPECT_NE(GetKeyState(VK_LBUTTON) & 0x8000, 0);
   // Captured: the moves and the release go to A, in A's coordinates.

@@ -658,13 +658,14 @@ TEST_F(FormDataTest, StringSyntax) {
 // Editors put a UTF-8 byte-order mark at the start of a file; it is not part of the text. The
 // same bytes anywhere else are an invalid character.
 TEST_F(FormDataTest, ByteOrderMarkAtTheStartIsSkipped) {
-  auto Form = Read("\xEF\xBB\xBFobject F: TFdForm\n  object T: TFdThing\n    Caption = 'x'\n"
-                   "  end\nend\n");
+  auto Form = Read(
+      "\xEF\xBB\xBFobject F: TFdForm\n  object T: TFdThing\n    Caption = 'x'\n"
+      "  end\nend\n");
   EXPECT_EQ(Find(Form.get(), "T")->Caption(), "x");
   TComponent Holder;
-  for (const char* Text : {"\xEF\xBB\xBF\xEF\xBB\xBFobject F: TFdForm\nend\n",
-                           "object F: TFdForm\n\xEF\xBB\xBF  Tag = 1\nend\n",
-                           "\xEF\xBBobject F: TFdForm\nend\n"}) {
+  for (const char* Text :
+       {"\xEF\xBB\xBF\xEF\xBB\xBFobject F: TFdForm\nend\n",
+        "object F: TFdForm\n\xEF\xBB\xBF  Tag = 1\nend\n", "\xEF\xBBobject F: TFdForm\nend\n"}) {
     SCOPED_TRACE(Text);
     try {
       delete ReadComponentText(Text, &Holder);

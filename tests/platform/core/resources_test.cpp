@@ -13,9 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> Text(const std::string& S) {
-  return {S.begin(), S.end()};
-}
+std::vector<std::uint8_t> Text(const std::string& S) { return {S.begin(), S.end()}; }
 
 std::string ReadAll(TStream& S) {
   std::string R(static_cast<std::size_t>(S.Size()), '\0');

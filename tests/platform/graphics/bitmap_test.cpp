@@ -60,9 +60,7 @@ struct TBmpFile {
   }
 };
 
-RGBQUAD Rgb(BYTE r, BYTE g, BYTE b) {
-  return {b, g, r, 0};
-}
+RGBQUAD Rgb(BYTE r, BYTE g, BYTE b) { return {b, g, r, 0}; }
 
 void LoadBytes(TBitmap& B, const Bytes& Data) {
   TMemoryStream S(Data);

@@ -42,9 +42,7 @@ std::unique_ptr<TBitmap> Filled(int W, int H, TColor Color) {
   return B;
 }
 
-std::uint32_t At(TBitmap& B, int X, int Y) {
-  return static_cast<std::uint32_t*>(B.ScanLine(Y))[X];
-}
+std::uint32_t At(TBitmap& B, int X, int Y) { return static_cast<std::uint32_t*>(B.ScanLine(Y))[X]; }
 
 TEST_F(ImageListBase, SizeDefaultsAndAChangeOfSizeClears) {
   TImageList List;

@@ -24,16 +24,11 @@ std::vector<RECT> RectsOf(HRGN R) {
 
 bool Expected(bool a, bool b, int Mode) {
   switch (Mode) {
-    case RGN_AND:
-      return a && b;
-    case RGN_OR:
-      return a || b;
-    case RGN_XOR:
-      return a != b;
-    case RGN_DIFF:
-      return a && !b;
-    default:
-      return a;
+    case RGN_AND: return a && b;
+    case RGN_OR: return a || b;
+    case RGN_XOR: return a != b;
+    case RGN_DIFF: return a && !b;
+    default: return a;
   }
 }
 

@@ -30,9 +30,7 @@ LRESULT LogWindowMessage(const TMsg* Msg) {
   return 0;
 }
 
-void LogThreadTimer(HWND, UINT, std::uintptr_t, DWORD) {
-  gLog.push_back("timer");
-}
+void LogThreadTimer(HWND, UINT, std::uintptr_t, DWORD) { gLog.push_back("timer"); }
 
 class ApplicationLoop : public testing::Test {
  protected:

@@ -30,11 +30,11 @@ class TRecordingHooks : public TBackendHooks {
   void WindowDestroyed(TWindow* W) override { Destroyed.push_back(W); }
   void SurfaceDamaged(TWindow* Top, const TRect& R) override {
     DamagedWindows.push_back(Top);
-    DamageBox = DamageBox.IsEmpty() ? R
-                                    : TRect{std::min(DamageBox.Left, R.Left),
-                                            std::min(DamageBox.Top, R.Top),
-                                            std::max(DamageBox.Right, R.Right),
-                                            std::max(DamageBox.Bottom, R.Bottom)};
+    DamageBox =
+        DamageBox.IsEmpty()
+            ? R
+            : TRect{std::min(DamageBox.Left, R.Left), std::min(DamageBox.Top, R.Top),
+                    std::max(DamageBox.Right, R.Right), std::max(DamageBox.Bottom, R.Bottom)};
   }
   void CaptureChanged(TWindow* W) override { Captures.push_back(W); }
   void CursorChanged(const char* Shape) override { Cursors.push_back(Shape); }
@@ -63,8 +63,8 @@ class BackendHooksTest : public ::testing::Test {
 TEST_F(BackendHooksTest, TheWindowSystemTellsTheBackEndWhatChanged) {
   Top = CreateWindowEx(0, "HookTestForm", "", WS_POPUP | WS_VISIBLE, 10, 10, 40, 30, nullptr,
                        nullptr, nullptr);
-  Child = CreateWindowEx(0, "HookTestForm", "", WS_CHILD | WS_VISIBLE, 5, 5, 10, 10, Top,
-                         nullptr, nullptr);
+  Child = CreateWindowEx(0, "HookTestForm", "", WS_CHILD | WS_VISIBLE, 5, 5, 10, 10, Top, nullptr,
+                         nullptr);
   EXPECT_GT(Hooks.Changes, 0);
   Application->ProcessMessages();
   EXPECT_GT(Hooks.Pumps, 0);
@@ -107,8 +107,8 @@ TEST_F(BackendHooksTest, ScreenCopiesReadTheBackEndsPictureWhenItHasOne) {
     return C;
   };
   const std::uint32_t D = DesktopPixel(7, 3);
-  EXPECT_EQ(Copied(), RGB(static_cast<BYTE>(D >> 16), static_cast<BYTE>(D >> 8),
-                          static_cast<BYTE>(D)));
+  EXPECT_EQ(Copied(),
+            RGB(static_cast<BYTE>(D >> 16), static_cast<BYTE>(D >> 8), static_cast<BYTE>(D)));
   Hooks.Screen.assign(static_cast<std::size_t>(S.cx) * S.cy, 0xFF112233u);
   EXPECT_EQ(Copied(), RGB(0x11, 0x22, 0x33));
 }

@@ -28,7 +28,9 @@ class PageControls : public testing_support::TFormFixture {
       Log.push_back("changing " + Pages->ActivePage()->Caption());
       Allow = !Refuse;
     };
-    Pages->OnChange = [this](TObject*) { Log.push_back("change " + Pages->ActivePage()->Caption()); };
+    Pages->OnChange = [this](TObject*) {
+      Log.push_back("change " + Pages->ActivePage()->Caption());
+    };
   }
   // Clicks the middle of a visible tab.
   void ClickTab(int TabIndex) {
@@ -123,11 +125,11 @@ TEST_F(PageControls, TheActiveTabIsDrawnOpenIntoItsPage) {
     int X, Y;
     TColor Want;
   } Cases[] = {
-      {Active.Left + 3, Line, Face},                 // no line under the active tab
-      {Idle.Left + 3, Line, 0xA0A0A0},               // the line under an idle tab
-      {Idle.Left + 3, Idle.Top + 4, 0xE6E6E6},       // an idle tab's face
-      {Active.Left + 3, Active.Top + 4, Face},       // the active tab's face
-      {Active.Left - 2, Active.Top + 4, 0xA0A0A0},   // its left edge
+      {Active.Left + 3, Line, Face},                // no line under the active tab
+      {Idle.Left + 3, Line, 0xA0A0A0},              // the line under an idle tab
+      {Idle.Left + 3, Idle.Top + 4, 0xE6E6E6},      // an idle tab's face
+      {Active.Left + 3, Active.Top + 4, Face},      // the active tab's face
+      {Active.Left - 2, Active.Top + 4, 0xA0A0A0},  // its left edge
   };
   for (const auto& C : Cases) EXPECT_EQ(ControlPixel(Pages, C.X, C.Y), C.Want) << C.X << "," << C.Y;
 }

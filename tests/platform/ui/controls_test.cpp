@@ -111,14 +111,15 @@ TEST_F(Controls, PaintOrderClipsGraphicChildrenAndPutsWindowsAbove) {
     int X, Y;
     TColor Want;
   } Cases[] = {
-      {100 + 5, 100 + 5, clWhite},          // form, outside the panel
-      {110 + 5, 110 + 5, clBlue},           // panel, beside the spot (the spot's overdraw clipped)
-      {110 + 20, 110 + 20, clRed},          // the spot's corner
-      {110 + 79, 110 + 59, clRed},          // its last pixel
-      {110 + 80, 110 + 55, clBlue},         // just right of it: clipped
-      {110 + 55, 110 + 35, clLime},         // the windowed child above the graphic one
+      {100 + 5, 100 + 5, clWhite},   // form, outside the panel
+      {110 + 5, 110 + 5, clBlue},    // panel, beside the spot (the spot's overdraw clipped)
+      {110 + 20, 110 + 20, clRed},   // the spot's corner
+      {110 + 79, 110 + 59, clRed},   // its last pixel
+      {110 + 80, 110 + 55, clBlue},  // just right of it: clipped
+      {110 + 55, 110 + 35, clLime},  // the windowed child above the graphic one
   };
-  for (const auto& C : Cases) EXPECT_EQ(testing_support::ScreenColor(C.X, C.Y), C.Want) << C.X << "," << C.Y;
+  for (const auto& C : Cases)
+    EXPECT_EQ(testing_support::ScreenColor(C.X, C.Y), C.Want) << C.X << "," << C.Y;
 
   // Printing the panel into a memory bitmap at an offset gives the same pixels.
   TBitmap Mem;

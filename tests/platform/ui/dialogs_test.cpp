@@ -64,11 +64,12 @@ TEST_F(OpenDialogs, FiltersAndMasks) {
     std::vector<std::string> Masks;
     bool Want;
   } Cases[] = {
-      {"photo.PNG", {"*.png"}, true},   {"photo.png.txt", {"*.png"}, false},
-      {"README", {"*.*"}, true},        {"a1.bmp", {"a?.bmp"}, true},
-      {"ab1.bmp", {"a?.bmp"}, false},   {"x.jpg", {"*.png", "*.jpg"}, true},
+      {"photo.PNG", {"*.png"}, true}, {"photo.png.txt", {"*.png"}, false},
+      {"README", {"*.*"}, true},      {"a1.bmp", {"a?.bmp"}, true},
+      {"ab1.bmp", {"a?.bmp"}, false}, {"x.jpg", {"*.png", "*.jpg"}, true},
   };
-  for (const auto& C : Cases) EXPECT_EQ(TOpenDialog::MatchesMask(C.Name, C.Masks), C.Want) << C.Name;
+  for (const auto& C : Cases)
+    EXPECT_EQ(TOpenDialog::MatchesMask(C.Name, C.Masks), C.Want) << C.Name;
   TOpenDialog Empty;
   Empty.SetFilter("Bitmaps|");
   ASSERT_EQ(Empty.Filters().size(), 1u);
@@ -130,9 +131,9 @@ TEST_F(OpenDialogs, ANameTypedIntoTheFieldIsChosenOrOpened) {
     const char* Typed;
     fs::path Want;
   } Cases[] = {
-      {"new", Dir / "new.png"},          // a new name gets the default extension
+      {"new", Dir / "new.png"},  // a new name gets the default extension
       {"sub/d.png", Dir / "sub" / "d.png"},
-      {"sub", Dir / "sub" / "x.png"},    // a folder opens; then "x" is taken there
+      {"sub", Dir / "sub" / "x.png"},  // a folder opens; then "x" is taken there
   };
   for (const auto& C : Cases) {
     // Keys go to the window that has the focus when they are posted: the queue runs between.

@@ -117,13 +117,13 @@ TEST_F(GraphicControls, ShapesFitTheirBounds) {
     int X, Y;
     TColor Want;
   } Cases[] = {
-      {stRectangle, 0, 0, clBlack},   {stRectangle, 79, 39, clBlack},
-      {stRectangle, 40, 20, clRed},   {stSquare, 5, 20, clWhite},
-      {stSquare, 20, 20, clBlack},    {stSquare, 40, 20, clRed},
-      {stEllipse, 40, 20, clRed},     {stEllipse, 1, 1, clWhite},
-      {stCircle, 5, 20, clWhite},     {stCircle, 21, 1, clWhite},
-      {stCircle, 40, 20, clRed},      {stRoundRect, 0, 0, clWhite},
-      {stRoundRect, 40, 0, clBlack},  {stRoundRect, 40, 20, clRed},
+      {stRectangle, 0, 0, clBlack},    {stRectangle, 79, 39, clBlack},
+      {stRectangle, 40, 20, clRed},    {stSquare, 5, 20, clWhite},
+      {stSquare, 20, 20, clBlack},     {stSquare, 40, 20, clRed},
+      {stEllipse, 40, 20, clRed},      {stEllipse, 1, 1, clWhite},
+      {stCircle, 5, 20, clWhite},      {stCircle, 21, 1, clWhite},
+      {stCircle, 40, 20, clRed},       {stRoundRect, 0, 0, clWhite},
+      {stRoundRect, 40, 0, clBlack},   {stRoundRect, 40, 20, clRed},
       {stRoundSquare, 5, 20, clWhite}, {stRoundSquare, 40, 20, clRed},
   };
   auto* S = Make<TShape>(10, 10, 80, 40);
@@ -164,8 +164,8 @@ TEST_F(GraphicControls, ImagePlacesItsPicture) {
     I->SetStretch(C.Stretch);
     I->SetCenter(C.Center);
     I->SetProportional(C.Proportional);
-    EXPECT_EQ(I->DestRect(), C.Want) << C.W << "x" << C.H << " " << C.Stretch << C.Center
-                                     << C.Proportional;
+    EXPECT_EQ(I->DestRect(), C.Want)
+        << C.W << "x" << C.H << " " << C.Stretch << C.Center << C.Proportional;
   }
 }
 

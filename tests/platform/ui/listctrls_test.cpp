@@ -71,7 +71,7 @@ TEST_F(ListBoxes, MouseKeysAndWheelMoveTheSelectionAndTheView) {
   L->OnDblClick = [&](TObject*) { ++Doubles; };
   ClickAt(L, 20, 5);
   AdvanceVirtualClockMs(600);
-  ClickAt(L, 20, 5);  // too late: a new first press
+  ClickAt(L, 20, 5);   // too late: a new first press
   ClickAt(L, 20, 21);  // another item
   ClickAt(L, 20, 21);
   EXPECT_EQ(Doubles, 1);
@@ -150,8 +150,8 @@ TEST_F(ComboBoxes, TheDropDownListPicksAnItemAndClosesOnEscapeOrAClickOutside) {
   Key(VK_RETURN);
   EXPECT_FALSE(C->DroppedDown());
   EXPECT_EQ(C->Text(), "red");
-  EXPECT_EQ(Log, (std::vector<std::string>{"change blue", "select 2", "change green",
-                                           "select 1", "change red", "select 0"}));
+  EXPECT_EQ(Log, (std::vector<std::string>{"change blue", "select 2", "change green", "select 1",
+                                           "change red", "select 0"}));
 }
 
 TEST_F(ComboBoxes, TextSelectsTheMatchingItemOrNone) {

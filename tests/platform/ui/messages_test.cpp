@@ -77,9 +77,7 @@ class Messages : public testing::Test {
   bool WasVirtual = false;
 };
 
-std::string M(UINT Message, WPARAM W) {
-  return std::to_string(Message) + " " + std::to_string(W);
-}
+std::string M(UINT Message, WPARAM W) { return std::to_string(Message) + " " + std::to_string(W); }
 
 TEST_F(Messages, PostedMessagesComeInOrderAndHonourFilters) {
   PostMessage(WndA, WM_USER + 1, 1, 0);
@@ -288,9 +286,7 @@ TEST_F(Messages, PaintSourceComesBetweenPostedMessagesAndTimers) {
 }
 
 std::vector<std::int64_t> gWaits;
-void RecordWait(std::int64_t TimeoutNs) {
-  gWaits.push_back(TimeoutNs);
-}
+void RecordWait(std::int64_t TimeoutNs) { gWaits.push_back(TimeoutNs); }
 
 TEST_F(Messages, EventWaiterIsAskedOnRealTimeOnly) {
   SetEventWaiter(&RecordWait);

@@ -50,7 +50,6 @@ class StdCtrls : public testing_support::TFormFixture {
     if (Mod != 0) headless::KeyUp(Mod);
     Run();
   }
-
 };
 
 // The screen's pixels of a window's rectangle (frame included) as platform colours.
@@ -172,8 +171,8 @@ TEST_F(StdCtrls, PrintingAndPaintingGiveTheScreenPixels) {
   Edit->SetSelLength(4);
   Run();
 
-  const std::vector<TWinControl*> All{Edit, Flat, Memo, Unwrapped, Button, Check, Panel, Inner, Group, HBar,
-                                      VBar};
+  const std::vector<TWinControl*> All{Edit,  Flat,  Memo,  Unwrapped, Button, Check,
+                                      Panel, Inner, Group, HBar,      VBar};
   for (TWinControl* C : All) {
     const std::vector<TColor> Screen = ScreenPixels(C);
     ASSERT_EQ(Screen.size(), static_cast<std::size_t>(C->Width() * C->Height()));
@@ -195,8 +194,8 @@ TEST_F(StdCtrls, PrintingAndPaintingGiveTheScreenPixels) {
     MoveWindowOrg(Grab.Canvas()->Handle(), 3, 7);
     CaptureLikeGrabber(C, Grab.Canvas()->Handle());
     RestoreDC(Grab.Canvas()->Handle(), S);
-    EXPECT_EQ(FirstDifference(BitmapPixels(Grab, 3, 7, C->Width(), C->Height()), Screen, C->Width()),
-              "")
+    EXPECT_EQ(
+        FirstDifference(BitmapPixels(Grab, 3, 7, C->Width(), C->Height()), Screen, C->Width()), "")
         << C->ClassName() << " (capture)";
   }
 }
@@ -275,7 +274,7 @@ TEST_F(StdCtrls, EditAndMemoTypeWholeCodePoints) {
   auto* Memo = Make<TMemo>(Form.get(), 10, 40, 200, 100);
   Memo->SetWantTabs(true);
   Form->Show();
-  const unsigned Typed[] = {0x430, 0x436, 0x416, 0x44F, 0x105, 0x142, 0x20AC,
+  const unsigned Typed[] = {0x430, 0x436, 0x416, 0x44F, 0x105,   0x142, 0x20AC,
                             0x10D, 0x109, 0x108, 0x11B, 0x1F600, 'a'};
   const std::string Expected =
       "\u0430\u0436\u0416\u044F\u0105\u0142\u20AC\u010D\u0109\u0108\u011B\U0001F600a";
@@ -373,7 +372,9 @@ TEST_F(StdCtrls, MemoKeepsLinesWrapsAndScrolls) {
   Form->Show();
   ClickAt(Memo, 3, 3);
   Key(VK_END);
-  Type("\r" "third");
+  Type(
+      "\r"
+      "third");
   ASSERT_EQ(Memo->Lines()->Count(), 3);
   EXPECT_EQ((*Memo->Lines())[0], "first");
   EXPECT_EQ((*Memo->Lines())[1], "third");

@@ -149,7 +149,8 @@ TEST_F(PaintTree, ParentsPaintBeforeChildrenAndUpperSiblingsLast) {
   ASSERT_TRUE(Form && Panel && Low && High);
   ShowWindow(Form, SW_SHOW);
   Pump();
-  EXPECT_EQ(Log, (std::vector<std::string>{"form paint", "panel paint", "low paint", "high paint"}));
+  EXPECT_EQ(Log,
+            (std::vector<std::string>{"form paint", "panel paint", "low paint", "high paint"}));
 
   // Screen points: form only, panel only, low only, where low and high overlap.
   EXPECT_EQ(ScreenColor(105, 105), kGray);
@@ -176,15 +177,25 @@ TEST_F(PaintTree, WindowDCIsClippedToItsVisibleRegion) {
     std::vector<std::pair<TPoint, COLORREF>> Expect;
   };
   const std::vector<TCase> Cases = {
-      {"child without clip styles draws over its siblings", &PaintTree::Low, 0,
+      {"child without clip styles draws over its siblings",
+       &PaintTree::Low,
+       0,
        {{{135, 135}, kWhite}, {{175, 165}, kWhite}, {{125, 125}, kRed}}},
-      {"WS_CLIPSIBLINGS keeps the upper sibling", &PaintTree::Low, WS_CLIPSIBLINGS,
+      {"WS_CLIPSIBLINGS keeps the upper sibling",
+       &PaintTree::Low,
+       WS_CLIPSIBLINGS,
        {{{135, 135}, kWhite}, {{175, 165}, kBlue}}},
-      {"parent without WS_CLIPCHILDREN draws over children", &PaintTree::Panel, 0,
+      {"parent without WS_CLIPCHILDREN draws over children",
+       &PaintTree::Panel,
+       0,
        {{{125, 125}, kWhite}, {{135, 135}, kWhite}}},
-      {"WS_CLIPCHILDREN keeps the children", &PaintTree::Panel, WS_CLIPCHILDREN,
+      {"WS_CLIPCHILDREN keeps the children",
+       &PaintTree::Panel,
+       WS_CLIPCHILDREN,
        {{{125, 125}, kWhite}, {{135, 135}, kGreen}, {{175, 165}, kBlue}}},
-      {"a child is clipped to its parent's client area", &PaintTree::High, 0,
+      {"a child is clipped to its parent's client area",
+       &PaintTree::High,
+       0,
        {{{175, 165}, kWhite}, {{300, 230}, kWhite}, {{325, 250}, kGray}, {{300, 245}, kGray}}},
   };
   ShowWindow(Form, SW_SHOW);
@@ -212,8 +223,8 @@ TEST_F(PaintTree, WindowDCIsClippedToItsVisibleRegion) {
 // screen gave, frame and children included, at the shifted place.
 TEST_F(Windows, PrintIntoMemoryDCMatchesThePaintedWindow) {
   RegisterWindowClass("TestWindow", true, RGB(240, 240, 240));
-  HWND Form = Make("form", WS_POPUP | WS_CAPTION | WS_THICKFRAME, Bounds(50, 60, 160, 120),
-                   nullptr, WS_EX_CLIENTEDGE);
+  HWND Form = Make("form", WS_POPUP | WS_CAPTION | WS_THICKFRAME, Bounds(50, 60, 160, 120), nullptr,
+                   WS_EX_CLIENTEDGE);
   HWND Box = Make("box", WS_CHILD | WS_VISIBLE, Bounds(10, 8, 50, 30), Form, 0, kBlue);
   HWND Hidden = Make("hidden", WS_CHILD, Bounds(70, 8, 30, 30), Form, 0, kRed);
   ASSERT_TRUE(Form && Box && Hidden);
@@ -347,10 +358,10 @@ TEST_F(Windows, WindowRegionCutsTheWindowOutOfTheScreen) {
 // Layered windows over an opaque one of colour (200, 100, 50); the values are the rounded
 // results of the blend formulas.
 TEST_F(Windows, LayeredWindowsBlendIntoTheScreen) {
-  HWND Under = Make("under", WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 100), nullptr, 0,
-                    RGB(200, 100, 50));
-  HWND Glass = Make("glass", WS_POPUP, Bounds(10, 10, 20, 20), nullptr, WS_EX_LAYERED,
-                    RGB(0, 0, 250));
+  HWND Under =
+      Make("under", WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 100), nullptr, 0, RGB(200, 100, 50));
+  HWND Glass =
+      Make("glass", WS_POPUP, Bounds(10, 10, 20, 20), nullptr, WS_EX_LAYERED, RGB(0, 0, 250));
   ASSERT_TRUE(Under && Glass);
   ShowWindow(Glass, SW_SHOWNA);
   Pump();
@@ -384,8 +395,8 @@ TEST_F(Windows, LayeredWindowsBlendIntoTheScreen) {
     POINT Dst{100, 50}, SrcPos{0, 0};
     TSize Size{2, 1};
     BLENDFUNCTION Blend{AC_SRC_OVER, 0, C.ConstantAlpha, AC_SRC_ALPHA};
-    ASSERT_TRUE(UpdateLayeredWindow(Sprite, nullptr, &Dst, &Size, Src, &SrcPos, 0, &Blend,
-                                    ULW_ALPHA));
+    ASSERT_TRUE(
+        UpdateLayeredWindow(Sprite, nullptr, &Dst, &Size, Src, &SrcPos, 0, &Blend, ULW_ALPHA));
     EXPECT_EQ(ScreenColor(100, 50), C.Expect) << int(C.ConstantAlpha);
     EXPECT_EQ(ScreenColor(101, 50), RGB(200, 100, 50));
   }
@@ -543,16 +554,14 @@ TEST_F(Windows, PostedMessageArrivesAfterTheHandlerReturns) {
                Order.push_back("first ends");
              }
              if (M == kSecond) {
-               Order.push_back("second " + std::to_string(wParam) + " " +
-                               std::to_string(lParam));
+               Order.push_back("second " + std::to_string(wParam) + " " + std::to_string(lParam));
              }
              return M == kFirst || M == kSecond;
            });
   ASSERT_TRUE(W);
   PostMessage(W, kFirst, 0, 0);
   Pump();
-  EXPECT_EQ(Order, (std::vector<std::string>{"first begins", "first ends",
-                                             "second 43981 -12345"}));
+  EXPECT_EQ(Order, (std::vector<std::string>{"first begins", "first ends", "second 43981 -12345"}));
   // Sent directly, the handler runs at once and the posted message still waits for the loop.
   Order.clear();
   EXPECT_EQ(SendMessage(W, kFirst, 0, 0), 0);
