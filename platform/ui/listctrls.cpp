@@ -536,7 +536,13 @@ void TCustomComboBox::KeyPress(char& Key) {
 
 void TCustomComboBox::WndProc(TMessage& M) {
   switch (M.Msg) {
-    case WM_CHAR: FTypedChar = static_cast<unsigned>(M.WParam); break;
+    case WM_CHAR: {
+      const unsigned Ch = JoinTypedUnit(FHighSurrogate, static_cast<unsigned>(M.WParam));
+      if (Ch == 0 && M.WParam != 0) return;  // half a character
+      FTypedChar = Ch;
+      M.WParam = Ch;
+      break;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (CanFocus() && !Focused()) SetFocus();

@@ -140,6 +140,10 @@ class TCustomEdit : public TCustomControl {
   void OfferSelection();
   // Whether Key stands for the character being typed, one above ASCII.
   bool TypedAboveAscii(char Key) const { return lx::TypedAboveAscii(FTypedChar, Key); }
+  // The caret blinks by a window timer that runs only while the edit has the focus; a move
+  // or a change shows it again and starts the blink over.
+  void RestartCaretBlink();
+  bool CaretShown() const { return FCaretShown && Focused(); }
 
   int FMaxLength = 0;
   bool FReadOnly = false;
@@ -150,6 +154,8 @@ class TCustomEdit : public TCustomControl {
   int FAnchor = 0;
   int FScrollX = 0;
   unsigned FTypedChar = 0;
+  unsigned FHighSurrogate = 0;  // the first half of a character beyond U+FFFF, while typed
+  bool FCaretShown = true;      // in the blink's visible half
   bool FSettingText = false;
   std::string FUndoText;
   int FUndoCaret = 0;

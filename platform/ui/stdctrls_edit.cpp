@@ -152,7 +152,24 @@ void TCustomEdit::MoveCaret(int Pos, bool Extend) {
   FCaret = std::clamp(Pos, 0, static_cast<int>(FText.size()));
   if (!Extend) FAnchor = FCaret;
   ScrollCaretIntoView();
+  RestartCaretBlink();
   Invalidate();
+}
+
+namespace {
+// The window timer of the caret's blink.
+constexpr std::uintptr_t kCaretBlinkTimer = 0x4C58CA;
+}  // namespace
+
+void TCustomEdit::RestartCaretBlink() {
+  FCaretShown = true;
+  if (!HandleAllocated() || !Focused()) return;
+  const UINT Time = GetCaretBlinkTime();
+  if (Time == INFINITE) {
+    KillTimer(Handle(), kCaretBlinkTimer);
+    return;
+  }
+  SetTimer(Handle(), kCaretBlinkTimer, Time, nullptr);
 }
 
 void TCustomEdit::ReplaceRange(int Start, int Length, const std::string& S) {
@@ -337,7 +354,7 @@ void TCustomEdit::Paint() {
   const TPoint P = PosToPoint(0);
   const int LineH = LineHeight();
   PaintLines({{0, static_cast<int>(FText.size())}}, 0, P.Y, LineH, P.X);
-  if (Focused()) {
+  if (CaretShown()) {
     const TPoint Caret = PosToPoint(FCaret);
     FillSolid(Canvas(), {Caret.X, Caret.Y, Caret.X + 1, Caret.Y + LineH}, Font()->Color());
   }
@@ -501,17 +518,37 @@ void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TCustomEdit::WndProc(TMessage& M) {
   switch (M.Msg) {
-    case WM_CHAR:
-      FTypedChar = static_cast<unsigned>(M.WParam);
+    case WM_CHAR: {
+      const unsigned Ch = JoinTypedUnit(FHighSurrogate, static_cast<unsigned>(M.WParam));
+      if (Ch == 0 && M.WParam != 0) return;  // half a character
+      FTypedChar = Ch;
+      M.WParam = Ch;
       TCustomControl::WndProc(M);
       return;
+    }
     case WM_SETFOCUS:
       TCustomControl::WndProc(M);
       if (FAutoSelect && !(FControlState & csLButtonDown)) SelectAll();
+      RestartCaretBlink();
       Invalidate();
       return;
     case WM_KILLFOCUS:
       TCustomControl::WndProc(M);
+      // Without the focus nothing blinks, and nothing wakes the program for it.
+      if (HandleAllocated()) KillTimer(Handle(), kCaretBlinkTimer);
+      FCaretShown = true;
+      Invalidate();
+      return;
+    case WM_TIMER:
+      if (M.WParam != kCaretBlinkTimer) {
+        TCustomControl::WndProc(M);
+        return;
+      }
+      if (!Focused()) {
+        KillTimer(Handle(), kCaretBlinkTimer);
+        return;
+      }
+      FCaretShown = !FCaretShown;
       Invalidate();
       return;
     case WM_SIZE:
@@ -766,7 +803,7 @@ void TCustomMemo::Paint() {
   FillSolid(Canvas(), ClientRect(), Color());
   const int LineH = LineHeight();
   PaintLines(FVisual, FTopLine, kMemoMargin, LineH, kMemoMargin - FScrollX);
-  if (Focused()) {
+  if (CaretShown()) {
     const TPoint Caret = PosToPoint(FCaret);
     if (Caret.Y >= 0 && Caret.Y < ClientHeight())
       FillSolid(Canvas(), {Caret.X, Caret.Y, Caret.X + 1, Caret.Y + LineH}, Font()->Color());

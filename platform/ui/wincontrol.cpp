@@ -725,6 +725,11 @@ void TWinControl::WndProc(TMessage& M) {
           Form->Perform(CM_DIALOGKEY, Key, 0) != 0) {
         return;
       }
+      // Ctrl+Tab belongs to the page control around the focus, even where Tab is typed.
+      if (Key == VK_TAB && (Shift & ssCtrl) && !(Shift & ssAlt) && Form != nullptr &&
+          Form->Perform(CM_DIALOGKEY, Key, 0) != 0) {
+        return;
+      }
       if (DoKeyDown(Key, Shift)) return;
       M.WParam = Key;
       DefaultHandler(M);

@@ -440,6 +440,12 @@ using HCURSOR = const char*;
 HCURSOR SetCursor(HCURSOR Cursor);
 HCURSOR GetCursor();
 
+// How long the caret of a focused edit shows, and then hides, in milliseconds (530 unless set);
+// INFINITE: it does not blink.
+constexpr UINT INFINITE = 0xFFFFFFFFu;
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT Milliseconds);
+
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 constexpr int SM_CXVSCROLL = 2;

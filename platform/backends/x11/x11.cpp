@@ -81,6 +81,37 @@ struct TImage {
   }
 };
 
+// How the server's visual stores a pixel, for displays whose pixels are not 8 bits a
+// channel in the order of ours (16-bit, 30-bit): rows are converted when they are put.
+struct TPixelFormat {
+  unsigned long Mask[3] = {0, 0, 0};  // red, green, blue
+  int Shift[3] = {0, 0, 0};
+  unsigned long Max[3] = {0, 0, 0};
+  unsigned long To[3][256] = {};  // a channel's byte as the channel's bits in place
+
+  void Init(const Visual* V) {
+    const unsigned long Masks[3] = {V->red_mask, V->green_mask, V->blue_mask};
+    for (int C = 0; C < 3; ++C) {
+      Mask[C] = Masks[C];
+      Shift[C] = 0;
+      while (Mask[C] != 0 && !((Mask[C] >> Shift[C]) & 1ul)) ++Shift[C];
+      Max[C] = Mask[C] >> Shift[C];
+      for (unsigned long B = 0; B < 256; ++B) To[C][B] = ((B * Max[C] + 127) / 255) << Shift[C];
+    }
+  }
+  unsigned long FromRgb(TPixel P) const {
+    return To[0][(P >> 16) & 0xFFu] | To[1][(P >> 8) & 0xFFu] | To[2][P & 0xFFu];
+  }
+  TPixel ToRgb(unsigned long V) const {
+    TPixel Out = 0xFF000000u;
+    for (int C = 0; C < 3; ++C) {
+      const unsigned long Ch = Max[C] != 0 ? ((V & Mask[C]) >> Shift[C]) * 255 : 0;
+      Out |= static_cast<TPixel>(Max[C] != 0 ? (Ch + Max[C] / 2) / Max[C] : 0) << (16 - 8 * C);
+    }
+    return Out;
+  }
+};
+
 struct TXWindow {
   TWindow* W = nullptr;
   Window Id = 0;
@@ -107,6 +138,8 @@ struct TXWindow {
   // after newer requests.
   std::vector<TRect> Requested;
   XIC Ic = nullptr;  // this window's input context, when an input method runs
+  // The window's picture in our pixels when the server's differ (see TPixelFormat).
+  std::vector<TPixel> Wide;
 };
 
 class TX11 final : public TBackendHooks {
@@ -117,6 +150,10 @@ class TX11 final : public TBackendHooks {
   Window Root = 0;
   Visual* Vis = nullptr;
   int Depth = 0;
+  // Whether the default visual's pixels are ours (8 bits a channel, 32 bits, in our byte
+  // order); otherwise Format converts them.
+  bool Native = true;
+  TPixelFormat Format;
   Visual* ArgbVis = nullptr;
   Colormap ArgbMap = 0;
   bool Shm = false;
@@ -126,10 +163,11 @@ class TX11 final : public TBackendHooks {
   // The selections we own (clipboard, primary), served from an unmapped window of our own.
   Window SelWin = 0;
   Atom Selections[2] = {0, 0};
-  Atom Targets = 0, Text = 0, SelProperty = 0, Incr = 0;
+  Atom Targets = 0, Text = 0, SelProperty = 0, Incr = 0, Timestamp = 0, TimeProperty = 0;
   std::string SelText[2];
   bool SelOwned[2] = {false, false};
-  Time LastTime = CurrentTime;  // of the last user event: selections are taken at that moment
+  Time SelTime[2] = {0, 0};     // when we took each selection
+  Time LastTime = CurrentTime;  // of the last user event
   XIM Im = nullptr;  // the input method (the server's keyboard map and compose, or XMODIFIERS')
 
   Atom WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, MotifHints = 0,
@@ -212,10 +250,10 @@ class TX11 final : public TBackendHooks {
     }
     const TSize S = ScreenSize();
     ScreenBuf.assign(static_cast<std::size_t>(S.cx) * S.cy, 0xFF000000u);
-    if (Shm && RootImg.Image == nullptr && !MakeShared(RootImg, Vis, Depth, S.cx, S.cy)) {
+    if (Native && Shm && RootImg.Image == nullptr && !MakeShared(RootImg, Vis, Depth, S.cx, S.cy)) {
       Shm = false;
     }
-    if (RootImg.Image != nullptr && RootImg.Width == S.cx && RootImg.Height == S.cy &&
+    if (Native && RootImg.Image != nullptr && RootImg.Width == S.cx && RootImg.Height == S.cy &&
         XShmGetImage(Dpy, Root, RootImg.Image, 0, 0, AllPlanes)) {
       for (int Y = 0; Y < S.cy; ++Y) {
         const TPixel* From = RootImg.Row(Y);
@@ -409,6 +447,37 @@ class TX11 final : public TBackendHooks {
     }
     X.Img.Width = W;
     X.Img.Height = H;
+    if (Converted(X)) {
+      X.Wide.assign(static_cast<std::size_t>(W) * H, 0);
+    } else {
+      X.Wide.clear();
+    }
+  }
+
+  // Whether the window's rows go through the pixel format (the ARGB visual is always ours).
+  bool Converted(const TXWindow& X) const { return !Native && !(X.Kind & kArgb); }
+
+  // A row of the window's picture in our pixels.
+  TPixel* PixRow(TXWindow& X, int Y) {
+    if (Converted(X)) return X.Wide.data() + static_cast<std::ptrdiff_t>(Y) * X.Img.Width;
+    return X.Img.Row(Y);
+  }
+
+  // Puts pixels X0..X1 of row Y of the window's picture into its image in the server's format.
+  void ConvertRow(TXWindow& X, int Y, int X0, int X1) {
+    const TPixel* From = PixRow(X, Y);
+    XImage* I = X.Img.Image;
+    char* Line = I->data + static_cast<std::ptrdiff_t>(Y) * I->bytes_per_line;
+    const bool Lsb = I->byte_order == LSBFirst;
+    if (I->bits_per_pixel == 16 && Lsb) {
+      auto* To = reinterpret_cast<std::uint16_t*>(Line);
+      for (int K = X0; K < X1; ++K) To[K] = static_cast<std::uint16_t>(Format.FromRgb(From[K]));
+    } else if (I->bits_per_pixel == 32 && Lsb) {
+      auto* To = reinterpret_cast<std::uint32_t*>(Line);
+      for (int K = X0; K < X1; ++K) To[K] = static_cast<std::uint32_t>(Format.FromRgb(From[K]));
+    } else {
+      for (int K = X0; K < X1; ++K) XPutPixel(I, K, Y, Format.FromRgb(From[K]));
+    }
   }
 
   void SetText(TXWindow& X) {
@@ -602,7 +671,9 @@ class TX11 final : public TBackendHooks {
     for (int Y = 0; Y < C.Height(); ++Y) {
       TPixel* To =
           Out + static_cast<std::ptrdiff_t>(C.Top - R.Top + Y) * Stride + (C.Left - R.Left);
-      if (I->bits_per_pixel == 32 && I->byte_order == LSBFirst) {
+      if (!Native) {
+        for (int X = 0; X < C.Width(); ++X) To[X] = Format.ToRgb(XGetPixel(I, X, Y));
+      } else if (I->bits_per_pixel == 32 && I->byte_order == LSBFirst) {
         const auto* From = reinterpret_cast<const TPixel*>(
             I->data + static_cast<std::ptrdiff_t>(Y) * I->bytes_per_line);
         for (int X = 0; X < C.Width(); ++X) To[X] = From[X] | 0xFF000000u;
@@ -795,7 +866,10 @@ class TX11 final : public TBackendHooks {
     for (const TRect& D : Damage) {
       const TRect R = Clip(D, W, H);
       if (R.IsEmpty()) continue;
-      for (int Y = R.Top; Y < R.Bottom; ++Y) ComposeRow(X, Y, R.Left, R.Right, X.Img.Row(Y));
+      for (int Y = R.Top; Y < R.Bottom; ++Y) {
+        ComposeRow(X, Y, R.Left, R.Right, PixRow(X, Y));
+        if (Converted(X)) ConvertRow(X, Y, R.Left, R.Right);
+      }
       PassUp(X, R);
       const unsigned RW = static_cast<unsigned>(R.Width()), RH = static_cast<unsigned>(R.Height());
       if (X.Img.Shared) {
@@ -824,7 +898,7 @@ class TX11 final : public TBackendHooks {
       }
       TRect Touched{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
       for (int Y = S.Top; Y < S.Bottom; ++Y) {
-        const TPixel* From = X.Img.Row(Y - X.Rect.Top);
+        const TPixel* From = PixRow(X, Y - X.Rect.Top);
         TPixel* To = L.Behind.data() + static_cast<std::ptrdiff_t>(Y - L.Rect.Top) * L.Img.Width;
         for (int XX = S.Left; XX < S.Right; ++XX) {
           if (!Shows(X, XX, Y)) continue;
@@ -870,7 +944,7 @@ class TX11 final : public TBackendHooks {
     if (Which < 0 || Which > 1) return false;
     if (Value == nullptr) {
       if (SelOwned[Which] && XGetSelectionOwner(Dpy, Selections[Which]) == SelWin) {
-        XSetSelectionOwner(Dpy, Selections[Which], 0, LastTime);
+        XSetSelectionOwner(Dpy, Selections[Which], 0, SelTime[Which]);
       }
       SelOwned[Which] = false;
       SelText[Which].clear();
@@ -878,7 +952,14 @@ class TX11 final : public TBackendHooks {
       return true;
     }
     SelText[Which] = *Value;
-    XSetSelectionOwner(Dpy, Selections[Which], SelWin, LastTime);
+    // The server ignores a claim older than the selection's last change: the time of our
+    // last key or click may lie before another program took it (a copy made by the program
+    // itself, or by a handler long after the event), so the claim carries the server's time
+    // now, which no earlier owner's can exceed.
+    SelTime[Which] = ServerTime();
+    XSetSelectionOwner(Dpy, Selections[Which], SelWin, SelTime[Which]);
+    // A round trip: after it the server has decided, and the previous owner is told by a
+    // SelectionClear that it lost the selection.
     SelOwned[Which] = XGetSelectionOwner(Dpy, Selections[Which]) == SelWin;
     return true;
   }
@@ -889,18 +970,22 @@ class TX11 final : public TBackendHooks {
     if (Which < 0 || Which > 1) return false;
     const Window Owner = XGetSelectionOwner(Dpy, Selections[Which]);
     if (Owner == 0) return true;
-    if (Owner == SelWin && SelOwned[Which]) {
-      Out = SelText[Which];
-      Has = true;
+    if (Owner == SelWin) {
+      // Never ask ourselves: our loop does not serve while we wait for the answer.
+      if (SelOwned[Which]) {
+        Out = SelText[Which];
+        Has = true;
+      }
       return true;
     }
     // Ask for UTF-8, then for Latin-1 from owners that have no UTF-8.
+    const Time Now = ServerTime();
     for (const Atom Target : {Utf8String, static_cast<Atom>(XA_STRING)}) {
       XDeleteProperty(Dpy, SelWin, SelProperty);
-      XConvertSelection(Dpy, Selections[Which], Target, SelProperty, SelWin, LastTime);
+      XConvertSelection(Dpy, Selections[Which], Target, SelProperty, SelWin, Now);
       XEvent E;
-      if (!WaitSelectionNotify(E)) return true;  // a dead owner: no text
-      if (E.xselection.property == 0) continue;  // refused this target
+      if (!WaitSelectionNotify(Which, Target, E)) return true;  // a dead owner: no text
+      if (E.xselection.property == 0) continue;                 // refused this target
       Atom Type = 0;
       int Format = 0;
       unsigned long N = 0, After = 0;
@@ -925,13 +1010,22 @@ class TX11 final : public TBackendHooks {
     return true;
   }
 
-  // Waits for the owner's answer, at most a second: a hung owner must not hang the program.
-  // Other events stay queued for the pump.
-  bool WaitSelectionNotify(XEvent& E) {
+  // Waits, at most a second, for the first queued event on our selection window that Match
+  // accepts: a hung owner must not hang the program. Other events stay queued for the pump.
+  template <class TMatch>
+  bool WaitSelWinEvent(XEvent& E, TMatch Match) {
+    struct TArg {
+      Window W;
+      TMatch* M;
+    } Arg{SelWin, &Match};
+    auto Pred = [](Display*, XEvent* Ev, XPointer P) -> Bool {
+      const auto* A = reinterpret_cast<const TArg*>(P);
+      return Ev->xany.window == A->W && (*A->M)(*Ev) ? True : False;
+    };
     const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     XFlush(Dpy);
     for (;;) {
-      if (XCheckTypedWindowEvent(Dpy, SelWin, SelectionNotify, &E)) return true;
+      if (XCheckIfEvent(Dpy, &E, Pred, reinterpret_cast<XPointer>(&Arg))) return true;
       const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
                             Until - std::chrono::steady_clock::now())
                             .count();
@@ -941,6 +1035,29 @@ class TX11 final : public TBackendHooks {
       // Read what arrived into the queue without handling it.
       XEventsQueued(Dpy, QueuedAfterReading);
     }
+  }
+
+  // The answer to our request for a selection in Target.
+  bool WaitSelectionNotify(int Which, Atom Target, XEvent& E) {
+    const Atom Sel = Selections[Which];
+    return WaitSelWinEvent(E, [Sel, Target](const XEvent& Ev) {
+      return Ev.type == SelectionNotify && Ev.xselection.selection == Sel &&
+             Ev.xselection.target == Target;
+    });
+  }
+
+  // The server's time now: an empty append to a property of ours changes nothing but comes
+  // back as an event stamped by the server.
+  Time ServerTime() {
+    XChangeProperty(Dpy, SelWin, TimeProperty, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    XEvent E;
+    const Atom Prop = TimeProperty;
+    if (!WaitSelWinEvent(E, [Prop](const XEvent& Ev) {
+          return Ev.type == PropertyNotify && Ev.xproperty.atom == Prop;
+        })) {
+      return LastTime;
+    }
+    return E.xproperty.time;
   }
 
   // Another program asks for a selection we own.
@@ -961,9 +1078,15 @@ class TX11 final : public TBackendHooks {
       // What fits in one request; larger texts would need transfers in pieces.
       const std::size_t Limit = static_cast<std::size_t>(XMaxRequestSize(Dpy)) * 4 - 256;
       if (R.target == Targets) {
-        const Atom Offered[] = {Targets, Utf8String, Text, XA_STRING};
+        const Atom Offered[] = {Targets, Timestamp, Utf8String, Text, XA_STRING};
         XChangeProperty(Dpy, R.requestor, Property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(Offered), 4);
+                        reinterpret_cast<const unsigned char*>(Offered), 5);
+        Reply.xselection.property = Property;
+      } else if (R.target == Timestamp) {
+        // Xlib hands 32-bit items as longs.
+        const long Stamp = static_cast<long>(SelTime[Which]);
+        XChangeProperty(Dpy, R.requestor, Property, XA_INTEGER, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&Stamp), 1);
         Reply.xselection.property = Property;
       } else if ((R.target == Utf8String || R.target == Text) && S.size() <= Limit) {
         XChangeProperty(Dpy, R.requestor, Property, Utf8String, 8, PropModeReplace,
@@ -1151,11 +1274,35 @@ void WaitForEvents(std::int64_t TimeoutNs) {
   if (gX11 != nullptr) gX11->Wait(TimeoutNs);
 }
 
-bool Supported(Display* D, int Screen) {
-  Visual* V = DefaultVisual(D, Screen);
+// Bits a pixel of the given depth takes in the server's pictures (0: no such format).
+int BitsPerPixel(Display* D, int Depth) {
+  int N = 0;
+  XPixmapFormatValues* F = XListPixmapFormats(D, &N);
+  int Bits = 0;
+  for (int I = 0; I < N; ++I) {
+    if (F[I].depth == Depth) Bits = F[I].bits_per_pixel;
+  }
+  if (F != nullptr) XFree(F);
+  return Bits;
+}
+
+// Pixels as ours are: sent as they are in memory.
+bool NativeVisual(Display* D, int Screen) {
+  const Visual* V = DefaultVisual(D, Screen);
   const int Depth = DefaultDepth(D, Screen);
   return (Depth == 24 || Depth == 32) && V->c_class == TrueColor && V->red_mask == 0xFF0000 &&
-         V->green_mask == 0xFF00 && V->blue_mask == 0xFF && ImageByteOrder(D) == LSBFirst;
+         V->green_mask == 0xFF00 && V->blue_mask == 0xFF && ImageByteOrder(D) == LSBFirst &&
+         BitsPerPixel(D, Depth) == 32;
+}
+
+// True-colour visuals of 15 bits and more are drawn on, converting rows where they differ
+// from ours; colour-mapped ones (8 bits and less) are not.
+bool Supported(Display* D, int Screen) {
+  const Visual* V = DefaultVisual(D, Screen);
+  const int Depth = DefaultDepth(D, Screen);
+  const int Bits = BitsPerPixel(D, Depth);
+  return V->c_class == TrueColor && Depth >= 15 && Depth <= 32 &&
+         (Bits == 16 || Bits == 24 || Bits == 32);
 }
 
 }  // namespace
@@ -1166,17 +1313,15 @@ bool Start(const char* DisplayName) {
   if (D == nullptr) return false;
   const int S = DefaultScreen(D);
   if (!Supported(D, S)) {
-    // Pictures go to the server as they are in memory (8 bits a channel, red in bits 16-23):
-    // say which display this is and what to start instead, rather than fall back unexplained.
+    // Say which display this is and what to start instead, rather than fall back unexplained.
     const Visual* V = DefaultVisual(D, S);
     std::fprintf(stderr,
-                 "lumivex: display %s is not used: its default visual is %d bits deep (masks "
-                 "%06lx/%06lx/%06lx%s); the X11 back end draws on 24- or 32-bit true-colour "
-                 "visuals with 8 bits a channel in RGB order only. Run the X server at depth 24 "
-                 "(for example Xvfb :1 -screen 0 1280x800x24, or DefaultDepth 24 in its "
-                 "configuration).\n",
-                 DisplayString(D), DefaultDepth(D, S), V->red_mask, V->green_mask, V->blue_mask,
-                 V->c_class == TrueColor ? "" : ", not true colour");
+                 "lumivex: display %s is not used: its default visual is %d bits deep%s; the "
+                 "X11 back end draws on true-colour visuals of 15 to 32 bits (16, 24, 30 and "
+                 "32 bits deep). Run the X server at depth 24 (for example Xvfb :1 -screen 0 "
+                 "1280x800x24, or DefaultDepth 24 in its configuration).\n",
+                 DisplayString(D), DefaultDepth(D, S),
+                 V->c_class == TrueColor ? "" : " and maps its colours through a palette");
     XCloseDisplay(D);
     return false;
   }
@@ -1187,6 +1332,8 @@ bool Start(const char* DisplayName) {
   X->Root = RootWindow(D, S);
   X->Vis = DefaultVisual(D, S);
   X->Depth = DefaultDepth(D, S);
+  X->Native = NativeVisual(D, S);
+  X->Format.Init(X->Vis);
   X->OldHandler = XSetErrorHandler(&OnXError);
   // The input method types every layout's characters as UTF-8 and runs dead keys and compose;
   // without one, key symbols are mapped by our own table.
@@ -1198,7 +1345,9 @@ bool Start(const char* DisplayName) {
   int EventBase = 0, ErrorBase = 0;
   X->Shape = XShapeQueryExtension(D, &EventBase, &ErrorBase) == True;
   XVisualInfo Info{};
-  if (XMatchVisualInfo(D, S, 32, TrueColor, &Info)) {
+  // The ARGB visual's pixels go as they are: only one laid out as ours serves.
+  if (XMatchVisualInfo(D, S, 32, TrueColor, &Info) && Info.red_mask == 0xFF0000 &&
+      Info.green_mask == 0xFF00 && Info.blue_mask == 0xFF && ImageByteOrder(D) == LSBFirst) {
     X->ArgbVis = Info.visual;
     X->ArgbMap = XCreateColormap(D, X->Root, Info.visual, AllocNone);
   }
@@ -1224,6 +1373,8 @@ bool Start(const char* DisplayName) {
   X->Text = XInternAtom(D, "TEXT", False);
   X->SelProperty = XInternAtom(D, "LX_SELECTION", False);
   X->Incr = XInternAtom(D, "INCR", False);
+  X->Timestamp = XInternAtom(D, "TIMESTAMP", False);
+  X->TimeProperty = XInternAtom(D, "LX_TIME", False);
   {
     XSetWindowAttributes A{};
     A.event_mask = PropertyChangeMask;
