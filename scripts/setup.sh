@@ -12,7 +12,7 @@ PACKAGES=(
   ccache clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xcompmgr
+  xcompmgr openbox x11-utils
   doxygen
   libwebp-dev webp
 )

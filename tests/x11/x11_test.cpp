@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "animation/lx_form.h"
@@ -217,6 +218,37 @@ TEST_F(X11Test, WindowShowsAtItsPlaceWithItsPixels) {
   for (const auto& C : Cases) {
     EXPECT_EQ(RootPixel(C.X, C.Y), C.Expected) << C.X << "," << C.Y;
     EXPECT_EQ(CopiedPixel(C.X, C.Y), C.Expected) << C.X << "," << C.Y;
+  }
+}
+
+// On a display of any true-colour depth (scripts/x11_test.sh runs this at 16 and 30 bits too)
+// the window's colours reach the screen rounded to the visual's channels, and a copy of the
+// screen reads them back as the nearest 8-bit colours.
+TEST_F(X11Test, ColoursShowOnTheDisplaysDepth) {
+  HWND Top = Make("X11Red", WS_POPUP | WS_VISIBLE, 0, Bounds(50, 60, 80, 40));
+  Make("X11Green", WS_CHILD | WS_VISIBLE, 0, Bounds(10, 10, 20, 15), Top);
+  Settle();
+  const Visual* V = DefaultVisual(Probe, DefaultScreen(Probe));
+  std::printf("display depth %d, masks %lx %lx %lx\n", DefaultDepth(Probe, DefaultScreen(Probe)),
+              V->red_mask, V->green_mask, V->blue_mask);
+  const unsigned long Masks[3] = {V->red_mask, V->green_mask, V->blue_mask};
+  for (const auto& [X, Y, Colour] :
+       {std::tuple{55, 65, kRed}, std::tuple{65, 75, kGreen}, std::tuple{129, 99, kRed}}) {
+    XImage* I = XGetImage(Probe, DefaultRootWindow(Probe), X, Y, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(I, nullptr);
+    const unsigned long P = XGetPixel(I, 0, 0);
+    XDestroyImage(I);
+    const unsigned long Bytes[3] = {GetRValue(Colour), GetGValue(Colour), GetBValue(Colour)};
+    unsigned long Back = 0;
+    for (int C = 0; C < 3; ++C) {
+      int Shift = 0;
+      while (!((Masks[C] >> Shift) & 1)) ++Shift;
+      const unsigned long Max = Masks[C] >> Shift;
+      const unsigned long Want = (Bytes[C] * Max + 127) / 255;
+      EXPECT_EQ((P & Masks[C]) >> Shift, Want) << X << "," << Y << " channel " << C;
+      Back |= ((Want * 255 + Max / 2) / Max) << (16 - 8 * C);
+    }
+    EXPECT_EQ(CopiedPixel(X, Y), Back) << X << "," << Y;
   }
 }
 
@@ -739,6 +771,67 @@ TEST_F(X11Test, FixedWindowsAskTheManagerForAFixedSize) {
   EXPECT_EQ(H.max_height, 150);
   H = Hints(Sizable);
   EXPECT_FALSE(H.flags & (PMinSize | PMaxSize));
+}
+
+// Under a window manager (scripts/x11_test.sh runs this with openbox): the client area is where
+// the program put it, the frame goes around it; the manager sizes a window with a sizing frame
+// when asked and leaves one without it as it is.
+TEST_F(X11Test, UnderAManagerFixedWindowsKeepTheirSizeAndWindowsTheirPlace) {
+  const char* Manager = std::getenv("LX_X11_WM");
+  if (Manager == nullptr || *Manager == '\0') {
+    GTEST_SKIP() << "needs a window manager (scripts/x11_test.sh starts openbox for it)";
+  }
+  if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "needs xdotool";
+  HWND Fixed = Make("X11Red", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0,
+                    Bounds(100, 120, 220, 140));
+  HWND Sizable = Make("X11Blue", WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 0,
+                      Bounds(500, 120, 200, 120));
+  Settle();
+  const Window RootW = DefaultRootWindow(Probe);
+  // The manager's frame: the client's ancestor just below the root.
+  auto FrameOf = [&](HWND W) {
+    Window Cur = x11::XWindowOf(W);
+    for (;;) {
+      Window R = 0, Parent = 0, *Kids = nullptr;
+      unsigned N = 0;
+      if (!XQueryTree(Probe, Cur, &R, &Parent, &Kids, &N)) return Window{0};
+      if (Kids != nullptr) XFree(Kids);
+      if (Parent == RootW || Parent == 0) return Cur;
+      Cur = Parent;
+    }
+  };
+  auto Framed = [&](HWND W) { return FrameOf(W) != x11::XWindowOf(W); };
+  ASSERT_TRUE(PumpUntil([&] { return Framed(Fixed) && Framed(Sizable); })) << Manager;
+  // Where the client area is on the screen, as the server has it.
+  auto ClientRect = [&](HWND W) {
+    int X = 0, Y = 0;
+    Window Child = 0, R = 0;
+    int GX = 0, GY = 0;
+    unsigned GW = 0, GH = 0, B = 0, D = 0;
+    XTranslateCoordinates(Probe, x11::XWindowOf(W), RootW, 0, 0, &X, &Y, &Child);
+    XGetGeometry(Probe, x11::XWindowOf(W), &R, &GX, &GY, &GW, &GH, &B, &D);
+    return Bounds(X, Y, static_cast<int>(GW), static_cast<int>(GH));
+  };
+  auto WindowRectOf = [](HWND W) {
+    RECT R;
+    GetWindowRect(W, &R);
+    return TRect{R.Left, R.Top, R.Right, R.Bottom};
+  };
+  EXPECT_TRUE(PumpUntil([&] { return ClientRect(Fixed) == Bounds(100, 120, 220, 140); }))
+      << ClientRect(Fixed).Left << "," << ClientRect(Fixed).Top;
+  EXPECT_EQ(WindowRectOf(Fixed), Bounds(100, 120, 220, 140));
+  EXPECT_TRUE(PumpUntil([&] { return ClientRect(Sizable) == Bounds(500, 120, 200, 120); }));
+
+  // Another client asks the manager to size both; it handles the requests in order, so once
+  // the second is done the first is too.
+  const std::string Ask = "xdotool windowsize " + std::to_string(x11::XWindowOf(Fixed)) +
+                          " 300 200 windowsize " + std::to_string(x11::XWindowOf(Sizable)) +
+                          " 300 200";
+  ASSERT_EQ(std::system(Ask.c_str()), 0);
+  ASSERT_TRUE(PumpUntil([&] { return WindowRectOf(Sizable).Width() == 300; }));
+  EXPECT_EQ(ClientRect(Fixed).Width(), 220);
+  EXPECT_EQ(ClientRect(Fixed).Height(), 140);
+  EXPECT_EQ(WindowRectOf(Fixed).Width(), 220);
 }
 
 TEST(X11Keys, KeySymbolsMapToVirtualKeysAndCharacters) {

@@ -757,11 +757,14 @@ class TX11 final : public TBackendHooks {
     }
   }
 
-  // The manager places the window where the window system has it; a window without a sizing
-  // frame gets its size as both least and greatest, so the manager offers no resizing.
+  // The manager places the window where the window system has it: the position is the
+  // client area's own (static gravity), its frame goes around it, so the window is where the
+  // program says. A window without a sizing frame gets its size as both least and greatest,
+  // so the manager offers no resizing.
   void SetSizeHints(TXWindow& X) {
     XSizeHints* Hints = XAllocSizeHints();
-    Hints->flags = USPosition | USSize | PPosition | PSize;
+    Hints->flags = USPosition | USSize | PPosition | PSize | PWinGravity;
+    Hints->win_gravity = StaticGravity;
     Hints->x = X.Rect.Left;
     Hints->y = X.Rect.Top;
     Hints->width = X.Rect.Width();
