@@ -741,6 +741,57 @@ TEST_F(X11Test, ClipboardIsSharedWithOtherPrograms) {
   rmdir(Dir);
 }
 
+// Texts larger than one request go between programs in pieces (INCR), both ways.
+TEST_F(X11Test, LargeClipboardTextsGoInPieces) {
+  if (std::system("command -v xclip > /dev/null") != 0) {
+    GTEST_SKIP() << "xclip is not installed (scripts/setup.sh installs it)";
+  }
+  char Dir[] = "/tmp/lx_clip_XXXXXX";
+  ASSERT_NE(mkdtemp(Dir), nullptr);
+  const std::string In = std::string(Dir) + "/in", Out = std::string(Dir) + "/out";
+  auto ReadFile = [](const std::string& Name) {
+    std::string S;
+    if (FILE* F = std::fopen(Name.c_str(), "rb")) {
+      char Buf[65536];
+      std::size_t N;
+      while ((N = std::fread(Buf, 1, sizeof(Buf), F)) > 0) S.append(Buf, N);
+      std::fclose(F);
+    }
+    return S;
+  };
+  // Ours about 1 MB, many times what we put in one request; theirs about 5 MB, more than xclip
+  // puts in one even with big requests.
+  std::string Theirs, Ours;
+  for (int I = 0; I < 250000; ++I) {
+    Theirs += "\u0436 \u0105 \u20AC " + std::to_string(I) + "\n";
+    if (I < 60000) Ours += "line " + std::to_string(I) + " \u00E9\n";
+  }
+  if (FILE* F = std::fopen(In.c_str(), "wb")) {
+    std::fwrite(Theirs.data(), 1, Theirs.size(), F);
+    std::fclose(F);
+  }
+  const Atom Sel = XInternAtom(Probe, "CLIPBOARD", False);
+  const Window Before = XGetSelectionOwner(Probe, Sel);
+  ASSERT_EQ(std::system(("xclip -selection clipboard -i < " + In).c_str()), 0);
+  ASSERT_TRUE(PumpUntil([&] {
+    const Window W = XGetSelectionOwner(Probe, Sel);
+    return W != 0 && W != Before;
+  }));
+  const std::string Read = Clipboard()->AsText();
+  EXPECT_EQ(Read.size(), Theirs.size());
+  EXPECT_TRUE(Read == Theirs);
+
+  Clipboard()->SetAsText(Ours);
+  ASSERT_EQ(std::system(("xclip -selection clipboard -o > " + Out + " &").c_str()), 0);
+  EXPECT_TRUE(PumpUntil([&] { return ReadFile(Out).size() == Ours.size(); }))
+      << ReadFile(Out).size();
+  EXPECT_TRUE(ReadFile(Out) == Ours);
+  Clipboard()->Clear();
+  std::remove(In.c_str());
+  std::remove(Out.c_str());
+  rmdir(Dir);
+}
+
 // A window without a sizing frame tells the manager its size as least and greatest, also after
 // the program sizes it; one with the frame sets no limits.
 TEST_F(X11Test, FixedWindowsAskTheManagerForAFixedSize) {

@@ -166,7 +166,18 @@ class TX11 final : public TBackendHooks {
   Atom Targets = 0, Text = 0, SelProperty = 0, Incr = 0, Timestamp = 0, TimeProperty = 0;
   std::string SelText[2];
   bool SelOwned[2] = {false, false};
-  Time SelTime[2] = {0, 0};     // when we took each selection
+  Time SelTime[2] = {0, 0};  // when we took each selection
+  // Texts too large for one request go to their requestor in pieces (INCR): each piece when
+  // the requestor has deleted the previous one.
+  struct TOutgoing {
+    Window Requestor = 0;
+    Atom Property = 0;
+    Atom Type = 0;
+    std::string Data;
+    std::size_t Sent = 0;
+    std::uint64_t Started = 0;
+  };
+  std::vector<TOutgoing> Outgoing;
   Time LastTime = CurrentTime;  // of the last user event
   XIM Im = nullptr;  // the input method (the server's keyboard map and compose, or XMODIFIERS')
 
@@ -997,11 +1008,20 @@ class TX11 final : public TBackendHooks {
                              &Format, &N, &After, &Data) != Success) {
         return true;
       }
-      // Transfers in pieces (INCR) are not read: such a text counts as none.
-      if (Data != nullptr && Format == 8 && Type != Incr) {
-        const std::string Bytes(reinterpret_cast<const char*>(Data), N);
+      std::string Bytes;
+      bool Got = false;
+      if (Data != nullptr && Type == Incr) {
+        XFree(Data);
+        Data = nullptr;
+        // Deleting the INCR property (done by the read above) asks for the first piece.
+        Got = ReadPieces(Bytes);
+      } else if (Data != nullptr && Format == 8) {
+        Bytes.assign(reinterpret_cast<const char*>(Data), N);
+        Got = true;
+      }
+      if (Got) {
         if (Target == Utf8String) {
-          Out = Bytes;
+          Out = std::move(Bytes);
         } else {
           for (const char C : Bytes) AppendUtf8(Out, static_cast<unsigned char>(C));
         }
@@ -1011,6 +1031,39 @@ class TX11 final : public TBackendHooks {
       return true;
     }
     return true;
+  }
+
+  // Reads a text that its owner sends in pieces: each new value of our property is the next
+  // piece, an empty one ends it. Each piece is waited for at most a second; an owner that
+  // stops sending gives no text.
+  bool ReadPieces(std::string& Out) {
+    const Atom Prop = SelProperty;
+    for (;;) {
+      XEvent E;
+      if (!WaitSelWinEvent(E, [Prop](const XEvent& Ev) {
+            return Ev.type == PropertyNotify && Ev.xproperty.atom == Prop &&
+                   Ev.xproperty.state == PropertyNewValue;
+          })) {
+        return false;
+      }
+      Atom Type = 0;
+      int Format = 0;
+      unsigned long N = 0, After = 0;
+      unsigned char* Data = nullptr;
+      if (XGetWindowProperty(Dpy, SelWin, SelProperty, 0, 0x1000000, True, AnyPropertyType, &Type,
+                             &Format, &N, &After, &Data) != Success) {
+        return false;
+      }
+      // No property: the news of one already read and deleted.
+      if (Type == 0) {
+        if (Data != nullptr) XFree(Data);
+        continue;
+      }
+      const bool Last = N == 0;
+      if (Data != nullptr && Format == 8) Out.append(reinterpret_cast<const char*>(Data), N);
+      if (Data != nullptr) XFree(Data);
+      if (Last) return true;
+    }
   }
 
   // Waits, at most a second, for the first queued event on our selection window that Match
@@ -1063,6 +1116,55 @@ class TX11 final : public TBackendHooks {
     return E.xproperty.time;
   }
 
+  // The most bytes put into a property in one request.
+  std::size_t PieceLimit() const {
+    return std::min<std::size_t>(static_cast<std::size_t>(XMaxRequestSize(Dpy)) * 4 - 256, 65536);
+  }
+
+  // Puts a text into the requestor's property: at once when it fits one request, otherwise
+  // announced as INCR and sent in pieces as the requestor deletes them.
+  void Send(Window Requestor, Atom Property, Atom Type, const std::string& Bytes) {
+    if (Bytes.size() <= PieceLimit()) {
+      XChangeProperty(Dpy, Requestor, Property, Type, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(Bytes.data()),
+                      static_cast<int>(Bytes.size()));
+      return;
+    }
+    // Transfers whose requestor stopped reading long ago are given up.
+    const std::uint64_t Now = RealNs();
+    std::erase_if(Outgoing, [&](const TOutgoing& O) {
+      const bool Stale = Now - O.Started > 30ull * 1000000000ull;
+      if (Stale) XSelectInput(Dpy, O.Requestor, NoEventMask);
+      return Stale;
+    });
+    // Told of the requestor's deletions from now on.
+    XSelectInput(Dpy, Requestor, PropertyChangeMask);
+    const long Size = static_cast<long>(Bytes.size());
+    XChangeProperty(Dpy, Requestor, Property, Incr, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&Size), 1);
+    Outgoing.push_back(TOutgoing{Requestor, Property, Type, Bytes, 0, Now});
+  }
+
+  // A property changed on a window of another program that we send a text to in pieces.
+  void OutgoingPropertyChanged(const XPropertyEvent& P) {
+    if (P.state != PropertyDelete) return;
+    for (auto It = Outgoing.begin(); It != Outgoing.end(); ++It) {
+      if (It->Requestor != P.window || It->Property != P.atom) continue;
+      const std::size_t N = std::min(PieceLimit(), It->Data.size() - It->Sent);
+      XChangeProperty(Dpy, It->Requestor, It->Property, It->Type, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(It->Data.data() + It->Sent),
+                      static_cast<int>(N));
+      It->Sent += N;
+      // The empty piece that ends the transfer has gone.
+      if (N == 0) {
+        XSelectInput(Dpy, It->Requestor, NoEventMask);
+        Outgoing.erase(It);
+      }
+      XFlush(Dpy);
+      return;
+    }
+  }
+
   // Another program asks for a selection we own.
   void SelectionRequested(const XSelectionRequestEvent& R) {
     XEvent Reply{};
@@ -1078,8 +1180,6 @@ class TX11 final : public TBackendHooks {
     const Atom Property = R.property != 0 ? R.property : R.target;
     if (Which >= 0 && SelOwned[Which]) {
       const std::string& S = SelText[Which];
-      // What fits in one request; larger texts would need transfers in pieces.
-      const std::size_t Limit = static_cast<std::size_t>(XMaxRequestSize(Dpy)) * 4 - 256;
       if (R.target == Targets) {
         const Atom Offered[] = {Targets, Timestamp, Utf8String, Text, XA_STRING};
         XChangeProperty(Dpy, R.requestor, Property, XA_ATOM, 32, PropModeReplace,
@@ -1091,12 +1191,10 @@ class TX11 final : public TBackendHooks {
         XChangeProperty(Dpy, R.requestor, Property, XA_INTEGER, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&Stamp), 1);
         Reply.xselection.property = Property;
-      } else if ((R.target == Utf8String || R.target == Text) && S.size() <= Limit) {
-        XChangeProperty(Dpy, R.requestor, Property, Utf8String, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(S.data()),
-                        static_cast<int>(S.size()));
+      } else if (R.target == Utf8String || R.target == Text) {
+        Send(R.requestor, Property, Utf8String, S);
         Reply.xselection.property = Property;
-      } else if (R.target == XA_STRING && S.size() <= Limit) {
+      } else if (R.target == XA_STRING) {
         // Latin-1: characters beyond it become '?'.
         std::string L;
         std::size_t I = 0;
@@ -1104,9 +1202,7 @@ class TX11 final : public TBackendHooks {
           char32_t C = 0;
           L += DecodeUtf8(S, I, C) && C <= 0xFF ? static_cast<char>(C) : '?';
         }
-        XChangeProperty(Dpy, R.requestor, Property, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(L.data()),
-                        static_cast<int>(L.size()));
+        Send(R.requestor, Property, XA_STRING, L);
         Reply.xselection.property = Property;
       }
     }
@@ -1187,6 +1283,9 @@ class TX11 final : public TBackendHooks {
         }
         break;
       case SelectionRequest: SelectionRequested(E.xselectionrequest); break;
+      case PropertyNotify:
+        if (!Outgoing.empty()) OutgoingPropertyChanged(E.xproperty);
+        break;
       case SelectionClear:
         for (int I = 0; I < 2; ++I) {
           if (E.xselectionclear.selection == Selections[I]) {
