@@ -852,7 +852,9 @@ TEST_F(X11Test, UnderAManagerFixedWindowsKeepTheirSizeAndWindowsTheirPlace) {
     }
   };
   auto Framed = [&](HWND W) { return FrameOf(W) != x11::XWindowOf(W); };
-  ASSERT_TRUE(PumpUntil([&] { return Framed(Fixed) && Framed(Sizable); })) << Manager;
+  // A manager that has just started may still be reading its configuration: it frames the
+  // windows once it handles events.
+  ASSERT_TRUE(PumpUntil([&] { return Framed(Fixed) && Framed(Sizable); }, 20000)) << Manager;
   // Where the client area is on the screen, as the server has it.
   auto ClientRect = [&](HWND W) {
     int X = 0, Y = 0;
@@ -868,10 +870,10 @@ TEST_F(X11Test, UnderAManagerFixedWindowsKeepTheirSizeAndWindowsTheirPlace) {
     GetWindowRect(W, &R);
     return TRect{R.Left, R.Top, R.Right, R.Bottom};
   };
-  EXPECT_TRUE(PumpUntil([&] { return ClientRect(Fixed) == Bounds(100, 120, 220, 140); }))
+  EXPECT_TRUE(PumpUntil([&] { return ClientRect(Fixed) == Bounds(100, 120, 220, 140); }, 20000))
       << ClientRect(Fixed).Left << "," << ClientRect(Fixed).Top;
   EXPECT_EQ(WindowRectOf(Fixed), Bounds(100, 120, 220, 140));
-  EXPECT_TRUE(PumpUntil([&] { return ClientRect(Sizable) == Bounds(500, 120, 200, 120); }));
+  EXPECT_TRUE(PumpUntil([&] { return ClientRect(Sizable) == Bounds(500, 120, 200, 120); }, 20000));
 
   // Another client asks the manager to size both; it handles the requests in order, so once
   // the second is done the first is too.
@@ -879,7 +881,7 @@ TEST_F(X11Test, UnderAManagerFixedWindowsKeepTheirSizeAndWindowsTheirPlace) {
                           " 300 200 windowsize " + std::to_string(x11::XWindowOf(Sizable)) +
                           " 300 200";
   ASSERT_EQ(std::system(Ask.c_str()), 0);
-  ASSERT_TRUE(PumpUntil([&] { return WindowRectOf(Sizable).Width() == 300; }));
+  ASSERT_TRUE(PumpUntil([&] { return WindowRectOf(Sizable).Width() == 300; }, 20000));
   EXPECT_EQ(ClientRect(Fixed).Width(), 220);
   EXPECT_EQ(ClientRect(Fixed).Height(), 140);
   EXPECT_EQ(WindowRectOf(Fixed).Width(), 220);
