@@ -8,11 +8,11 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libpng-dev zlib1g-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
-  libx11-dev libxext-dev xvfb xdotool xdg-utils
+  libx11-dev libxext-dev xvfb xdotool xdg-utils xclip
   ccache clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xcompmgr
+  xcompmgr openbox x11-utils
   doxygen
   libwebp-dev webp
 )

@@ -3,7 +3,9 @@
 # back end's tests (with shared memory and with XPutImage), clicks the window sample's button
 # with xdotool, checks that an idle sample uses almost no processor time, closes the splash demo
 # with Escape, then runs the splash's tests and the demo again under a compositing manager
-# (xcompmgr); then drives effectsdemo (splash, toolbar, idle, drag, close), and stops Xvfb.
+# (xcompmgr); drives effectsdemo (splash, toolbar, idle, drag, close); runs the window-manager
+# tests and the click under openbox, the colour test on 16- and 30-bit displays, and stops the
+# servers.
 # Usage: scripts/x11_test.sh BUILD_DIR (default build/Release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,41 +26,48 @@ for f in "$TESTS" "$SAMPLE" "$SPLASH"; do
 done
 
 WORK="$(mktemp -d)"
-XVFB_PID=""
+XVFB_PIDS=""
 SAMPLE_PID=""
 XCM_PID=""
+WM_PID=""
 cleanup() {
   if [ -n "$SAMPLE_PID" ]; then kill "$SAMPLE_PID" 2> /dev/null || true; fi
   if [ -n "$XCM_PID" ]; then kill "$XCM_PID" 2> /dev/null || true; fi
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2> /dev/null || true
-    wait "$XVFB_PID" 2> /dev/null || true
-  fi
+  if [ -n "$WM_PID" ]; then kill "$WM_PID" 2> /dev/null || true; fi
+  for pid in $XVFB_PIDS; do
+    kill "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+  done
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-# A display number nobody uses; another run may take it at the same moment, then the next.
-NUM=99
-for _ in $(seq 20); do
-  while [ -e "/tmp/.X${NUM}-lock" ] || [ -e "/tmp/.X11-unix/X${NUM}" ]; do NUM=$((NUM + 1)); done
-  Xvfb ":${NUM}" -screen 0 1280x800x24 -nolisten tcp -noreset > "$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X${NUM}" ] && break
-    kill -0 "$XVFB_PID" 2> /dev/null || break
-    sleep 0.1
+# Starts Xvfb on a display number nobody uses (another run may take it at the same moment,
+# then the next) with the given screen (WxHxDEPTH); sets NUM and appends the pid to XVFB_PIDS.
+start_xvfb() {
+  local pid=""
+  for _ in $(seq 20); do
+    while [ -e "/tmp/.X${NUM}-lock" ] || [ -e "/tmp/.X11-unix/X${NUM}" ]; do NUM=$((NUM + 1)); done
+    Xvfb ":${NUM}" -screen 0 "$1" -nolisten tcp -noreset > "$WORK/xvfb.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 100); do
+      [ -e "/tmp/.X11-unix/X${NUM}" ] && break
+      kill -0 "$pid" 2> /dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$pid" 2> /dev/null && [ -e "/tmp/.X11-unix/X${NUM}" ]; then
+      XVFB_PIDS="$XVFB_PIDS $pid"
+      return 0
+    fi
+    wait "$pid" 2> /dev/null || true
+    NUM=$((NUM + 1))
   done
-  if kill -0 "$XVFB_PID" 2> /dev/null && [ -e "/tmp/.X11-unix/X${NUM}" ]; then break; fi
-  wait "$XVFB_PID" 2> /dev/null || true
-  XVFB_PID=""
-  NUM=$((NUM + 1))
-done
-if [ -z "$XVFB_PID" ]; then
-  echo "x11 tests: Xvfb did not start" >&2
+  echo "x11 tests: Xvfb did not start ($1)" >&2
   cat "$WORK/xvfb.log" >&2
   exit 1
-fi
+}
+NUM=99
+start_xvfb 1280x800x24
 export DISPLAY=":${NUM}"
 echo "=== X11 back end on Xvfb ${DISPLAY} ==="
 
@@ -74,27 +83,37 @@ wait_for_line() {
   return 1
 }
 
-# A click sent by xdotool reaches the sample's button.
-"$SAMPLE" --seconds 20 > "$WORK/click.out" 2> "$WORK/click.err" &
-SAMPLE_PID=$!
-if ! wait_for_line "$WORK/click.out" "^button at "; then
-  echo "x11 tests: the sample did not start" >&2
-  cat "$WORK/click.out" "$WORK/click.err" >&2
-  exit 1
-fi
-grep -q "X11 back end" "$WORK/click.err" || { echo "x11 tests: the sample ran headless" >&2; cat "$WORK/click.err" >&2; exit 1; }
-read -r X Y < <(sed -n 's/^button at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$WORK/click.out")
-sleep 0.3
-xdotool mousemove "$X" "$Y" click 1
-if ! wait_for_line "$WORK/click.out" "^button clicked 1$"; then
-  echo "x11 tests: the click at $X,$Y did not reach the button" >&2
-  cat "$WORK/click.out" "$WORK/click.err" >&2
-  exit 1
-fi
-kill "$SAMPLE_PID"
-wait "$SAMPLE_PID" 2> /dev/null || true
-SAMPLE_PID=""
-echo "click: the button got it"
+# A click sent by xdotool at the place the sample prints reaches the sample's button. LABEL
+# names the run.
+click_run() {
+  "$SAMPLE" --seconds 20 > "$WORK/click.out" 2> "$WORK/click.err" &
+  SAMPLE_PID=$!
+  if ! wait_for_line "$WORK/click.out" "^button at "; then
+    echo "x11 tests: the sample did not start ($1)" >&2
+    cat "$WORK/click.out" "$WORK/click.err" >&2
+    exit 1
+  fi
+  grep -q "X11 back end" "$WORK/click.err" || { echo "x11 tests: the sample ran headless" >&2; cat "$WORK/click.err" >&2; exit 1; }
+  local x y
+  read -r x y < <(sed -n 's/^button at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$WORK/click.out")
+  # Until the window shows there is nothing to click.
+  for _ in $(seq 100); do
+    xdotool search --name "Lumivex window sample" > /dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 0.3
+  xdotool mousemove "$x" "$y" click 1
+  if ! wait_for_line "$WORK/click.out" "^button clicked 1$"; then
+    echo "x11 tests: the click at $x,$y did not reach the button ($1)" >&2
+    cat "$WORK/click.out" "$WORK/click.err" >&2
+    exit 1
+  fi
+  kill "$SAMPLE_PID"
+  wait "$SAMPLE_PID" 2> /dev/null || true
+  SAMPLE_PID=""
+  echo "click ($1): the button got it"
+}
+click_run "no window manager"
 
 # An idle program sleeps: processor time over 2.5 s of its message loop.
 "$SAMPLE" --seconds 5 > "$WORK/idle.out" 2>&1 &
@@ -230,4 +249,30 @@ else
   echo "x11 tests: the effectsdemo run is skipped: effectsdemo or xdotool is missing"
 fi
 
+
+# Under a window manager (openbox): fixed windows keep their size when the frame is dragged,
+# windows are where the program put them (the click lands where the sample says).
+if command -v openbox > /dev/null; then
+  openbox > "$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+  LX_X11_WM=openbox "$TESTS" --gtest_filter='X11Test.UnderAManager*' --gtest_brief=1
+  click_run "openbox"
+  kill "$WM_PID" 2> /dev/null || true
+  wait "$WM_PID" 2> /dev/null || true
+  WM_PID=""
+else
+  echo "x11 tests: the window manager run is skipped: openbox is not installed (scripts/setup.sh installs it)"
+fi
+
+# Displays of 16 and 30 bits: rows are converted when they are put, colours come back.
+for depth in 16 30; do
+  start_xvfb "800x600x${depth}"
+  DISPLAY=":${NUM}" "$TESTS" --gtest_filter='X11Test.Colours*' --gtest_brief=1
+  DISPLAY=":${NUM}" LX_X11_NO_SHM=1 "$TESTS" --gtest_filter='X11Test.Colours*' --gtest_brief=1
+  echo "depth ${depth}: colours shown"
+done
 echo "x11 tests passed"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/types.h"
 
@@ -34,6 +35,22 @@ class TBackendHooks {
   // The screen as the display shows it (0xAARRGGBB rows of the screen's width), or null to use
   // the composition of the windows.
   virtual const std::uint32_t* ScreenPixels() { return nullptr; }
+  // The display's selections, shared with other programs: Which is 0 for the clipboard, 1 for
+  // the primary selection (what is selected, pasted with the middle button). Taking a text
+  // makes the program their owner; null gives them up. False: the display has none.
+  virtual bool SetSelectionText(int Which, const std::string* Text) {
+    (void)Which;
+    (void)Text;
+    return false;
+  }
+  // Reads a selection from its owner, waiting a bounded time for an answer. Has is false when
+  // nobody owns it, the owner offers no text or does not answer. False: the display has none.
+  virtual bool GetSelectionText(int Which, std::string& Text, bool& Has) {
+    (void)Which;
+    (void)Text;
+    (void)Has;
+    return false;
+  }
 };
 
 // The registered back end's hooks, or hooks that do nothing.

@@ -308,6 +308,16 @@ void TPageControl::WndProc(TMessage& M) {
       }
       return;
     }
+    case CM_DIALOGKEY:
+      // Ctrl+Tab and Ctrl+Shift+Tab turn the pages wherever the focus is inside them.
+      if (M.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+          HandleAllocated() && GetFocus() != nullptr &&
+          (GetFocus() == Handle() || IsChild(Handle(), GetFocus()))) {
+        SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
+        M.Result = 1;
+        return;
+      }
+      break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case CM_FONTCHANGED: Invalidate(); break;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/utf8.h"
 #include "platform/ui/clock.h"
+#include "platform/ui/typed_char.h"
 #include "platform/ui/flat_paint.h"
 
 namespace lx {
@@ -482,6 +484,20 @@ void TCustomComboBox::KeyPress(char& Key) {
   TCustomControl::KeyPress(Key);
   if (Key == 0) return;
   const auto U = static_cast<unsigned char>(Key);
+  // Key handlers see characters as bytes; one typed above ASCII is taken whole from the
+  // message, unless a handler changed it.
+  const unsigned Ch = TypedAboveAscii(FTypedChar, Key) ? FTypedChar : U;
+  if (Ch >= 0x80) {
+    if (Ch < 0xA0 || Ch > 0x10FFFF || (Ch >= 0xD800 && Ch <= 0xDFFF)) return;
+    if (FStyle == csDropDown || FStyle == csSimple) {
+      AppendUtf8(FText, static_cast<char32_t>(Ch));
+      FItemIndex = FItems->IndexOf(FText);
+      Invalidate();
+      Change();
+    }
+    Key = 0;
+    return;
+  }
   if (FStyle == csDropDown || FStyle == csSimple) {
     if (Key == '\b') {
       if (FText.empty()) return;
@@ -520,6 +536,13 @@ void TCustomComboBox::KeyPress(char& Key) {
 
 void TCustomComboBox::WndProc(TMessage& M) {
   switch (M.Msg) {
+    case WM_CHAR: {
+      const unsigned Ch = JoinTypedUnit(FHighSurrogate, static_cast<unsigned>(M.WParam));
+      if (Ch == 0 && M.WParam != 0) return;  // half a character
+      FTypedChar = Ch;
+      M.WParam = Ch;
+      break;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (CanFocus() && !Focused()) SetFocus();

@@ -177,6 +177,8 @@ class TCustomComboBox : public TCustomControl {
   int FDropDownCount = 8;
   int FItemHeight = 16;
   bool FSettingText = false;
+  unsigned FTypedChar = 0;      // the whole character of the WM_CHAR being handled
+  unsigned FHighSurrogate = 0;  // the first half of a character beyond U+FFFF, while typed
   std::unique_ptr<TComboBoxDropList> FDropList;
 };
 

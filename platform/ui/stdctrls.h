@@ -13,6 +13,7 @@
 #include "platform/core/strings_list.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/typed_char.h"
 
 namespace lx {
 
@@ -123,6 +124,7 @@ class TCustomEdit : public TCustomControl {
   void KeyPress(char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   bool WantsKey(WORD Key) const override;
   // Raises OnChange.
   virtual void Change();
@@ -172,6 +174,16 @@ class TCustomEdit : public TCustomControl {
   static int PrevChar(const std::string& S, int Pos);
   // Replaces Length bytes from Start by S, keeping the undo step, and puts the caret after S.
   void ReplaceRange(int Start, int Length, const std::string& S);
+  // Inserts pasted text in place of the selection (line breaks kept only where MultiLine).
+  void PasteText(const std::string& Src);
+  // Makes the selected text the primary selection, as X11 programs do.
+  void OfferSelection();
+  // Whether Key stands for the character being typed, one above ASCII.
+  bool TypedAboveAscii(char Key) const { return lx::TypedAboveAscii(FTypedChar, Key); }
+  // The caret blinks by a window timer that runs only while the edit has the focus; a move
+  // or a change shows it again and starts the blink over.
+  void RestartCaretBlink();
+  bool CaretShown() const { return FCaretShown && Focused(); }
 
   int FMaxLength = 0;
   bool FReadOnly = false;
@@ -182,6 +194,8 @@ class TCustomEdit : public TCustomControl {
   int FAnchor = 0;
   int FScrollX = 0;
   unsigned FTypedChar = 0;
+  unsigned FHighSurrogate = 0;  // the first half of a character beyond U+FFFF, while typed
+  bool FCaretShown = true;      // in the blink's visible half
   bool FSettingText = false;
   std::string FUndoText;
   int FUndoCaret = 0;

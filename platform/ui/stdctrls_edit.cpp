@@ -152,7 +152,24 @@ void TCustomEdit::MoveCaret(int Pos, bool Extend) {
   FCaret = std::clamp(Pos, 0, static_cast<int>(FText.size()));
   if (!Extend) FAnchor = FCaret;
   ScrollCaretIntoView();
+  RestartCaretBlink();
   Invalidate();
+}
+
+namespace {
+// The window timer of the caret's blink.
+constexpr std::uintptr_t kCaretBlinkTimer = 0x4C58CA;
+}  // namespace
+
+void TCustomEdit::RestartCaretBlink() {
+  FCaretShown = true;
+  if (!HandleAllocated() || !Focused()) return;
+  const UINT Time = GetCaretBlinkTime();
+  if (Time == INFINITE) {
+    KillTimer(Handle(), kCaretBlinkTimer);
+    return;
+  }
+  SetTimer(Handle(), kCaretBlinkTimer, Time, nullptr);
 }
 
 void TCustomEdit::ReplaceRange(int Start, int Length, const std::string& S) {
@@ -219,9 +236,18 @@ void TCustomEdit::CutToClipboard() {
 }
 
 void TCustomEdit::PasteFromClipboard() {
-  if (FReadOnly || !Clipboard()->HasText()) return;
+  if (FReadOnly) return;
+  // One read: on a shared display each asks the clipboard's owner.
+  PasteText(Clipboard()->AsText());
+}
+
+void TCustomEdit::OfferSelection() {
+  if (SelLength() > 0) PrimarySelection()->SetAsText(SelText());
+}
+
+void TCustomEdit::PasteText(const std::string& Src) {
+  if (FReadOnly || Src.empty()) return;
   std::string S;
-  const std::string& Src = Clipboard()->AsText();
   for (std::size_t I = 0; I < Src.size(); ++I) {
     const char C = Src[I];
     if (C == '\r' || C == '\n') {
@@ -328,7 +354,7 @@ void TCustomEdit::Paint() {
   const TPoint P = PosToPoint(0);
   const int LineH = LineHeight();
   PaintLines({{0, static_cast<int>(FText.size())}}, 0, P.Y, LineH, P.X);
-  if (Focused()) {
+  if (CaretShown()) {
     const TPoint Caret = PosToPoint(FCaret);
     FillSolid(Canvas(), {Caret.X, Caret.Y, Caret.X + 1, Caret.Y + LineH}, Font()->Color());
   }
@@ -415,7 +441,10 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
     case 'Z':
       if (!Ctrl) return;
       if (Key == 'Z' && !FReadOnly) Undo();
-      if (Key == 'A') SelectAll();
+      if (Key == 'A') {
+        SelectAll();
+        OfferSelection();
+      }
       if (Key == 'C') CopyToClipboard();
       if (Key == 'X') CutToClipboard();
       if (Key == 'V') PasteFromClipboard();
@@ -427,11 +456,16 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
 
 void TCustomEdit::KeyPress(char& Key) {
   TCustomControl::KeyPress(Key);
-  if (Key == 0 || static_cast<unsigned char>(Key) < 32 || Key == 127 || FReadOnly) return;
-  // The window system hands characters on as bytes; one typed above ASCII is encoded here.
-  const std::string S = FTypedChar >= 0x80 && static_cast<char>(FTypedChar) == Key
-                            ? EncodeUtf8(FTypedChar)
-                            : std::string(1, Key);
+  // Key handlers see characters as bytes; one typed above ASCII is taken whole from the
+  // message, unless a handler changed it.
+  const bool Wide = TypedAboveAscii(Key);
+  if (Key == 0 || FReadOnly) return;
+  if (!Wide && (static_cast<unsigned char>(Key) < 32 || Key == 127)) return;
+  if (Wide && (FTypedChar > 0x10FFFF || (FTypedChar >= 0xD800 && FTypedChar <= 0xDFFF) ||
+               (FTypedChar >= 0x80 && FTypedChar < 0xA0))) {
+    return;
+  }
+  const std::string S = Wide ? EncodeUtf8(FTypedChar) : std::string(1, Key);
   FTyping = true;
   try {
     InsertTyped(S);
@@ -444,6 +478,16 @@ void TCustomEdit::KeyPress(char& Key) {
 
 void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button == mbMiddle) {
+    // The middle button pastes the primary selection where it points.
+    if (FReadOnly) return;
+    if (CanFocus() && !Focused()) SetFocus();
+    const std::string Primary = PrimarySelection()->AsText();
+    if (Primary.empty()) return;
+    MoveCaret(PointToPos({X, Y}), false);
+    PasteText(Primary);
+    return;
+  }
   if (Button != mbLeft) return;
   if (CanFocus() && !Focused()) SetFocus();
   const int P = PointToPos({X, Y});
@@ -456,9 +500,15 @@ void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     while (B < N && IsWordChar(FText[static_cast<std::size_t>(B)])) B = NextChar(FText, B);
     FAnchor = A;
     MoveCaret(B, true);
+    OfferSelection();
     return;
   }
   MoveCaret(P, (Shift & ssShift) != 0);
+}
+
+void TCustomEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (Button == mbLeft) OfferSelection();
 }
 
 void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {
@@ -468,17 +518,37 @@ void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TCustomEdit::WndProc(TMessage& M) {
   switch (M.Msg) {
-    case WM_CHAR:
-      FTypedChar = static_cast<unsigned>(M.WParam);
+    case WM_CHAR: {
+      const unsigned Ch = JoinTypedUnit(FHighSurrogate, static_cast<unsigned>(M.WParam));
+      if (Ch == 0 && M.WParam != 0) return;  // half a character
+      FTypedChar = Ch;
+      M.WParam = Ch;
       TCustomControl::WndProc(M);
       return;
+    }
     case WM_SETFOCUS:
       TCustomControl::WndProc(M);
       if (FAutoSelect && !(FControlState & csLButtonDown)) SelectAll();
+      RestartCaretBlink();
       Invalidate();
       return;
     case WM_KILLFOCUS:
       TCustomControl::WndProc(M);
+      // Without the focus nothing blinks, and nothing wakes the program for it.
+      if (HandleAllocated()) KillTimer(Handle(), kCaretBlinkTimer);
+      FCaretShown = true;
+      Invalidate();
+      return;
+    case WM_TIMER:
+      if (M.WParam != kCaretBlinkTimer) {
+        TCustomControl::WndProc(M);
+        return;
+      }
+      if (!Focused()) {
+        KillTimer(Handle(), kCaretBlinkTimer);
+        return;
+      }
+      FCaretShown = !FCaretShown;
       Invalidate();
       return;
     case WM_SIZE:
@@ -733,7 +803,7 @@ void TCustomMemo::Paint() {
   FillSolid(Canvas(), ClientRect(), Color());
   const int LineH = LineHeight();
   PaintLines(FVisual, FTopLine, kMemoMargin, LineH, kMemoMargin - FScrollX);
-  if (Focused()) {
+  if (CaretShown()) {
     const TPoint Caret = PosToPoint(FCaret);
     if (Caret.Y >= 0 && Caret.Y < ClientHeight())
       FillSolid(Canvas(), {Caret.X, Caret.Y, Caret.X + 1, Caret.Y + LineH}, Font()->Color());
@@ -750,7 +820,7 @@ bool TCustomMemo::WantsKey(WORD Key) const {
 }
 
 void TCustomMemo::KeyPress(char& Key) {
-  if ((Key == '\r' && FWantReturns) || (Key == '\t' && FWantTabs)) {
+  if (!TypedAboveAscii(Key) && ((Key == '\r' && FWantReturns) || (Key == '\t' && FWantTabs))) {
     TCustomControl::KeyPress(Key);
     if (Key != 0 && !FReadOnly) InsertTyped(Key == '\r' ? "\n" : "\t");
     return;

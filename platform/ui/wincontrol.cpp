@@ -5,6 +5,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/typed_char.h"
 
 namespace lx {
 
@@ -724,6 +725,11 @@ void TWinControl::WndProc(TMessage& M) {
           Form->Perform(CM_DIALOGKEY, Key, 0) != 0) {
         return;
       }
+      // Ctrl+Tab belongs to the page control around the focus, even where Tab is typed.
+      if (Key == VK_TAB && (Shift & ssCtrl) && !(Shift & ssAlt) && Form != nullptr &&
+          Form->Perform(CM_DIALOGKEY, Key, 0) != 0) {
+        return;
+      }
       if (DoKeyDown(Key, Shift)) return;
       M.WParam = Key;
       DefaultHandler(M);
@@ -745,7 +751,7 @@ void TWinControl::WndProc(TMessage& M) {
     }
     case WM_CHAR:
     case WM_SYSCHAR: {
-      char Key = static_cast<char>(M.WParam);
+      char Key = NarrowTypedChar(static_cast<unsigned>(M.WParam));
       Form = GetParentForm(this);
       if (Form != nullptr && Form != this && Form->KeyPreview() && Form->DoKeyPress(Key)) return;
       // With Alt held, or typed on a control that takes no characters, a character may be the

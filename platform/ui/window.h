@@ -702,6 +702,13 @@ HCURSOR SetCursor(HCURSOR Cursor);
 // The cursor shape shown now.
 HCURSOR GetCursor();
 
+// INFINITE: the caret does not blink.
+constexpr UINT INFINITE = 0xFFFFFFFFu;
+// How long the caret of a focused edit shows, and then hides, in milliseconds (530 unless set).
+UINT GetCaretBlinkTime();
+// Sets the caret's blink time for every edit; INFINITE stops blinking.
+BOOL SetCaretBlinkTime(UINT Milliseconds);
+
 // GetSystemMetrics: width of the screen.
 constexpr int SM_CXSCREEN = 0;
 // GetSystemMetrics: height of the screen.

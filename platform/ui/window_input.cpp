@@ -335,6 +335,18 @@ HCURSOR SetCursor(HCURSOR Cursor) {
 
 HCURSOR GetCursor() { return Input().Shape; }
 
+namespace {
+UINT gCaretBlinkTime = 530;
+}
+
+UINT GetCaretBlinkTime() { return gCaretBlinkTime; }
+
+BOOL SetCaretBlinkTime(UINT Milliseconds) {
+  if (Milliseconds == 0) return 0;
+  gCaretBlinkTime = Milliseconds;
+  return 1;
+}
+
 void InputMouseMove(TPoint Screen) {
   Input().Cursor = Screen;
   RouteMouse(WM_MOUSEMOVE, 0);
@@ -370,7 +382,16 @@ void InputKey(UINT VirtKey, bool Down) {
 }
 
 void InputChar(unsigned Char) {
-  if (TWindow* T = KeyTarget()) PostMessage(T, WM_CHAR, Char, 1);
+  TWindow* T = KeyTarget();
+  if (T == nullptr) return;
+  // Characters beyond the first plane go as their two UTF-16 units, as the messages define.
+  if (Char >= 0x10000 && Char <= 0x10FFFF) {
+    const unsigned V = Char - 0x10000;
+    PostMessage(T, WM_CHAR, 0xD800 + (V >> 10), 1);
+    PostMessage(T, WM_CHAR, 0xDC00 + (V & 0x3FF), 1);
+    return;
+  }
+  PostMessage(T, WM_CHAR, Char, 1);
 }
 
 }  // namespace lx

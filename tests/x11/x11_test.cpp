@@ -2,18 +2,22 @@
 // connection, the probe, reads the root window and sends events, as another client would.
 #include <gtest/gtest.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "animation/lx_form.h"
 #include "platform/backends/x11/x11.h"
 #include "platform/backends/x11/x11_keys.h"
 #include "platform/ui/application.h"
+#include "platform/ui/clipbrd.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
 
@@ -214,6 +218,37 @@ TEST_F(X11Test, WindowShowsAtItsPlaceWithItsPixels) {
   for (const auto& C : Cases) {
     EXPECT_EQ(RootPixel(C.X, C.Y), C.Expected) << C.X << "," << C.Y;
     EXPECT_EQ(CopiedPixel(C.X, C.Y), C.Expected) << C.X << "," << C.Y;
+  }
+}
+
+// On a display of any true-colour depth (scripts/x11_test.sh runs this at 16 and 30 bits too)
+// the window's colours reach the screen rounded to the visual's channels, and a copy of the
+// screen reads them back as the nearest 8-bit colours.
+TEST_F(X11Test, ColoursShowOnTheDisplaysDepth) {
+  HWND Top = Make("X11Red", WS_POPUP | WS_VISIBLE, 0, Bounds(50, 60, 80, 40));
+  Make("X11Green", WS_CHILD | WS_VISIBLE, 0, Bounds(10, 10, 20, 15), Top);
+  Settle();
+  const Visual* V = DefaultVisual(Probe, DefaultScreen(Probe));
+  std::printf("display depth %d, masks %lx %lx %lx\n", DefaultDepth(Probe, DefaultScreen(Probe)),
+              V->red_mask, V->green_mask, V->blue_mask);
+  const unsigned long Masks[3] = {V->red_mask, V->green_mask, V->blue_mask};
+  for (const auto& [X, Y, Colour] :
+       {std::tuple{55, 65, kRed}, std::tuple{65, 75, kGreen}, std::tuple{129, 99, kRed}}) {
+    XImage* I = XGetImage(Probe, DefaultRootWindow(Probe), X, Y, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(I, nullptr);
+    const unsigned long P = XGetPixel(I, 0, 0);
+    XDestroyImage(I);
+    const unsigned long Bytes[3] = {GetRValue(Colour), GetGValue(Colour), GetBValue(Colour)};
+    unsigned long Back = 0;
+    for (int C = 0; C < 3; ++C) {
+      int Shift = 0;
+      while (!((Masks[C] >> Shift) & 1)) ++Shift;
+      const unsigned long Max = Masks[C] >> Shift;
+      const unsigned long Want = (Bytes[C] * Max + 127) / 255;
+      EXPECT_EQ((P & Masks[C]) >> Shift, Want) << X << "," << Y << " channel " << C;
+      Back |= ((Want * 255 + Max / 2) / Max) << (16 - 8 * C);
+    }
+    EXPECT_EQ(CopiedPixel(X, Y), Back) << X << "," << Y;
   }
 }
 
@@ -603,36 +638,340 @@ TEST_F(X11Test, AnIdleWaitSleepsInPoll) {
   EXPECT_LT(CpuMs, 15.0);
 }
 
+// Keys pressed by another client (xdotool through XTest) with the server's keyboard set to
+// Russian, Polish and German layouts: each character arrives whole, and Control combinations
+// give their control character only, also on a Cyrillic layout.
+TEST_F(X11Test, KeysOfEveryLayoutTypeTheirCharacters) {
+  if (std::system("command -v xdotool > /dev/null && command -v setxkbmap > /dev/null") != 0) {
+    GTEST_SKIP() << "xdotool or setxkbmap is not installed (scripts/setup.sh installs them)";
+  }
+  HWND Form = Make("X11Red", WS_POPUP | WS_VISIBLE, 0, Bounds(100, 300, 200, 100));
+  Settle();
+  SetFocus(Form);
+  XSetInputFocus(Probe, x11::XWindowOf(Form), RevertToParent, CurrentTime);
+  XSync(Probe, False);
+  struct {
+    const char* Layout;
+    const char* Keys;
+    std::vector<WPARAM> Chars;
+  } const Cases[] = {
+      {"ru",
+       "Cyrillic_a Cyrillic_zhe Cyrillic_ZHE Cyrillic_ya ctrl+Cyrillic_es",
+       {0x430, 0x436, 0x416, 0x44F, 0x03}},
+      {"pl", "aogonek lstroke ctrl+a ctrl+v", {0x105, 0x142, 0x01, 0x16}},
+      {"de", "EuroSign ctrl+z ctrl+x", {0x20AC, 0x1A, 0x18}},
+  };
+  auto Chars = [&] {
+    std::vector<WPARAM> Out;
+    for (const TRecorded& R : gRecorded) {
+      if (R.Msg == WM_CHAR) Out.push_back(R.wParam);
+    }
+    return Out;
+  };
+  for (const auto& C : Cases) {
+    const std::string SetLayout = std::string("setxkbmap ") + C.Layout;
+    if (std::system(SetLayout.c_str()) != 0) {
+      std::printf("layout %s is not available here\n", C.Layout);
+      continue;
+    }
+    Settle();
+    gRecorded.clear();
+    const std::string Press = std::string("xdotool key --delay 20 ") + C.Keys;
+    ASSERT_EQ(std::system(Press.c_str()), 0) << Press;
+    EXPECT_TRUE(PumpUntil([&] { return Chars().size() >= C.Chars.size(); })) << C.Layout;
+    PumpFor(100);  // nothing more arrives
+    EXPECT_EQ(Chars(), C.Chars) << C.Layout;
+  }
+  ASSERT_EQ(std::system("setxkbmap us"), 0);
+  Settle();
+}
+
+// The clipboard and the primary selection are the display's: text another program (xclip)
+// put there is read here, and text copied here is read by it while our loop serves it.
+TEST_F(X11Test, ClipboardIsSharedWithOtherPrograms) {
+  if (std::system("command -v xclip > /dev/null") != 0) {
+    GTEST_SKIP() << "xclip is not installed (scripts/setup.sh installs it)";
+  }
+  char Dir[] = "/tmp/lx_clip_XXXXXX";
+  ASSERT_NE(mkdtemp(Dir), nullptr);
+  const std::string Out = std::string(Dir) + "/out";
+  auto ReadOut = [&] {
+    std::string S;
+    if (FILE* F = std::fopen(Out.c_str(), "rb")) {
+      char Buf[256];
+      std::size_t N;
+      while ((N = std::fread(Buf, 1, sizeof(Buf), F)) > 0) S.append(Buf, N);
+      std::fclose(F);
+    }
+    return S;
+  };
+  const struct {
+    const char* Name;
+    TClipboard* Board;
+  } Boards[] = {{"clipboard", Clipboard()}, {"primary", PrimarySelection()}};
+  for (const auto& B : Boards) {
+    // xclip stays in the background as the owner until someone else takes the selection.
+    const std::string In =
+        std::string("printf '\\320\\266 \\304\\205 x' | xclip -selection ") + B.Name + " -i";
+    const Atom Sel =
+        XInternAtom(Probe, B.Name == std::string("clipboard") ? "CLIPBOARD" : "PRIMARY", False);
+    const Window Before = XGetSelectionOwner(Probe, Sel);
+    ASSERT_EQ(std::system(In.c_str()), 0);
+    // xclip takes the selection in its background process, after the command returned.
+    ASSERT_TRUE(PumpUntil([&] {
+      const Window W = XGetSelectionOwner(Probe, Sel);
+      return W != 0 && W != Before;
+    })) << B.Name;
+    EXPECT_TRUE(B.Board->HasText()) << B.Name;
+    EXPECT_EQ(B.Board->AsText(), "\u0436 \u0105 x") << B.Name;
+
+    B.Board->SetAsText("\u20AC copied");
+    EXPECT_EQ(B.Board->AsText(), "\u20AC copied");
+    std::remove(Out.c_str());
+    const std::string Read = std::string("xclip -selection ") + B.Name + " -o > " + Out + " &";
+    ASSERT_EQ(std::system(Read.c_str()), 0);
+    EXPECT_TRUE(PumpUntil([&] { return ReadOut() == "\u20AC copied"; }))
+        << B.Name << ": " << ReadOut();
+  }
+  // Cleared, the clipboard has no owner and no text; a read returns at once.
+  Clipboard()->Clear();
+  EXPECT_FALSE(Clipboard()->HasText());
+  EXPECT_EQ(Clipboard()->AsText(), "");
+  std::remove(Out.c_str());
+  rmdir(Dir);
+}
+
+// Texts larger than one request go between programs in pieces (INCR), both ways.
+TEST_F(X11Test, LargeClipboardTextsGoInPieces) {
+  if (std::system("command -v xclip > /dev/null") != 0) {
+    GTEST_SKIP() << "xclip is not installed (scripts/setup.sh installs it)";
+  }
+  char Dir[] = "/tmp/lx_clip_XXXXXX";
+  ASSERT_NE(mkdtemp(Dir), nullptr);
+  const std::string In = std::string(Dir) + "/in", Out = std::string(Dir) + "/out";
+  auto ReadFile = [](const std::string& Name) {
+    std::string S;
+    if (FILE* F = std::fopen(Name.c_str(), "rb")) {
+      char Buf[65536];
+      std::size_t N;
+      while ((N = std::fread(Buf, 1, sizeof(Buf), F)) > 0) S.append(Buf, N);
+      std::fclose(F);
+    }
+    return S;
+  };
+  // Ours about 1 MB, many times what we put in one request; theirs about 5 MB, more than xclip
+  // puts in one even with big requests.
+  std::string Theirs, Ours;
+  for (int I = 0; I < 250000; ++I) {
+    Theirs += "\u0436 \u0105 \u20AC " + std::to_string(I) + "\n";
+    if (I < 60000) Ours += "line " + std::to_string(I) + " \u00E9\n";
+  }
+  if (FILE* F = std::fopen(In.c_str(), "wb")) {
+    std::fwrite(Theirs.data(), 1, Theirs.size(), F);
+    std::fclose(F);
+  }
+  const Atom Sel = XInternAtom(Probe, "CLIPBOARD", False);
+  const Window Before = XGetSelectionOwner(Probe, Sel);
+  ASSERT_EQ(std::system(("xclip -selection clipboard -i < " + In).c_str()), 0);
+  ASSERT_TRUE(PumpUntil([&] {
+    const Window W = XGetSelectionOwner(Probe, Sel);
+    return W != 0 && W != Before;
+  }));
+  const std::string Read = Clipboard()->AsText();
+  EXPECT_EQ(Read.size(), Theirs.size());
+  EXPECT_TRUE(Read == Theirs);
+
+  Clipboard()->SetAsText(Ours);
+  ASSERT_EQ(std::system(("xclip -selection clipboard -o > " + Out + " &").c_str()), 0);
+  EXPECT_TRUE(PumpUntil([&] { return ReadFile(Out).size() == Ours.size(); }))
+      << ReadFile(Out).size();
+  EXPECT_TRUE(ReadFile(Out) == Ours);
+  Clipboard()->Clear();
+  std::remove(In.c_str());
+  std::remove(Out.c_str());
+  rmdir(Dir);
+}
+
+// A window without a sizing frame tells the manager its size as least and greatest, also after
+// the program sizes it; one with the frame sets no limits.
+TEST_F(X11Test, FixedWindowsAskTheManagerForAFixedSize) {
+  HWND Fixed = Make("X11Red", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0,
+                    Bounds(100, 100, 220, 140));
+  HWND Sizable = Make("X11Blue", WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 0,
+                      Bounds(400, 100, 200, 120));
+  Settle();
+  auto Hints = [&](HWND W) {
+    XSizeHints H{};
+    long Supplied = 0;
+    EXPECT_NE(XGetWMNormalHints(Probe, x11::XWindowOf(W), &H, &Supplied), 0);
+    return H;
+  };
+  XSizeHints H = Hints(Fixed);
+  ASSERT_TRUE((H.flags & PMinSize) && (H.flags & PMaxSize));
+  EXPECT_EQ(H.min_width, 220);
+  EXPECT_EQ(H.max_width, 220);
+  EXPECT_EQ(H.min_height, 140);
+  EXPECT_EQ(H.max_height, 140);
+  EXPECT_TRUE(H.flags & USPosition);
+  SetWindowPos(Fixed, nullptr, 0, 0, 260, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle();
+  H = Hints(Fixed);
+  EXPECT_EQ(H.min_width, 260);
+  EXPECT_EQ(H.max_width, 260);
+  EXPECT_EQ(H.min_height, 150);
+  EXPECT_EQ(H.max_height, 150);
+  H = Hints(Sizable);
+  EXPECT_FALSE(H.flags & (PMinSize | PMaxSize));
+}
+
+// Under a window manager (scripts/x11_test.sh runs this with openbox): the client area is where
+// the program put it, the frame goes around it; the manager sizes a window with a sizing frame
+// when asked and leaves one without it as it is.
+TEST_F(X11Test, UnderAManagerFixedWindowsKeepTheirSizeAndWindowsTheirPlace) {
+  const char* Manager = std::getenv("LX_X11_WM");
+  if (Manager == nullptr || *Manager == '\0') {
+    GTEST_SKIP() << "needs a window manager (scripts/x11_test.sh starts openbox for it)";
+  }
+  if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "needs xdotool";
+  HWND Fixed = Make("X11Red", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0,
+                    Bounds(100, 120, 220, 140));
+  HWND Sizable = Make("X11Blue", WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 0,
+                      Bounds(500, 120, 200, 120));
+  Settle();
+  const Window RootW = DefaultRootWindow(Probe);
+  // The manager's frame: the client's ancestor just below the root.
+  auto FrameOf = [&](HWND W) {
+    Window Cur = x11::XWindowOf(W);
+    for (;;) {
+      Window R = 0, Parent = 0, *Kids = nullptr;
+      unsigned N = 0;
+      if (!XQueryTree(Probe, Cur, &R, &Parent, &Kids, &N)) return Window{0};
+      if (Kids != nullptr) XFree(Kids);
+      if (Parent == RootW || Parent == 0) return Cur;
+      Cur = Parent;
+    }
+  };
+  auto Framed = [&](HWND W) { return FrameOf(W) != x11::XWindowOf(W); };
+  // A manager that has just started may still be reading its configuration: it frames the
+  // windows once it handles events.
+  ASSERT_TRUE(PumpUntil([&] { return Framed(Fixed) && Framed(Sizable); }, 20000)) << Manager;
+  // Where the client area is on the screen, as the server has it.
+  auto ClientRect = [&](HWND W) {
+    int X = 0, Y = 0;
+    Window Child = 0, R = 0;
+    int GX = 0, GY = 0;
+    unsigned GW = 0, GH = 0, B = 0, D = 0;
+    XTranslateCoordinates(Probe, x11::XWindowOf(W), RootW, 0, 0, &X, &Y, &Child);
+    XGetGeometry(Probe, x11::XWindowOf(W), &R, &GX, &GY, &GW, &GH, &B, &D);
+    return Bounds(X, Y, static_cast<int>(GW), static_cast<int>(GH));
+  };
+  auto WindowRectOf = [](HWND W) {
+    RECT R;
+    GetWindowRect(W, &R);
+    return TRect{R.Left, R.Top, R.Right, R.Bottom};
+  };
+  EXPECT_TRUE(PumpUntil([&] { return ClientRect(Fixed) == Bounds(100, 120, 220, 140); }, 20000))
+      << ClientRect(Fixed).Left << "," << ClientRect(Fixed).Top;
+  EXPECT_EQ(WindowRectOf(Fixed), Bounds(100, 120, 220, 140));
+  EXPECT_TRUE(PumpUntil([&] { return ClientRect(Sizable) == Bounds(500, 120, 200, 120); }, 20000));
+
+  // Another client asks the manager to size both; it handles the requests in order, so once
+  // the second is done the first is too.
+  const std::string Ask = "xdotool windowsize " + std::to_string(x11::XWindowOf(Fixed)) +
+                          " 300 200 windowsize " + std::to_string(x11::XWindowOf(Sizable)) +
+                          " 300 200";
+  ASSERT_EQ(std::system(Ask.c_str()), 0);
+  ASSERT_TRUE(PumpUntil([&] { return WindowRectOf(Sizable).Width() == 300; }, 20000));
+  EXPECT_EQ(ClientRect(Fixed).Width(), 220);
+  EXPECT_EQ(ClientRect(Fixed).Height(), 140);
+  EXPECT_EQ(WindowRectOf(Fixed).Width(), 220);
+}
+
 TEST(X11Keys, KeySymbolsMapToVirtualKeysAndCharacters) {
   struct {
     unsigned long Sym;
-    int Fallback;
     UINT Key;
     unsigned Char;
   } const Cases[] = {
-      {XK_a, 'a', 'A', 'a'},
-      {XK_A, 'A', 'A', 'A'},
-      {XK_7, '7', '7', '7'},
-      {XK_F5, -1, 0x74, 0},
-      {XK_Return, '\r', VK_RETURN, '\r'},
-      {XK_BackSpace, 8, VK_BACK, 8},
-      {XK_Delete, 0x7F, VK_DELETE, 0},
-      {XK_Left, -1, VK_LEFT, 0},
-      {XK_Shift_L, -1, VK_SHIFT, 0},
-      {XK_Control_R, -1, VK_CONTROL, 0},
-      {XK_KP_3, '3', 0x63, '3'},
-      {XK_eacute, -1, 0, 0xE9},
-      {0x010020AC, -1, 0, 0x20AC},
-      {XK_comma, ',', 0xBC, ','},
+      {XK_a, 'A', 'a'},          {XK_A, 'A', 'A'},
+      {XK_7, '7', '7'},          {XK_F5, 0x74, 0},
+      {XK_Delete, VK_DELETE, 0}, {XK_Left, VK_LEFT, 0},
+      {XK_Shift_L, VK_SHIFT, 0}, {XK_Control_R, VK_CONTROL, 0},
+      {XK_KP_3, 0x63, '3'},      {XK_eacute, 0, 0xE9},
+      {0x010020AC, 0, 0x20AC},   {XK_comma, 0xBC, ','},
+      {XK_EuroSign, 0, 0x20AC},  {0x01000105, 0, 0x105},
+      {0x0100001B, 0, 0},        {0x0100D800, 0, 0},
+      {XK_Cyrillic_zhe, 0, 0},   {XK_KP_Add, 0x6B, '+'},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(x11::VirtualKeyOfKeySym(C.Sym), C.Key) << std::hex << C.Sym;
-    EXPECT_EQ(x11::CharOfKeySym(C.Sym, C.Fallback), C.Char) << std::hex << C.Sym;
+    EXPECT_EQ(x11::UcsOfKeySym(C.Sym), C.Char) << std::hex << C.Sym;
   }
+  // Letter keys by position (evdev key codes): Q, A, Z, C, V, M; others have none.
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(24), static_cast<UINT>('Q'));
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(38), static_cast<UINT>('A'));
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(52), static_cast<UINT>('Z'));
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(54), static_cast<UINT>('C'));
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(55), static_cast<UINT>('V'));
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(58), static_cast<UINT>('M'));
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(34), 0u);
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(59), 0u);
+  EXPECT_EQ(x11::VirtualKeyOfLetterKeycode(9), 0u);
   EXPECT_EQ(x11::FontCursorOfShape("hand"), XC_hand2);
   EXPECT_EQ(x11::FontCursorOfShape("sizewe"), XC_sb_h_double_arrow);
   EXPECT_EQ(x11::FontCursorOfShape("no such shape"), XC_left_ptr);
   EXPECT_EQ(x11::FontCursorOfShape("none"), -1);
+}
+
+TEST(X11Keys, KeyPressesTypeCharacters) {
+  struct {
+    unsigned long Sym;
+    UINT Vk;
+    bool Ctrl;
+    const char* Text;
+    std::u32string Typed;
+  } const Cases[] = {
+      // Control combinations type their control character only, never the letter.
+      {XK_a, 'A', true, "\x01", U"\x01"},
+      {XK_c, 'C', true, "\x03", U"\x03"},
+      {XK_V, 'V', true, "\x16", U"\x16"},
+      {XK_x, 'X', true, "", U"\x18"},
+      {XK_z, 'Z', true, "\x1a", U"\x1a"},
+      {XK_bracketleft, 0xDB, true, "\x1b", U"\x1b"},
+      {XK_1, '1', true, "1", U""},
+      {XK_F5, 0x74, true, "", U""},
+      // On a Cyrillic layout the key's position still makes the shortcut.
+      {XK_Cyrillic_es, 'C', true, "\xd1\x81", U"\x03"},
+      {XK_Return, VK_RETURN, false, "\r", U"\r"},
+      {XK_Return, VK_RETURN, true, "\n", U"\n"},
+      {XK_KP_Enter, VK_RETURN, false, "\r", U"\r"},
+      {XK_Tab, VK_TAB, false, "\t", U"\t"},
+      {XK_Tab, VK_TAB, true, "\t", U""},
+      {XK_BackSpace, VK_BACK, false, "\b", U"\b"},
+      {XK_Escape, VK_ESCAPE, false, "\x1b", U"\x1b"},
+      {XK_Delete, VK_DELETE, false, "\x7f", U""},
+      // The input method's text, whole code points, whatever their low byte.
+      {XK_Cyrillic_a, 'F', false, "\xd0\xb0", U"\u0430"},
+      {XK_Cyrillic_ZHE, 0xBA, false, "\xd0\x96", U"\u0416"},
+      {XK_aogonek, 'A', false, "\xc4\x85", U"\u0105"},
+      {XK_lstroke, 'L', false, "\xc5\x82", U"\u0142"},
+      {XK_EuroSign, 'E', false, "\xe2\x82\xac", U"\u20ac"},
+      {0x0101F600, 0, false, "\xf0\x9f\x98\x80", U"\U0001F600"},
+      {NoSymbol, 0, false, "\xc3\xa9\xc3\xa8", U"\u00e9\u00e8"},
+      // Broken bytes and control codes in the text are dropped.
+      {XK_a, 'A', false,
+       "a\xff\x05"
+       "b",
+       U"ab"},
+      // Without an input method the key symbol says it.
+      {XK_eacute, 0, false, "", U"\u00e9"},
+      {0x01000105, 0, false, "", U"\u0105"},
+      {XK_F5, 0x74, false, "", U""},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(x11::CharsOfKey(C.Sym, C.Vk, C.Ctrl, C.Text), C.Typed)
+        << std::hex << C.Sym << " ctrl " << C.Ctrl;
+  }
 }
 
 // The form animation: a masked form appears shaped through XShape, and its show and hide

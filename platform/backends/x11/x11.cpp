@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/backends/x11/x11_keys.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/backend_hooks.h"
 #include "platform/ui/clock.h"
 #include "platform/graphics/composition.h"
@@ -80,6 +81,37 @@ struct TImage {
   }
 };
 
+// How the server's visual stores a pixel, for displays whose pixels are not 8 bits a
+// channel in the order of ours (16-bit, 30-bit): rows are converted when they are put.
+struct TPixelFormat {
+  unsigned long Mask[3] = {0, 0, 0};  // red, green, blue
+  int Shift[3] = {0, 0, 0};
+  unsigned long Max[3] = {0, 0, 0};
+  unsigned long To[3][256] = {};  // a channel's byte as the channel's bits in place
+
+  void Init(const Visual* V) {
+    const unsigned long Masks[3] = {V->red_mask, V->green_mask, V->blue_mask};
+    for (int C = 0; C < 3; ++C) {
+      Mask[C] = Masks[C];
+      Shift[C] = 0;
+      while (Mask[C] != 0 && !((Mask[C] >> Shift[C]) & 1ul)) ++Shift[C];
+      Max[C] = Mask[C] >> Shift[C];
+      for (unsigned long B = 0; B < 256; ++B) To[C][B] = ((B * Max[C] + 127) / 255) << Shift[C];
+    }
+  }
+  unsigned long FromRgb(TPixel P) const {
+    return To[0][(P >> 16) & 0xFFu] | To[1][(P >> 8) & 0xFFu] | To[2][P & 0xFFu];
+  }
+  TPixel ToRgb(unsigned long V) const {
+    TPixel Out = 0xFF000000u;
+    for (int C = 0; C < 3; ++C) {
+      const unsigned long Ch = Max[C] != 0 ? ((V & Mask[C]) >> Shift[C]) * 255 : 0;
+      Out |= static_cast<TPixel>(Max[C] != 0 ? (Ch + Max[C] / 2) / Max[C] : 0) << (16 - 8 * C);
+    }
+    return Out;
+  }
+};
+
 struct TXWindow {
   TWindow* W = nullptr;
   Window Id = 0;
@@ -105,6 +137,9 @@ struct TXWindow {
   // The last geometries we asked for (managed windows), oldest first: their echoes may come
   // after newer requests.
   std::vector<TRect> Requested;
+  XIC Ic = nullptr;  // this window's input context, when an input method runs
+  // The window's picture in our pixels when the server's differ (see TPixelFormat).
+  std::vector<TPixel> Wide;
 };
 
 class TX11 final : public TBackendHooks {
@@ -115,12 +150,36 @@ class TX11 final : public TBackendHooks {
   Window Root = 0;
   Visual* Vis = nullptr;
   int Depth = 0;
+  // Whether the default visual's pixels are ours (8 bits a channel, 32 bits, in our byte
+  // order); otherwise Format converts them.
+  bool Native = true;
+  TPixelFormat Format;
   Visual* ArgbVis = nullptr;
   Colormap ArgbMap = 0;
   bool Shm = false;
   bool Shape = false;
   bool Compositor = false;
   XErrorHandler OldHandler = nullptr;
+  // The selections we own (clipboard, primary), served from an unmapped window of our own.
+  Window SelWin = 0;
+  Atom Selections[2] = {0, 0};
+  Atom Targets = 0, Text = 0, SelProperty = 0, Incr = 0, Timestamp = 0, TimeProperty = 0;
+  std::string SelText[2];
+  bool SelOwned[2] = {false, false};
+  Time SelTime[2] = {0, 0};  // when we took each selection
+  // Texts too large for one request go to their requestor in pieces (INCR): each piece when
+  // the requestor has deleted the previous one.
+  struct TOutgoing {
+    Window Requestor = 0;
+    Atom Property = 0;
+    Atom Type = 0;
+    std::string Data;
+    std::size_t Sent = 0;
+    std::uint64_t Started = 0;
+  };
+  std::vector<TOutgoing> Outgoing;
+  Time LastTime = CurrentTime;  // of the last user event
+  XIM Im = nullptr;  // the input method (the server's keyboard map and compose, or XMODIFIERS')
 
   Atom WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, MotifHints = 0,
        NetWmWindowType = 0, TypeNormal = 0, TypeUtility = 0, TypePopupMenu = 0, TypeTooltip = 0,
@@ -202,10 +261,10 @@ class TX11 final : public TBackendHooks {
     }
     const TSize S = ScreenSize();
     ScreenBuf.assign(static_cast<std::size_t>(S.cx) * S.cy, 0xFF000000u);
-    if (Shm && RootImg.Image == nullptr && !MakeShared(RootImg, Vis, Depth, S.cx, S.cy)) {
+    if (Native && Shm && RootImg.Image == nullptr && !MakeShared(RootImg, Vis, Depth, S.cx, S.cy)) {
       Shm = false;
     }
-    if (RootImg.Image != nullptr && RootImg.Width == S.cx && RootImg.Height == S.cy &&
+    if (Native && RootImg.Image != nullptr && RootImg.Width == S.cx && RootImg.Height == S.cy &&
         XShmGetImage(Dpy, Root, RootImg.Image, 0, 0, AllPlanes)) {
       for (int Y = 0; Y < S.cy; ++Y) {
         const TPixel* From = RootImg.Row(Y);
@@ -399,6 +458,37 @@ class TX11 final : public TBackendHooks {
     }
     X.Img.Width = W;
     X.Img.Height = H;
+    if (Converted(X)) {
+      X.Wide.assign(static_cast<std::size_t>(W) * H, 0);
+    } else {
+      X.Wide.clear();
+    }
+  }
+
+  // Whether the window's rows go through the pixel format (the ARGB visual is always ours).
+  bool Converted(const TXWindow& X) const { return !Native && !(X.Kind & kArgb); }
+
+  // A row of the window's picture in our pixels.
+  TPixel* PixRow(TXWindow& X, int Y) {
+    if (Converted(X)) return X.Wide.data() + static_cast<std::ptrdiff_t>(Y) * X.Img.Width;
+    return X.Img.Row(Y);
+  }
+
+  // Puts pixels X0..X1 of row Y of the window's picture into its image in the server's format.
+  void ConvertRow(TXWindow& X, int Y, int X0, int X1) {
+    const TPixel* From = PixRow(X, Y);
+    XImage* I = X.Img.Image;
+    char* Line = I->data + static_cast<std::ptrdiff_t>(Y) * I->bytes_per_line;
+    const bool Lsb = I->byte_order == LSBFirst;
+    if (I->bits_per_pixel == 16 && Lsb) {
+      auto* To = reinterpret_cast<std::uint16_t*>(Line);
+      for (int K = X0; K < X1; ++K) To[K] = static_cast<std::uint16_t>(Format.FromRgb(From[K]));
+    } else if (I->bits_per_pixel == 32 && Lsb) {
+      auto* To = reinterpret_cast<std::uint32_t*>(Line);
+      for (int K = X0; K < X1; ++K) To[K] = static_cast<std::uint32_t>(Format.FromRgb(From[K]));
+    } else {
+      for (int K = X0; K < X1; ++K) XPutPixel(I, K, Y, Format.FromRgb(From[K]));
+    }
   }
 
   void SetText(TXWindow& X) {
@@ -508,16 +598,20 @@ class TX11 final : public TBackendHooks {
         static_cast<unsigned>(std::max(1, X.Rect.Height())), 0, D, InputOutput, V, Mask, &A);
     X.Gc = XCreateGC(Dpy, X.Id, 0, nullptr);
     XSetWMProtocols(Dpy, X.Id, &WmDeleteWindow, 1);
+    if (Im != nullptr) {
+      X.Ic = XCreateIC(Im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, X.Id,
+                       XNFocusWindow, X.Id, nullptr);
+      if (X.Ic != nullptr) {
+        // The method may want more events than we ask for.
+        long Wanted = 0;
+        if (XGetICValues(X.Ic, XNFilterEvents, &Wanted, nullptr) == nullptr &&
+            (Wanted & ~kEventMask)) {
+          XSelectInput(Dpy, X.Id, kEventMask | Wanted);
+        }
+      }
+    }
 
-    // The manager places the window where the window system has it.
-    XSizeHints* Hints = XAllocSizeHints();
-    Hints->flags = USPosition | USSize | PPosition | PSize;
-    Hints->x = X.Rect.Left;
-    Hints->y = X.Rect.Top;
-    Hints->width = X.Rect.Width();
-    Hints->height = X.Rect.Height();
-    XSetWMNormalHints(Dpy, X.Id, Hints);
-    XFree(Hints);
+    SetSizeHints(X);
     XWMHints* WmHints = XAllocWMHints();
     WmHints->flags = InputHint;
     WmHints->input = (TopLevelView(T).ExStyle & WS_EX_NOACTIVATE) ? False : True;
@@ -565,6 +659,8 @@ class TX11 final : public TBackendHooks {
   void DestroyX(TXWindow& X) {
     if (X.Id == 0) return;
     FreeImage(X.Img);
+    if (X.Ic != nullptr) XDestroyIC(X.Ic);
+    X.Ic = nullptr;
     if (X.Gc != nullptr) XFreeGC(Dpy, X.Gc);
     XDestroyWindow(Dpy, X.Id);
     X.Id = 0;
@@ -586,7 +682,9 @@ class TX11 final : public TBackendHooks {
     for (int Y = 0; Y < C.Height(); ++Y) {
       TPixel* To =
           Out + static_cast<std::ptrdiff_t>(C.Top - R.Top + Y) * Stride + (C.Left - R.Left);
-      if (I->bits_per_pixel == 32 && I->byte_order == LSBFirst) {
+      if (!Native) {
+        for (int X = 0; X < C.Width(); ++X) To[X] = Format.ToRgb(XGetPixel(I, X, Y));
+      } else if (I->bits_per_pixel == 32 && I->byte_order == LSBFirst) {
         const auto* From = reinterpret_cast<const TPixel*>(
             I->data + static_cast<std::ptrdiff_t>(Y) * I->bytes_per_line);
         for (int X = 0; X < C.Width(); ++X) To[X] = From[X] | 0xFF000000u;
@@ -670,6 +768,27 @@ class TX11 final : public TBackendHooks {
     }
   }
 
+  // The manager places the window where the window system has it: the position is the
+  // client area's own (static gravity), its frame goes around it, so the window is where the
+  // program says. A window without a sizing frame gets its size as both least and greatest,
+  // so the manager offers no resizing.
+  void SetSizeHints(TXWindow& X) {
+    XSizeHints* Hints = XAllocSizeHints();
+    Hints->flags = USPosition | USSize | PPosition | PSize | PWinGravity;
+    Hints->win_gravity = StaticGravity;
+    Hints->x = X.Rect.Left;
+    Hints->y = X.Rect.Top;
+    Hints->width = X.Rect.Width();
+    Hints->height = X.Rect.Height();
+    if (!(TopLevelView(X.W).Style & WS_THICKFRAME)) {
+      Hints->flags |= PMinSize | PMaxSize;
+      Hints->min_width = Hints->max_width = std::max(1, X.Rect.Width());
+      Hints->min_height = Hints->max_height = std::max(1, X.Rect.Height());
+    }
+    XSetWMNormalHints(Dpy, X.Id, Hints);
+    XFree(Hints);
+  }
+
   // Brings one shown window's X window in step with the window system.
   void Sync(TXWindow& X) {
     TWindow* T = X.W;
@@ -678,6 +797,9 @@ class TX11 final : public TBackendHooks {
       const bool Sized = TopLevelView(T).Rect.Width() != X.Rect.Width() ||
                          TopLevelView(T).Rect.Height() != X.Rect.Height();
       X.Rect = TopLevelView(T).Rect;
+      // The fixed size moves with a size the program sets.
+      if (Sized && !(X.Kind & kOverride) && !(TopLevelView(T).Style & WS_THICKFRAME))
+        SetSizeHints(X);
       XMoveResizeWindow(Dpy, X.Id, X.Rect.Left, X.Rect.Top, static_cast<unsigned>(X.Rect.Width()),
                         static_cast<unsigned>(X.Rect.Height()));
       if (!(X.Kind & kOverride)) {
@@ -758,7 +880,10 @@ class TX11 final : public TBackendHooks {
     for (const TRect& D : Damage) {
       const TRect R = Clip(D, W, H);
       if (R.IsEmpty()) continue;
-      for (int Y = R.Top; Y < R.Bottom; ++Y) ComposeRow(X, Y, R.Left, R.Right, X.Img.Row(Y));
+      for (int Y = R.Top; Y < R.Bottom; ++Y) {
+        ComposeRow(X, Y, R.Left, R.Right, PixRow(X, Y));
+        if (Converted(X)) ConvertRow(X, Y, R.Left, R.Right);
+      }
       PassUp(X, R);
       const unsigned RW = static_cast<unsigned>(R.Width()), RH = static_cast<unsigned>(R.Height());
       if (X.Img.Shared) {
@@ -787,7 +912,7 @@ class TX11 final : public TBackendHooks {
       }
       TRect Touched{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
       for (int Y = S.Top; Y < S.Bottom; ++Y) {
-        const TPixel* From = X.Img.Row(Y - X.Rect.Top);
+        const TPixel* From = PixRow(X, Y - X.Rect.Top);
         TPixel* To = L.Behind.data() + static_cast<std::ptrdiff_t>(Y - L.Rect.Top) * L.Img.Width;
         for (int XX = S.Left; XX < S.Right; ++XX) {
           if (!Shows(X, XX, Y)) continue;
@@ -827,12 +952,272 @@ class TX11 final : public TBackendHooks {
     }
   }
 
+  // ---- Selections ----------------------------------------------------------------------------
+
+  bool SetSelectionText(int Which, const std::string* Value) override {
+    if (Which < 0 || Which > 1) return false;
+    if (Value == nullptr) {
+      if (SelOwned[Which] && XGetSelectionOwner(Dpy, Selections[Which]) == SelWin) {
+        XSetSelectionOwner(Dpy, Selections[Which], 0, SelTime[Which]);
+      }
+      SelOwned[Which] = false;
+      SelText[Which].clear();
+      XFlush(Dpy);
+      return true;
+    }
+    SelText[Which] = *Value;
+    // The server ignores a claim older than the selection's last change: the time of our
+    // last key or click may lie before another program took it (a copy made by the program
+    // itself, or by a handler long after the event), so the claim carries the server's time
+    // now, which no earlier owner's can exceed.
+    SelTime[Which] = ServerTime();
+    XSetSelectionOwner(Dpy, Selections[Which], SelWin, SelTime[Which]);
+    // A round trip: after it the server has decided, and the previous owner is told by a
+    // SelectionClear that it lost the selection.
+    SelOwned[Which] = XGetSelectionOwner(Dpy, Selections[Which]) == SelWin;
+    return true;
+  }
+
+  bool GetSelectionText(int Which, std::string& Out, bool& Has) override {
+    Out.clear();
+    Has = false;
+    if (Which < 0 || Which > 1) return false;
+    const Window Owner = XGetSelectionOwner(Dpy, Selections[Which]);
+    if (Owner == 0) return true;
+    if (Owner == SelWin) {
+      // Never ask ourselves: our loop does not serve while we wait for the answer.
+      if (SelOwned[Which]) {
+        Out = SelText[Which];
+        Has = true;
+      }
+      return true;
+    }
+    // Ask for UTF-8, then for Latin-1 from owners that have no UTF-8.
+    const Time Now = ServerTime();
+    for (const Atom Target : {Utf8String, static_cast<Atom>(XA_STRING)}) {
+      XDeleteProperty(Dpy, SelWin, SelProperty);
+      XConvertSelection(Dpy, Selections[Which], Target, SelProperty, SelWin, Now);
+      XEvent E;
+      if (!WaitSelectionNotify(Which, Target, E)) return true;  // a dead owner: no text
+      if (E.xselection.property == 0) continue;                 // refused this target
+      Atom Type = 0;
+      int Format = 0;
+      unsigned long N = 0, After = 0;
+      unsigned char* Data = nullptr;
+      if (XGetWindowProperty(Dpy, SelWin, SelProperty, 0, 0x1000000, True, AnyPropertyType, &Type,
+                             &Format, &N, &After, &Data) != Success) {
+        return true;
+      }
+      std::string Bytes;
+      bool Got = false;
+      if (Data != nullptr && Type == Incr) {
+        XFree(Data);
+        Data = nullptr;
+        // Deleting the INCR property (done by the read above) asks for the first piece.
+        Got = ReadPieces(Bytes);
+      } else if (Data != nullptr && Format == 8) {
+        Bytes.assign(reinterpret_cast<const char*>(Data), N);
+        Got = true;
+      }
+      if (Got) {
+        if (Target == Utf8String) {
+          Out = std::move(Bytes);
+        } else {
+          for (const char C : Bytes) AppendUtf8(Out, static_cast<unsigned char>(C));
+        }
+        Has = true;
+      }
+      if (Data != nullptr) XFree(Data);
+      return true;
+    }
+    return true;
+  }
+
+  // Reads a text that its owner sends in pieces: each new value of our property is the next
+  // piece, an empty one ends it. Each piece is waited for at most a second; an owner that
+  // stops sending gives no text.
+  bool ReadPieces(std::string& Out) {
+    const Atom Prop = SelProperty;
+    for (;;) {
+      XEvent E;
+      if (!WaitSelWinEvent(E, [Prop](const XEvent& Ev) {
+            return Ev.type == PropertyNotify && Ev.xproperty.atom == Prop &&
+                   Ev.xproperty.state == PropertyNewValue;
+          })) {
+        return false;
+      }
+      Atom Type = 0;
+      int Format = 0;
+      unsigned long N = 0, After = 0;
+      unsigned char* Data = nullptr;
+      if (XGetWindowProperty(Dpy, SelWin, SelProperty, 0, 0x1000000, True, AnyPropertyType, &Type,
+                             &Format, &N, &After, &Data) != Success) {
+        return false;
+      }
+      // No property: the news of one already read and deleted.
+      if (Type == 0) {
+        if (Data != nullptr) XFree(Data);
+        continue;
+      }
+      const bool Last = N == 0;
+      if (Data != nullptr && Format == 8) Out.append(reinterpret_cast<const char*>(Data), N);
+      if (Data != nullptr) XFree(Data);
+      if (Last) return true;
+    }
+  }
+
+  // Waits, at most a second, for the first queued event on our selection window that Match
+  // accepts: a hung owner must not hang the program. Other events stay queued for the pump.
+  template <class TMatch>
+  bool WaitSelWinEvent(XEvent& E, TMatch Match) {
+    struct TArg {
+      Window W;
+      TMatch* M;
+    } Arg{SelWin, &Match};
+    auto Pred = [](Display*, XEvent* Ev, XPointer P) -> Bool {
+      const auto* A = reinterpret_cast<const TArg*>(P);
+      return Ev->xany.window == A->W && (*A->M)(*Ev) ? True : False;
+    };
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    XFlush(Dpy);
+    for (;;) {
+      if (XCheckIfEvent(Dpy, &E, Pred, reinterpret_cast<XPointer>(&Arg))) return true;
+      const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            Until - std::chrono::steady_clock::now())
+                            .count();
+      if (Left <= 0) return false;
+      pollfd P{ConnectionNumber(Dpy), POLLIN, 0};
+      poll(&P, 1, static_cast<int>(Left));
+      // Read what arrived into the queue without handling it.
+      XEventsQueued(Dpy, QueuedAfterReading);
+    }
+  }
+
+  // The answer to our request for a selection in Target.
+  bool WaitSelectionNotify(int Which, Atom Target, XEvent& E) {
+    const Atom Sel = Selections[Which];
+    return WaitSelWinEvent(E, [Sel, Target](const XEvent& Ev) {
+      return Ev.type == SelectionNotify && Ev.xselection.selection == Sel &&
+             Ev.xselection.target == Target;
+    });
+  }
+
+  // The server's time now: an empty append to a property of ours changes nothing but comes
+  // back as an event stamped by the server.
+  Time ServerTime() {
+    XChangeProperty(Dpy, SelWin, TimeProperty, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    XEvent E;
+    const Atom Prop = TimeProperty;
+    if (!WaitSelWinEvent(E, [Prop](const XEvent& Ev) {
+          return Ev.type == PropertyNotify && Ev.xproperty.atom == Prop;
+        })) {
+      return LastTime;
+    }
+    return E.xproperty.time;
+  }
+
+  // The most bytes put into a property in one request.
+  std::size_t PieceLimit() const {
+    return std::min<std::size_t>(static_cast<std::size_t>(XMaxRequestSize(Dpy)) * 4 - 256, 65536);
+  }
+
+  // Puts a text into the requestor's property: at once when it fits one request, otherwise
+  // announced as INCR and sent in pieces as the requestor deletes them.
+  void Send(Window Requestor, Atom Property, Atom Type, const std::string& Bytes) {
+    if (Bytes.size() <= PieceLimit()) {
+      XChangeProperty(Dpy, Requestor, Property, Type, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(Bytes.data()),
+                      static_cast<int>(Bytes.size()));
+      return;
+    }
+    // Transfers whose requestor stopped reading long ago are given up.
+    const std::uint64_t Now = RealNs();
+    std::erase_if(Outgoing, [&](const TOutgoing& O) {
+      const bool Stale = Now - O.Started > 30ull * 1000000000ull;
+      if (Stale) XSelectInput(Dpy, O.Requestor, NoEventMask);
+      return Stale;
+    });
+    // Told of the requestor's deletions from now on.
+    XSelectInput(Dpy, Requestor, PropertyChangeMask);
+    const long Size = static_cast<long>(Bytes.size());
+    XChangeProperty(Dpy, Requestor, Property, Incr, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&Size), 1);
+    Outgoing.push_back(TOutgoing{Requestor, Property, Type, Bytes, 0, Now});
+  }
+
+  // A property changed on a window of another program that we send a text to in pieces.
+  void OutgoingPropertyChanged(const XPropertyEvent& P) {
+    if (P.state != PropertyDelete) return;
+    for (auto It = Outgoing.begin(); It != Outgoing.end(); ++It) {
+      if (It->Requestor != P.window || It->Property != P.atom) continue;
+      const std::size_t N = std::min(PieceLimit(), It->Data.size() - It->Sent);
+      XChangeProperty(Dpy, It->Requestor, It->Property, It->Type, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(It->Data.data() + It->Sent),
+                      static_cast<int>(N));
+      It->Sent += N;
+      // The empty piece that ends the transfer has gone.
+      if (N == 0) {
+        XSelectInput(Dpy, It->Requestor, NoEventMask);
+        Outgoing.erase(It);
+      }
+      XFlush(Dpy);
+      return;
+    }
+  }
+
+  // Another program asks for a selection we own.
+  void SelectionRequested(const XSelectionRequestEvent& R) {
+    XEvent Reply{};
+    Reply.xselection.type = SelectionNotify;
+    Reply.xselection.display = Dpy;
+    Reply.xselection.requestor = R.requestor;
+    Reply.xselection.selection = R.selection;
+    Reply.xselection.target = R.target;
+    Reply.xselection.time = R.time;
+    Reply.xselection.property = 0;
+    const int Which = R.selection == Selections[0] ? 0 : R.selection == Selections[1] ? 1 : -1;
+    // Old clients name no property: the target's name serves.
+    const Atom Property = R.property != 0 ? R.property : R.target;
+    if (Which >= 0 && SelOwned[Which]) {
+      const std::string& S = SelText[Which];
+      if (R.target == Targets) {
+        const Atom Offered[] = {Targets, Timestamp, Utf8String, Text, XA_STRING};
+        XChangeProperty(Dpy, R.requestor, Property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(Offered), 5);
+        Reply.xselection.property = Property;
+      } else if (R.target == Timestamp) {
+        // Xlib hands 32-bit items as longs.
+        const long Stamp = static_cast<long>(SelTime[Which]);
+        XChangeProperty(Dpy, R.requestor, Property, XA_INTEGER, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&Stamp), 1);
+        Reply.xselection.property = Property;
+      } else if (R.target == Utf8String || R.target == Text) {
+        Send(R.requestor, Property, Utf8String, S);
+        Reply.xselection.property = Property;
+      } else if (R.target == XA_STRING) {
+        // Latin-1: characters beyond it become '?'.
+        std::string L;
+        std::size_t I = 0;
+        while (I < S.size()) {
+          char32_t C = 0;
+          L += DecodeUtf8(S, I, C) && C <= 0xFF ? static_cast<char>(C) : '?';
+        }
+        Send(R.requestor, Property, XA_STRING, L);
+        Reply.xselection.property = Property;
+      }
+    }
+    XSendEvent(Dpy, R.requestor, False, NoEventMask, &Reply);
+    XFlush(Dpy);
+  }
+
   // ---- Events --------------------------------------------------------------------------------
 
   void ReadEvents() {
     while (XPending(Dpy) > 0) {
       XEvent E;
       XNextEvent(Dpy, &E);
+      // Dead keys and compose sequences go to the input method first.
+      if (Im != nullptr && XFilterEvent(&E, None)) continue;
       Handle(E);
     }
   }
@@ -857,6 +1242,7 @@ class TX11 final : public TBackendHooks {
       }
       case ButtonPress:
       case ButtonRelease: {
+        LastTime = E.xbutton.time;
         const TPoint P{E.xbutton.x_root, E.xbutton.y_root};
         const bool Down = E.type == ButtonPress;
         switch (E.xbutton.button) {
@@ -896,6 +1282,18 @@ class TX11 final : public TBackendHooks {
           if (TXWindow* X = FindId(E.xclient.window)) PostMessage(X->W, WM_CLOSE, 0, 0);
         }
         break;
+      case SelectionRequest: SelectionRequested(E.xselectionrequest); break;
+      case PropertyNotify:
+        if (!Outgoing.empty()) OutgoingPropertyChanged(E.xproperty);
+        break;
+      case SelectionClear:
+        for (int I = 0; I < 2; ++I) {
+          if (E.xselectionclear.selection == Selections[I]) {
+            SelOwned[I] = false;
+            SelText[I].clear();
+          }
+        }
+        break;
       case MappingNotify:
         if (E.xmapping.request == MappingKeyboard || E.xmapping.request == MappingModifier) {
           XRefreshKeyboardMapping(&E.xmapping);
@@ -906,15 +1304,37 @@ class TX11 final : public TBackendHooks {
   }
 
   void Key(XKeyEvent& K) {
-    const UINT Vk = VirtualKeyOfKeySym(XLookupKeysym(&K, 0));
+    LastTime = K.time;
+    const KeySym Plain = XLookupKeysym(&K, 0);
+    UINT Vk = VirtualKeyOfKeySym(Plain);
+    // Letters of a non-Latin layout still are the keys of Ctrl+C and the like.
+    if (Vk == 0 && Plain != NoSymbol) Vk = VirtualKeyOfLetterKeycode(K.keycode);
     const bool Down = K.type == KeyPress;
-    char Text[16] = {};
-    KeySym Sym = 0;
-    const int N = Down ? XLookupString(&K, Text, sizeof(Text) - 1, &Sym, nullptr) : 0;
     if (Vk != 0) InputKey(Vk, Down);
     if (!Down) return;
-    const unsigned Ch = CharOfKeySym(Sym, N == 1 ? static_cast<unsigned char>(Text[0]) : -1);
-    if (Ch != 0) InputChar(Ch);
+    KeySym Sym = NoSymbol;
+    std::string Text;
+    TXWindow* X = FindId(K.window);
+    if (X != nullptr && X->Ic != nullptr) {
+      char Buf[64];
+      Status St = 0;
+      int N = Xutf8LookupString(X->Ic, &K, Buf, sizeof(Buf), &Sym, &St);
+      if (St == XBufferOverflow && N > 0) {
+        Text.resize(static_cast<std::size_t>(N));
+        N = Xutf8LookupString(X->Ic, &K, Text.data(), N, &Sym, &St);
+      } else if (N > 0) {
+        Text.assign(Buf, static_cast<std::size_t>(N));
+      }
+      if (St != XLookupChars && St != XLookupBoth) Text.clear();
+      if (St != XLookupKeySym && St != XLookupBoth) Sym = NoSymbol;
+      if (St == XLookupChars) Sym = NoSymbol;
+    } else {
+      char Buf[16];
+      XLookupString(&K, Buf, sizeof(Buf), &Sym, nullptr);
+    }
+    for (const char32_t C : CharsOfKey(Sym, Vk, (K.state & ControlMask) != 0, Text)) {
+      InputChar(static_cast<unsigned>(C));
+    }
   }
 
   // The window manager (or our own request) moved or sized an X window. A manager tells a
@@ -956,11 +1376,35 @@ void WaitForEvents(std::int64_t TimeoutNs) {
   if (gX11 != nullptr) gX11->Wait(TimeoutNs);
 }
 
-bool Supported(Display* D, int Screen) {
-  Visual* V = DefaultVisual(D, Screen);
+// Bits a pixel of the given depth takes in the server's pictures (0: no such format).
+int BitsPerPixel(Display* D, int Depth) {
+  int N = 0;
+  XPixmapFormatValues* F = XListPixmapFormats(D, &N);
+  int Bits = 0;
+  for (int I = 0; I < N; ++I) {
+    if (F[I].depth == Depth) Bits = F[I].bits_per_pixel;
+  }
+  if (F != nullptr) XFree(F);
+  return Bits;
+}
+
+// Pixels as ours are: sent as they are in memory.
+bool NativeVisual(Display* D, int Screen) {
+  const Visual* V = DefaultVisual(D, Screen);
   const int Depth = DefaultDepth(D, Screen);
   return (Depth == 24 || Depth == 32) && V->c_class == TrueColor && V->red_mask == 0xFF0000 &&
-         V->green_mask == 0xFF00 && V->blue_mask == 0xFF && ImageByteOrder(D) == LSBFirst;
+         V->green_mask == 0xFF00 && V->blue_mask == 0xFF && ImageByteOrder(D) == LSBFirst &&
+         BitsPerPixel(D, Depth) == 32;
+}
+
+// True-colour visuals of 15 bits and more are drawn on, converting rows where they differ
+// from ours; colour-mapped ones (8 bits and less) are not.
+bool Supported(Display* D, int Screen) {
+  const Visual* V = DefaultVisual(D, Screen);
+  const int Depth = DefaultDepth(D, Screen);
+  const int Bits = BitsPerPixel(D, Depth);
+  return V->c_class == TrueColor && Depth >= 15 && Depth <= 32 &&
+         (Bits == 16 || Bits == 24 || Bits == 32);
 }
 
 }  // namespace
@@ -971,6 +1415,15 @@ bool Start(const char* DisplayName) {
   if (D == nullptr) return false;
   const int S = DefaultScreen(D);
   if (!Supported(D, S)) {
+    // Say which display this is and what to start instead, rather than fall back unexplained.
+    const Visual* V = DefaultVisual(D, S);
+    std::fprintf(stderr,
+                 "lumivex: display %s is not used: its default visual is %d bits deep%s; the "
+                 "X11 back end draws on true-colour visuals of 15 to 32 bits (16, 24, 30 and "
+                 "32 bits deep). Run the X server at depth 24 (for example Xvfb :1 -screen 0 "
+                 "1280x800x24, or DefaultDepth 24 in its configuration).\n",
+                 DisplayString(D), DefaultDepth(D, S),
+                 V->c_class == TrueColor ? "" : " and maps its colours through a palette");
     XCloseDisplay(D);
     return false;
   }
@@ -981,14 +1434,22 @@ bool Start(const char* DisplayName) {
   X->Root = RootWindow(D, S);
   X->Vis = DefaultVisual(D, S);
   X->Depth = DefaultDepth(D, S);
+  X->Native = NativeVisual(D, S);
+  X->Format.Init(X->Vis);
   X->OldHandler = XSetErrorHandler(&OnXError);
+  // The input method types every layout's characters as UTF-8 and runs dead keys and compose;
+  // without one, key symbols are mapped by our own table.
+  XSetLocaleModifiers("");
+  X->Im = XOpenIM(D, nullptr, nullptr, nullptr);
   // LX_X11_NO_SHM=1 sends every picture through XPutImage (as for a remote display).
   const char* NoShm = std::getenv("LX_X11_NO_SHM");
   X->Shm = XShmQueryExtension(D) == True && (NoShm == nullptr || *NoShm == '\0' || *NoShm == '0');
   int EventBase = 0, ErrorBase = 0;
   X->Shape = XShapeQueryExtension(D, &EventBase, &ErrorBase) == True;
   XVisualInfo Info{};
-  if (XMatchVisualInfo(D, S, 32, TrueColor, &Info)) {
+  // The ARGB visual's pixels go as they are: only one laid out as ours serves.
+  if (XMatchVisualInfo(D, S, 32, TrueColor, &Info) && Info.red_mask == 0xFF0000 &&
+      Info.green_mask == 0xFF00 && Info.blue_mask == 0xFF && ImageByteOrder(D) == LSBFirst) {
     X->ArgbVis = Info.visual;
     X->ArgbMap = XCreateColormap(D, X->Root, Info.visual, AllocNone);
   }
@@ -1008,6 +1469,20 @@ bool Start(const char* DisplayName) {
   X->NetWmOpacity = XInternAtom(D, "_NET_WM_WINDOW_OPACITY", False);
   X->NetWmState = XInternAtom(D, "_NET_WM_STATE", False);
   X->StateAbove = XInternAtom(D, "_NET_WM_STATE_ABOVE", False);
+  X->Selections[0] = XInternAtom(D, "CLIPBOARD", False);
+  X->Selections[1] = XA_PRIMARY;
+  X->Targets = XInternAtom(D, "TARGETS", False);
+  X->Text = XInternAtom(D, "TEXT", False);
+  X->SelProperty = XInternAtom(D, "LX_SELECTION", False);
+  X->Incr = XInternAtom(D, "INCR", False);
+  X->Timestamp = XInternAtom(D, "TIMESTAMP", False);
+  X->TimeProperty = XInternAtom(D, "LX_TIME", False);
+  {
+    XSetWindowAttributes A{};
+    A.event_mask = PropertyChangeMask;
+    X->SelWin =
+        XCreateWindow(D, X->Root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &A);
+  }
   // Held keys repeat as presses only, without a release before each.
   XkbSetDetectableAutoRepeat(D, True, nullptr);
   X->CursorName = GetCursor();
@@ -1036,6 +1511,8 @@ void Stop() {
   for (auto& W : X->Windows) X->DestroyX(*W);
   X->Windows.clear();
   X->FreeImage(X->RootImg);
+  if (X->Im != nullptr) XCloseIM(X->Im);
+  if (X->SelWin != 0) XDestroyWindow(X->Dpy, X->SelWin);
   for (auto& [Shape, C] : X->Cursors) XFreeCursor(X->Dpy, C);
   if (X->ArgbMap != 0) XFreeColormap(X->Dpy, X->ArgbMap);
   XCloseDisplay(X->Dpy);

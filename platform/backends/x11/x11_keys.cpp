@@ -5,6 +5,8 @@
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
+#include "platform/core/utf8.h"
+
 namespace lx::x11 {
 
 namespace {
@@ -81,17 +83,80 @@ UINT VirtualKeyOfKeySym(unsigned long Sym) {
   return 0;
 }
 
-unsigned CharOfKeySym(unsigned long Sym, int Fallback) {
+UINT VirtualKeyOfLetterKeycode(unsigned Keycode) {
+  // Rows of letters as they lie on the keyboard, each from its first key code.
+  static constexpr struct {
+    unsigned First;
+    const char* Letters;
+  } kRows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+  for (const auto& R : kRows) {
+    const std::size_t N = std::strlen(R.Letters);
+    if (Keycode >= R.First && Keycode < R.First + N) {
+      return static_cast<UINT>(R.Letters[Keycode - R.First]);
+    }
+  }
+  return 0;
+}
+
+unsigned UcsOfKeySym(unsigned long Sym) {
   if ((Sym >= 0x20 && Sym <= 0x7E) || (Sym >= 0xA0 && Sym <= 0xFF)) {
     return static_cast<unsigned>(Sym);
   }
   // Key symbols 0x01000000 + code point stand for any Unicode character.
-  if ((Sym & 0xFF000000ul) == 0x01000000ul) return static_cast<unsigned>(Sym & 0x00FFFFFFul);
+  if ((Sym & 0xFF000000ul) == 0x01000000ul) {
+    const unsigned long C = Sym & 0x00FFFFFFul;
+    if (C < 0x20 || (C >= 0x7F && C < 0xA0) || (C >= 0xD800 && C <= 0xDFFF) || C > 0x10FFFF) {
+      return 0;
+    }
+    return static_cast<unsigned>(C);
+  }
   if (Sym >= XK_KP_0 && Sym <= XK_KP_9) return static_cast<unsigned>('0' + (Sym - XK_KP_0));
-  // Return, Tab, Backspace, Escape and Ctrl+letter type control characters; Delete types
-  // nothing.
-  if (Fallback >= 0 && Fallback < 0x20) return static_cast<unsigned>(Fallback);
-  return 0;
+  switch (Sym) {
+    case XK_KP_Space: return ' ';
+    case XK_KP_Multiply: return '*';
+    case XK_KP_Add: return '+';
+    case XK_KP_Subtract: return '-';
+    case XK_KP_Decimal: return '.';
+    case XK_KP_Divide: return '/';
+    case XK_KP_Equal: return '=';
+    case XK_EuroSign: return 0x20AC;
+    default: return 0;
+  }
+}
+
+std::u32string CharsOfKey(unsigned long Sym, UINT Vk, bool Ctrl, std::string_view Text) {
+  switch (Sym) {
+    case XK_Return:
+    case XK_KP_Enter: return std::u32string(1, Ctrl ? U'\n' : U'\r');
+    case XK_Tab:
+    case XK_ISO_Left_Tab: return Ctrl ? std::u32string() : std::u32string(1, U'\t');
+    case XK_BackSpace: return std::u32string(1, Ctrl ? char32_t{0x7F} : char32_t{0x08});
+    case XK_Escape: return std::u32string(1, char32_t{0x1B});
+    default: break;
+  }
+  if (Ctrl) {
+    // Shortcuts go by the key, whatever the layout types on it.
+    if (Vk >= 'A' && Vk <= 'Z') return std::u32string(1, static_cast<char32_t>(Vk - 'A' + 1));
+    switch (Vk) {
+      case 0xDB: return std::u32string(1, char32_t{0x1B});  // [
+      case 0xDC: return std::u32string(1, char32_t{0x1C});  // backslash
+      case 0xDD: return std::u32string(1, char32_t{0x1D});  // ]
+      default: return std::u32string();
+    }
+  }
+  std::u32string Out;
+  if (!Text.empty()) {
+    std::size_t I = 0;
+    while (I < Text.size()) {
+      char32_t C = 0;
+      if (!DecodeUtf8(Text, I, C)) continue;
+      if (C < 0x20 || (C >= 0x7F && C < 0xA0)) continue;
+      Out += C;
+    }
+    return Out;
+  }
+  if (const unsigned C = UcsOfKeySym(Sym)) Out += static_cast<char32_t>(C);
+  return Out;
 }
 
 int FontCursorOfShape(const char* Shape) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/headless.h"
 #include "platform/core/formdata.h"
 #include "platform/ui/listctrls.h"
 #include "platform/ui/stdctrls.h"
@@ -104,6 +107,38 @@ TEST_F(PageControls, AHandlerThatPumpsLeavesNoMouseCaptureBehind) {
   EXPECT_EQ(GetCapture(), nullptr);
   ClickAt(Other, 40, 12);
   EXPECT_EQ(OtherClicks, 1);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages from a control inside a page (one that takes Tab
+// as well), and from the page control itself; outside the page control they turn nothing.
+TEST_F(PageControls, CtrlTabTurnsThePagesWhereverTheFocusIsInside) {
+  Build();
+  auto* Memo = Make<TMemo>(10, 10, 120, 60, Sheets[0]);
+  Memo->SetWantTabs(true);
+  auto* Outside = Make<TEdit>(20, 200, 100, 21);
+  ShowForm();
+  auto Press = [](std::initializer_list<UINT> Keys) {
+    for (UINT K : Keys) headless::KeyDown(K);
+    Pump();
+    for (auto It = std::rbegin(Keys); It != std::rend(Keys); ++It) headless::KeyUp(*It);
+    Pump();
+  };
+  Memo->SetFocus();
+  Pump();
+  Press({VK_CONTROL, VK_TAB});
+  EXPECT_EQ(Take(), (std::vector<std::string>{"changing TabSheet1", "change TabSheet2"}));
+  EXPECT_EQ(Memo->Text(), "");    // no tab typed into the memo
+  EXPECT_TRUE(Pages->Focused());  // the focus left the hidden page
+  Press({VK_CONTROL, VK_SHIFT, VK_TAB});
+  Press({VK_CONTROL, VK_SHIFT, VK_TAB});
+  EXPECT_EQ(Take(), (std::vector<std::string>{"changing TabSheet2", "change TabSheet1",
+                                              "changing TabSheet1", "change TabSheet3"}));
+  Outside->SetFocus();
+  Pump();
+  Press({VK_CONTROL, VK_TAB});
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(Pages->ActivePage(), Sheets[2]);
+  EXPECT_TRUE(Outside->Focused());
 }
 
 TEST_F(PageControls, HiddenTabsOrderAndRemovalKeepTheIndexesInStep) {

@@ -202,6 +202,12 @@ TEST_F(ComboBoxes, TextSelectsTheMatchingItemOrNone) {
   Pump();
   EXPECT_EQ(C->Text(), "42");
   EXPECT_EQ(Changes, 8);
+  // Characters above ASCII arrive whole, also when their low byte is a backspace (U+0108)
+  // or another control code (U+0105); backspace takes one whole character away.
+  for (unsigned Ch : {0x108u, 0x105u, 0x416u, 0x20ACu, 0x05u}) headless::Char(Ch);
+  headless::Char('\b');
+  Pump();
+  EXPECT_EQ(C->Text(), "42\u0108\u0105\u0416");
 }
 
 TEST_F(ComboBoxes, FormDataAppliesTheIndexOnceTheItemsAreRead) {

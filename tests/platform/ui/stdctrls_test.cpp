@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/core/formdata.h"
 #include "platform/ui/application.h"
 #include "platform/ui/clipbrd.h"
+#include "platform/ui/listctrls.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/screen.h"
 #include "raster/lx_bitmap.h"
@@ -265,6 +267,166 @@ TEST_F(StdCtrls, EditTakesTypingSelectionAndTheClipboard) {
   EXPECT_EQ(Edit->Text(), "ab123");
   Key('C', kCtrl);
   EXPECT_EQ(Clipboard()->AsText(), "ab123");
+}
+
+// Characters arrive whole: one whose low byte is a control code (U+0105 ends in 0x05, U+010D
+// in Return, U+0109 in Tab) is typed as itself, in an edit and in a memo that wants Return and Tab.
+TEST_F(StdCtrls, EditAndMemoTypeWholeCodePoints) {
+  auto* Edit = Make<TEdit>(Form.get(), 10, 10, 150, 21);
+  auto* Memo = Make<TMemo>(Form.get(), 10, 40, 200, 100);
+  Memo->SetWantTabs(true);
+  Form->Show();
+  const unsigned Typed[] = {0x430, 0x436, 0x416, 0x44F, 0x105,   0x142, 0x20AC,
+                            0x10D, 0x109, 0x108, 0x11B, 0x1F600, 'a'};
+  const std::string Expected =
+      "\u0430\u0436\u0416\u044F\u0105\u0142\u20AC\u010D\u0109\u0108\u011B\U0001F600a";
+  for (TCustomEdit* E : {static_cast<TCustomEdit*>(Edit), static_cast<TCustomEdit*>(Memo)}) {
+    E->SetFocus();
+    for (unsigned C : Typed) headless::Char(C);
+    Run();
+    EXPECT_EQ(E->Text(), Expected);
+  }
+  EXPECT_EQ(Memo->Lines()->Count(), 1);
+  // Control codes and code points that are no characters type nothing.
+  for (unsigned C : {0x05u, 0x16u, 0x85u, 0xD800u, 0x110000u}) headless::Char(C);
+  Run();
+  EXPECT_EQ(Memo->Text(), Expected);
+  // Ctrl+A selects, then a character replaces the selection.
+  Key('A', kCtrl);
+  headless::Char(0x01);
+  Run();
+  EXPECT_EQ(Memo->SelLength(), static_cast<int>(Expected.size()));
+  headless::Char(0x17C);
+  Run();
+  EXPECT_EQ(Memo->Text(), "\u017C");
+}
+
+// WM_CHAR carries UTF-16 units: a character beyond U+FFFF comes as its two surrogates and is
+// typed whole into edits and combo boxes; a surrogate without its partner types nothing and
+// does not swallow the character after it.
+TEST_F(StdCtrls, SurrogatePairsOfWmCharAreJoined) {
+  auto* Edit = Make<TEdit>(Form.get(), 10, 10, 150, 21);
+  auto* Combo = Make<TComboBox>(Form.get(), 10, 40, 150, 21);
+  Form->Show();
+  const struct {
+    std::vector<WPARAM> Units;
+    std::string Text;
+  } Cases[] = {
+      {{0xD83D, 0xDE00}, "\U0001F600"},  // one pair
+      {{0xD834, 0xDD1E, 'x', 0xDBFF, 0xDFFF}, "\U0001D11Ex\U0010FFFF"},
+      {{0xD83D, 'a'}, "a"},                      // a high one left alone
+      {{0xDE00, 'b'}, "b"},                      // a low one without its high
+      {{0xD83D, 0xD83D, 0xDE00}, "\U0001F600"},  // the later high one counts
+      {{0x1F600}, "\U0001F600"},                 // a whole code point is taken too
+  };
+  for (TWinControl* C : {static_cast<TWinControl*>(Edit), static_cast<TWinControl*>(Combo)}) {
+    for (const auto& Case : Cases) {
+      C->SetText("");
+      C->SetFocus();
+      Run();
+      for (WPARAM U : Case.Units) PostMessage(C->Handle(), WM_CHAR, U, 1);
+      Run();
+      EXPECT_EQ(C->Text(), Case.Text) << C->ClassName() << " " << Case.Units.size();
+    }
+  }
+}
+
+// The caret blinks at the platform's caret blink time while the edit has the focus: one
+// column of the edit shows and hides. A move shows it again at once. Without the focus no
+// timer runs for it, so nothing wakes the program.
+TEST_F(StdCtrls, TheCaretBlinksOnlyWhileTheEditHasTheFocus) {
+  auto* Edit = Make<TEdit>(Form.get(), 10, 10, 150, 21);
+  auto* Button = Make<TButton>(Form.get(), 10, 40, 80, 25);
+  Edit->SetText("ab");
+  Form->Show();
+  Edit->SetFocus();
+  Key(VK_END);
+  const UINT Blink = GetCaretBlinkTime();
+  ASSERT_EQ(Blink, 530u);
+  const std::vector<TColor> Shown = ScreenPixels(Edit);
+  AdvanceVirtualClockMs(Blink - 1);
+  Run();
+  EXPECT_EQ(ScreenPixels(Edit), Shown);
+  AdvanceVirtualClockMs(1);
+  Run();
+  const std::vector<TColor> Hidden = ScreenPixels(Edit);
+  RECT W;
+  GetWindowRect(Edit->Handle(), &W);
+  const int Width = W.Right - W.Left;
+  std::vector<int> Columns;
+  int Changed = 0;
+  for (std::size_t I = 0; I < Shown.size(); ++I) {
+    if (Shown[I] == Hidden[I]) continue;
+    ++Changed;
+    const int X = static_cast<int>(I) % Width;
+    if (std::find(Columns.begin(), Columns.end(), X) == Columns.end()) Columns.push_back(X);
+    EXPECT_EQ(Shown[I], ColorToRGB(clWindowText));
+    EXPECT_EQ(Hidden[I], ColorToRGB(clWindow));
+  }
+  EXPECT_EQ(Columns.size(), 1u);
+  EXPECT_GE(Changed, 10);
+  AdvanceVirtualClockMs(Blink);
+  Run();
+  EXPECT_EQ(ScreenPixels(Edit), Shown);
+  // Hidden again, then a key press shows it at once and starts the blink over.
+  AdvanceVirtualClockMs(Blink);
+  Run();
+  EXPECT_EQ(ScreenPixels(Edit), Hidden);
+  Key(VK_END);
+  EXPECT_EQ(ScreenPixels(Edit), Shown);
+  AdvanceVirtualClockMs(Blink - 1);
+  Run();
+  EXPECT_EQ(ScreenPixels(Edit), Shown);
+
+  // The blink is the edit's window timer: due now while focused, gone with the focus.
+  AdvanceVirtualClockMs(1);
+  TMsg Msg;
+  EXPECT_TRUE(PeekMessage(&Msg, Edit->Handle(), WM_TIMER, WM_TIMER, PM_NOREMOVE));
+  Button->SetFocus();
+  Run();
+  AdvanceVirtualClockMs(10 * Blink);
+  EXPECT_FALSE(PeekMessage(&Msg, Edit->Handle(), WM_TIMER, WM_TIMER, PM_NOREMOVE));
+  Run();
+  const std::vector<TColor> Unfocused = ScreenPixels(Edit);
+  AdvanceVirtualClockMs(Blink);
+  Run();
+  EXPECT_EQ(ScreenPixels(Edit), Unfocused);
+}
+
+// What is selected becomes the primary selection; the middle button pastes it where it points
+// (headless: the program's own, as on X11 where it is the display's).
+TEST_F(StdCtrls, MiddleButtonPastesThePrimarySelection) {
+  auto* Edit = Make<TEdit>(Form.get(), 10, 10, 150, 21);
+  auto* Other = Make<TEdit>(Form.get(), 10, 40, 150, 21);
+  Edit->SetText("alpha beta");
+  Other->SetText("xy");
+  Form->Show();
+  ClickAt(Edit, 3, 5);
+  Key('A', kCtrl);
+  EXPECT_EQ(PrimarySelection()->AsText(), "alpha beta");
+  // A drag selects and offers its text when the button goes up.
+  const TPoint P = Edit->ClientToScreen({0, 5});
+  headless::MouseDown(P.X, P.Y);
+  headless::MouseMove(P.X + 25, P.Y);
+  headless::MouseUp(P.X + 25, P.Y);
+  Run();
+  const std::string Dragged = Edit->SelText();
+  EXPECT_FALSE(Dragged.empty());
+  EXPECT_NE(Dragged, "alpha beta");
+  EXPECT_EQ(PrimarySelection()->AsText(), Dragged);
+  // The middle button pastes at the point clicked, leaving the clipboard alone.
+  Clipboard()->SetAsText("clip");
+  ClickAt(Other, 140, 5);
+  const TPoint Q = Other->ClientToScreen({140, 5});
+  headless::Click(Q.X, Q.Y, headless::mbMiddle);
+  Run();
+  EXPECT_EQ(Other->Text(), "xy" + Dragged);
+  EXPECT_EQ(Clipboard()->AsText(), "clip");
+  // Read-only edits take nothing.
+  Other->SetReadOnly(true);
+  headless::Click(Q.X, Q.Y, headless::mbMiddle);
+  Run();
+  EXPECT_EQ(Other->Text(), "xy" + Dragged);
 }
 
 TEST_F(StdCtrls, EditSelectsWithTheMouseAndScrollsToTheCaret) {
