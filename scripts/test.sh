@@ -17,7 +17,7 @@ for config in Release asan; do
   if [ "$config" = Release ]; then
     # Install, find_package, pkg-config and the Debian packages, from the Release build.
     bash scripts/package_test.sh "build/${config}"
-    bash scripts/docs.sh
+    bash scripts/docs.sh --strict
   fi
 done
 if [ -f scripts/x11_test.sh ]; then bash scripts/x11_test.sh build/Release; fi

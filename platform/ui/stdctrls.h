@@ -183,6 +183,7 @@ class TCustomEdit : public TCustomControl {
   // The caret blinks by a window timer that runs only while the edit has the focus; a move
   // or a change shows it again and starts the blink over.
   void RestartCaretBlink();
+  // Whether the caret is drawn now: in the shown half of its blink and with the focus.
   bool CaretShown() const { return FCaretShown && Focused(); }
 
   int FMaxLength = 0;

@@ -7,6 +7,7 @@
 
 namespace lx {
 
+// The byte key handlers see for the typed character Code: itself up to Latin-1, else '?'.
 inline char NarrowTypedChar(unsigned Code) {
   return Code <= 0xFF ? static_cast<char>(static_cast<unsigned char>(Code)) : '?';
 }
