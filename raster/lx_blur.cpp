@@ -272,9 +272,7 @@ void BlurClosedForm(TlxColor* Bits, int W, int H, int R) {
     Bits[i] = 0xFF000000u | TlxColor{pr[i]} << 16 | TlxColor{pg[i]} << 8 | TlxColor{pb[i]};
 }
 
-}  // namespace
-
-void StackBlurPixels(TlxColor* Bits, int Width, int Height, int Radius) {
+void StackBlurScalar(TlxColor* Bits, int Width, int Height, int Radius) {
   if (Radius < 1 || Bits == nullptr || Width <= 0 || Height <= 0) return;
   if (Radius <= kTableRadiusLimit) {
     // Entry i is i div (r + 1)^2: each quotient q fills a run of (r + 1)^2 entries.
@@ -285,6 +283,47 @@ void StackBlurPixels(TlxColor* Bits, int Width, int Height, int Radius) {
   } else {
     BlurClosedForm(Bits, Width, Height, Radius);
   }
+}
+
+}  // namespace
+
+namespace detail {
+extern constinit const TlxStackBlurOps GStackBlurScalar = {"scalar", StackBlurScalar};
+}  // namespace detail
+
+namespace {
+
+struct TBlurVariants {
+  const TlxStackBlurOps* List[3];
+  int Count;
+};
+
+const TBlurVariants& BlurVariants() {
+  static const TBlurVariants variants = [] {
+    TBlurVariants v{{&detail::GStackBlurScalar, nullptr, nullptr}, 1};
+    return v;
+  }();
+  return variants;
+}
+
+}  // namespace
+
+int StackBlurVariantCount() { return BlurVariants().Count; }
+
+const TlxStackBlurOps& StackBlurVariant(int Index) {
+  const TBlurVariants& v = BlurVariants();
+  if (Index < 0 || Index >= v.Count) return *v.List[0];
+  return *v.List[Index];
+}
+
+const TlxStackBlurOps& ActiveStackBlur() {
+  static const TlxStackBlurOps& active = *BlurVariants().List[BlurVariants().Count - 1];
+  return active;
+}
+
+void StackBlurPixels(TlxColor* Bits, int Width, int Height, int Radius) {
+  if (Radius < 1 || Bits == nullptr || Width <= 0 || Height <= 0) return;
+  ActiveStackBlur().Blur(Bits, Width, Height, Radius);
 }
 
 }  // namespace lx

@@ -12,4 +12,18 @@ namespace lx {
 // Time and memory depend on the picture's size only, whatever the radius.
 void StackBlurPixels(TlxColor* Bits, int Width, int Height, int Radius);
 
+// The variants of that blur: a scalar reference and, where the processor has them, SSE2 and
+// AVX2 ones that give bit-identical results; the best one is bound once, as the pixel-line
+// operators are. Each accepts the same arguments as StackBlurPixels.
+using TStackBlurProc = void (*)(TlxColor* Bits, int Width, int Height, int Radius);
+struct TlxStackBlurOps {
+  const char* Name;  // "scalar", "sse2", "avx2"
+  TStackBlurProc Blur;
+};
+// The variants this processor can run, the scalar reference first.
+int StackBlurVariantCount();
+const TlxStackBlurOps& StackBlurVariant(int Index);
+// The variant StackBlurPixels uses (the fastest one available).
+const TlxStackBlurOps& ActiveStackBlur();
+
 }  // namespace lx
