@@ -171,6 +171,32 @@ constexpr int kEarlierNeighbours[][2] = {{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0,
 
 }  // namespace
 
+// The cell that grid position (CX, CY) fetches, and the destination cell it names, in the
+// unrotated grid of W x H.
+template <int Rot>
+inline TlxCell FetchCell(const TlxCell* Cells, int W, int H, int CX, int CY, int& CellX,
+                         int& CellY) {
+  TlxCell C;
+  if constexpr (Rot == krRotate90) {
+    C = Cells[(W - 1 - CX) * H + CY];
+    CellX = W - 1 - C.Y;
+    CellY = C.X;
+  } else if constexpr (Rot == krRotate180) {
+    C = Cells[(H - 1 - CY) * W + (W - 1 - CX)];
+    CellX = W - 1 - C.X;
+    CellY = H - 1 - C.Y;
+  } else if constexpr (Rot == krRotate270) {
+    C = Cells[CX * H + (H - 1 - CY)];
+    CellX = C.Y;
+    CellY = H - 1 - C.X;
+  } else {
+    C = Cells[CY * W + CX];
+    CellX = C.X;
+    CellY = C.Y;
+  }
+  return C;
+}
+
 void ComposeCellFrameReference(TlxMultiSlot& Slot, std::uint8_t Percent) {
   RunCellProc(Slot, Percent);
   ComposeCellsReference(Slot);
@@ -178,30 +204,12 @@ void ComposeCellFrameReference(TlxMultiSlot& Slot, std::uint8_t Percent) {
 
 TlxCell TlxCellComposer::CellAt(int CX, int CY, int& CellX, int& CellY) const {
   const TlxCell* Cells = FSlot->Cells.data();
-  TlxCell C;
   switch (FRot) {
-    case krRotate90:
-      C = Cells[(FW - 1 - CX) * FH + CY];
-      CellX = FW - 1 - C.Y;
-      CellY = C.X;
-      break;
-    case krRotate180:
-      C = Cells[(FH - 1 - CY) * FW + (FW - 1 - CX)];
-      CellX = FW - 1 - C.X;
-      CellY = FH - 1 - C.Y;
-      break;
-    case krRotate270:
-      C = Cells[CX * FH + (FH - 1 - CY)];
-      CellX = C.Y;
-      CellY = FH - 1 - C.X;
-      break;
-    default:
-      C = Cells[CY * FW + CX];
-      CellX = C.X;
-      CellY = C.Y;
-      break;
+    case krRotate90: return FetchCell<krRotate90>(Cells, FW, FH, CX, CY, CellX, CellY);
+    case krRotate180: return FetchCell<krRotate180>(Cells, FW, FH, CX, CY, CellX, CellY);
+    case krRotate270: return FetchCell<krRotate270>(Cells, FW, FH, CX, CY, CellX, CellY);
+    default: return FetchCell<krNone>(Cells, FW, FH, CX, CY, CellX, CellY);
   }
-  return C;
 }
 
 void TlxCellComposer::Begin(TlxMultiSlot& Slot, std::uint8_t Percent) {
@@ -235,49 +243,77 @@ void TlxCellComposer::Begin(TlxMultiSlot& Slot, std::uint8_t Percent) {
 // with what the work pixel holds at that moment), too many cleared cells to follow, or a
 // cleared pixel that a written cell may read after it was cleared.
 bool TlxCellComposer::Plan() {
+  switch (FRot) {
+    case krRotate90: return PlanAs<krRotate90>();
+    case krRotate180: return PlanAs<krRotate180>();
+    case krRotate270: return PlanAs<krRotate270>();
+    default: return PlanAs<krNone>();
+  }
+}
+
+template <int Rot>
+bool TlxCellComposer::PlanAs() {
   FSegments.clear();
   FRowStart.assign(static_cast<std::size_t>(FH) + 1, 0);
   FSameAsAbove.assign(static_cast<std::size_t>(FH), 0);
   FKeys.clear();
   constexpr std::size_t kMaxKeys = 8;
+  const TlxCell* Cells = FSlot->Cells.data();
   int ReadX0 = INT_MAX, ReadX1 = INT_MIN, ReadY0 = INT_MAX, ReadY1 = INT_MIN;
+  std::size_t LastKey = 0;
   for (int CY = 0; CY < FH; ++CY) {
-    const std::size_t RowFirst = FSegments.size();
-    FRowStart[static_cast<std::size_t>(CY)] = static_cast<int>(RowFirst);
+    FRowStart[static_cast<std::size_t>(CY)] = static_cast<int>(FSegments.size());
     bool Same = CY > 0;
+    // The open run, kept in locals: First < 0 when there is none.
+    int First = -1, Last = -1, RunX = 0, RunY = 0;
+    const auto Close = [&] {
+      if (First < 0) return;
+      FSegments.push_back({First, Last, RunX, RunY});
+      ReadX0 = std::min(ReadX0, RunX);
+      ReadX1 = std::max(ReadX1, RunX + (Last - First));
+      ReadY0 = std::min(ReadY0, RunY);
+      ReadY1 = std::max(ReadY1, RunY);
+      First = -1;
+    };
     for (int CX = 0; CX < FW; ++CX) {
       int CellX, CellY;
-      const TlxCell C = CellAt(CX, CY, CellX, CellY);
+      const TlxCell C = FetchCell<Rot>(Cells, FW, FH, CX, CY, CellX, CellY);
       if (C.Alpha == 255) {
-        ReadX0 = std::min(ReadX0, CellX);
-        ReadX1 = std::max(ReadX1, CellX);
-        ReadY0 = std::min(ReadY0, CellY);
-        ReadY1 = std::max(ReadY1, CellY);
-        TSegment* Last = FSegments.size() > RowFirst ? &FSegments.back() : nullptr;
-        if (Last && Last->Last == CX - 1 && Last->CellY == CellY &&
-            Last->CellX + (CX - Last->First) == CellX)
-          Last->Last = CX;
-        else
-          FSegments.push_back({CX, CX, CellX, CellY});
-      } else if (C.Alpha == 0) {
-        auto It = std::find_if(FKeys.begin(), FKeys.end(),
-                               [&](const TKey& K) { return K.CellX == CellX && K.CellY == CellY; });
-        if (It == FKeys.end()) {
-          if (FKeys.size() == kMaxKeys) return false;
-          FKeys.push_back({CellX, CellY, std::vector<int>(static_cast<std::size_t>(FW), INT_MAX)});
-          It = FKeys.end() - 1;
+        if (First >= 0 && RunY == CellY && RunX + (CX - First) == CellX) {
+          Last = CX;
+        } else {
+          Close();
+          First = Last = CX;
+          RunX = CellX;
+          RunY = CellY;
         }
-        int& Min = It->MinRow[static_cast<std::size_t>(CX)];
+      } else if (C.Alpha == 0) {
+        Close();
+        if (LastKey >= FKeys.size() || FKeys[LastKey].CellX != CellX ||
+            FKeys[LastKey].CellY != CellY) {
+          auto It = std::find_if(FKeys.begin(), FKeys.end(), [&](const TKey& K) {
+            return K.CellX == CellX && K.CellY == CellY;
+          });
+          if (It == FKeys.end()) {
+            if (FKeys.size() == kMaxKeys) return false;
+            FKeys.push_back(
+                {CellX, CellY, std::vector<int>(static_cast<std::size_t>(FW), INT_MAX)});
+            It = FKeys.end() - 1;
+          }
+          LastKey = static_cast<std::size_t>(It - FKeys.begin());
+        }
+        int& Min = FKeys[LastKey].MinRow[static_cast<std::size_t>(CX)];
         if (Min == INT_MAX) Min = CY;
       } else {
         return false;
       }
       if (Same) {
         int AX, AY;
-        const TlxCell A = CellAt(CX, CY - 1, AX, AY);
+        const TlxCell A = FetchCell<Rot>(Cells, FW, FH, CX, CY - 1, AX, AY);
         Same = A.Alpha == C.Alpha && (C.Alpha == 0 || (AX == CellX && AY + 1 == CellY));
       }
     }
+    Close();
     FSameAsAbove[static_cast<std::size_t>(CY)] = Same ? 1 : 0;
   }
   FRowStart[static_cast<std::size_t>(FH)] = static_cast<int>(FSegments.size());

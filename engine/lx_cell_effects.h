@@ -55,6 +55,8 @@ class TlxCellComposer {
   };
 
   bool Plan();
+  template <int Rot>
+  bool PlanAs();
   void ComposeTileRow(int Y, int TX, int TY, std::vector<TSaved>& Saved);
   void PaintRow(int Y, int TileX, int TileY, int CY, int OY);
   const TlxColor* Fetch(int TileX, int TileY, int CX, int CY, int OX, int OY, int X, int Y) const;
