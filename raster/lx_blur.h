@@ -1,6 +1,9 @@
 // The stack blur behind TlxBitmap::Blur, BlurBitmap and the blur transition.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "raster/lx_pixel_ops.h"
 
 namespace lx {
@@ -25,5 +28,19 @@ int StackBlurVariantCount();
 const TlxStackBlurOps& StackBlurVariant(int Index);
 // The variant StackBlurPixels uses (the fastest one available).
 const TlxStackBlurOps& ActiveStackBlur();
+
+namespace detail {
+// The column filters of one SIMD variant (see lx_blur_lines.h): each filters Lanes byte lanes
+// of records along a line, with 16-bit sums (Lines16) or 32-bit sums (Lines32). A variant not
+// compiled in has Lanes 0.
+using TBlurLinesProc = void (*)(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
+                                std::ptrdiff_t OutStride, int N, int R, std::uint32_t M, int Sh1,
+                                int Sh2, bool Opaque);
+struct TlxBlurLineKernels {
+  int Lanes;
+  TBlurLinesProc Lines16;
+  TBlurLinesProc Lines32;
+};
+}  // namespace detail
 
 }  // namespace lx
