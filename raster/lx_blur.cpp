@@ -315,7 +315,6 @@ void StackBlurLines(const detail::TlxBlurLineKernels& K, TlxColor* Bits, int W, 
   int Sh1, Sh2;
   DivisionConstants(D, Narrow ? 16 : 32, M, Sh1, Sh2);
   const detail::TBlurLinesProc Lines = Narrow ? K.Lines16 : K.Lines32;
-  const auto Single = Narrow ? &BlurLanes<std::uint16_t, 4> : &BlurLanes<std::uint32_t, 4>;
   const int G = K.Lanes / 4;  // pixels per record
   const std::size_t w = static_cast<std::size_t>(W);
   const std::ptrdiff_t RowBytes = static_cast<std::ptrdiff_t>(w * sizeof(TlxColor));
@@ -338,13 +337,11 @@ void StackBlurLines(const detail::TlxBlurLineKernels& K, TlxColor* Bits, int W, 
       for (std::size_t X = 0; X < w; ++X) Row[X] = From[X * static_cast<std::size_t>(G)];
     }
   }
-  const auto* MidBytes = reinterpret_cast<const std::uint8_t*>(Mid.get());
-  auto* OutBytes = reinterpret_cast<std::uint8_t*>(Bits);
-  int X0 = 0;
-  for (; X0 + G <= W; X0 += G)
-    Lines(MidBytes + X0 * 4, RowBytes, OutBytes + X0 * 4, RowBytes, H, R, M, Sh1, Sh2, true);
-  for (; X0 < W; ++X0)
-    Single(MidBytes + X0 * 4, RowBytes, OutBytes + X0 * 4, RowBytes, H, R, M, Sh1, Sh2, true);
+  // The vertical pass row by row, all columns side by side.
+  auto State = std::make_unique_for_overwrite<std::uint32_t[]>(3 * w * 4);
+  (Narrow ? K.Rows16 : K.Rows32)(reinterpret_cast<const std::uint8_t*>(Mid.get()),
+                                 reinterpret_cast<std::uint8_t*>(Bits), RowBytes,
+                                 static_cast<int>(w * 4), H, R, M, Sh1, Sh2, true, State.get());
 }
 
 }  // namespace

@@ -36,10 +36,17 @@ namespace detail {
 using TBlurLinesProc = void (*)(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
                                 std::ptrdiff_t OutStride, int N, int R, std::uint32_t M, int Sh1,
                                 int Sh2, bool Opaque);
+// The vertical pass over whole rows of Lanes byte lanes, the running sums in State (three
+// times Lanes sums of 16 or 32 bits).
+using TBlurRowsProc = void (*)(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride,
+                               int Lanes, int N, int R, std::uint32_t M, int Sh1, int Sh2,
+                               bool Opaque, void* State);
 struct TlxBlurLineKernels {
   int Lanes;
   TBlurLinesProc Lines16;
   TBlurLinesProc Lines32;
+  TBlurRowsProc Rows16;
+  TBlurRowsProc Rows32;
 };
 }  // namespace detail
 

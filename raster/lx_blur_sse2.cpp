@@ -26,13 +26,28 @@ void Lines32Sse2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* 
   BlurLanes<std::uint32_t, 16>(In, InStride, Out, OutStride, N, R, M, Sh1, Sh2, Opaque);
 }
 
+void Rows16Sse2(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride, int Lanes, int N,
+                int R, std::uint32_t M, int Sh1, int Sh2, bool Opaque, void* State) {
+  auto* S = static_cast<std::uint16_t*>(State);
+  BlurRows<std::uint16_t>(In, Out, Stride, Lanes, N, R, M, Sh1, Sh2, Opaque, S, S + Lanes,
+                          S + 2 * Lanes);
+}
+
+void Rows32Sse2(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride, int Lanes, int N,
+                int R, std::uint32_t M, int Sh1, int Sh2, bool Opaque, void* State) {
+  auto* S = static_cast<std::uint32_t*>(State);
+  BlurRows<std::uint32_t>(In, Out, Stride, Lanes, N, R, M, Sh1, Sh2, Opaque, S, S + Lanes,
+                          S + 2 * Lanes);
+}
+
 }  // namespace
 
-extern constinit const TlxBlurLineKernels GBlurLinesSse2 = {16, Lines16Sse2, Lines32Sse2};
+extern constinit const TlxBlurLineKernels GBlurLinesSse2 = {16, Lines16Sse2, Lines32Sse2,
+                                                            Rows16Sse2, Rows32Sse2};
 
 #else
 
-extern constinit const TlxBlurLineKernels GBlurLinesSse2 = {0, nullptr, nullptr};
+extern constinit const TlxBlurLineKernels GBlurLinesSse2 = {0, nullptr, nullptr, nullptr, nullptr};
 
 #endif
 
