@@ -322,19 +322,28 @@ void StackBlurLines(const detail::TlxBlurLineKernels& K, TlxColor* Bits, int W, 
   auto Rec = std::make_unique_for_overwrite<TlxColor[]>(w * static_cast<std::size_t>(G));
   auto Rec2 = std::make_unique_for_overwrite<TlxColor[]>(w * static_cast<std::size_t>(G));
   const std::ptrdiff_t RecBytes = static_cast<std::ptrdiff_t>(G * sizeof(TlxColor));
+  const std::ptrdiff_t Pitch = static_cast<std::ptrdiff_t>(w);
   for (int Y0 = 0; Y0 < H; Y0 += G) {
     const int Rows = std::min(G, H - Y0);
-    for (int Gi = 0; Gi < G; ++Gi) {
-      const TlxColor* Row = Bits + static_cast<std::size_t>(Y0 + std::min(Gi, Rows - 1)) * w;
-      TlxColor* To = Rec.get() + Gi;
-      for (std::size_t X = 0; X < w; ++X) To[X * static_cast<std::size_t>(G)] = Row[X];
+    if (K.Gather) {
+      K.Gather(Bits + static_cast<std::size_t>(Y0) * w, Pitch, Rows, W, Rec.get());
+    } else {
+      for (int Gi = 0; Gi < G; ++Gi) {
+        const TlxColor* Row = Bits + static_cast<std::size_t>(Y0 + std::min(Gi, Rows - 1)) * w;
+        TlxColor* To = Rec.get() + Gi;
+        for (std::size_t X = 0; X < w; ++X) To[X * static_cast<std::size_t>(G)] = Row[X];
+      }
     }
     Lines(reinterpret_cast<const std::uint8_t*>(Rec.get()), RecBytes,
           reinterpret_cast<std::uint8_t*>(Rec2.get()), RecBytes, W, R, M, Sh1, Sh2, false);
-    for (int Gi = 0; Gi < Rows; ++Gi) {
-      TlxColor* Row = Mid.get() + static_cast<std::size_t>(Y0 + Gi) * w;
-      const TlxColor* From = Rec2.get() + Gi;
-      for (std::size_t X = 0; X < w; ++X) Row[X] = From[X * static_cast<std::size_t>(G)];
+    if (K.Scatter) {
+      K.Scatter(Rec2.get(), Mid.get() + static_cast<std::size_t>(Y0) * w, Pitch, Rows, W);
+    } else {
+      for (int Gi = 0; Gi < Rows; ++Gi) {
+        TlxColor* Row = Mid.get() + static_cast<std::size_t>(Y0 + Gi) * w;
+        const TlxColor* From = Rec2.get() + Gi;
+        for (std::size_t X = 0; X < w; ++X) Row[X] = From[X * static_cast<std::size_t>(G)];
+      }
     }
   }
   // The vertical pass row by row, all columns side by side.

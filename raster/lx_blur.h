@@ -41,12 +41,20 @@ using TBlurLinesProc = void (*)(const std::uint8_t* In, std::ptrdiff_t InStride,
 using TBlurRowsProc = void (*)(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride,
                                int Lanes, int N, int R, std::uint32_t M, int Sh1, int Sh2,
                                bool Opaque, void* State);
+// Turning Rows rows of W pixels (Pitch pixels apart) into W records of Lanes / 4 pixels and
+// back; missing rows of a short group repeat its last row. Null: done pixel by pixel.
+using TBlurGatherProc = void (*)(const std::uint32_t* Bits, std::ptrdiff_t Pitch, int Rows, int W,
+                                 std::uint32_t* Rec);
+using TBlurScatterProc = void (*)(const std::uint32_t* Rec, std::uint32_t* Bits,
+                                  std::ptrdiff_t Pitch, int Rows, int W);
 struct TlxBlurLineKernels {
   int Lanes;
   TBlurLinesProc Lines16;
   TBlurLinesProc Lines32;
   TBlurRowsProc Rows16;
   TBlurRowsProc Rows32;
+  TBlurGatherProc Gather;
+  TBlurScatterProc Scatter;
 };
 }  // namespace detail
 

@@ -42,12 +42,13 @@ void Rows32Sse2(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride
 
 }  // namespace
 
-extern constinit const TlxBlurLineKernels GBlurLinesSse2 = {16, Lines16Sse2, Lines32Sse2,
-                                                            Rows16Sse2, Rows32Sse2};
+extern constinit const TlxBlurLineKernels GBlurLinesSse2 = {
+    16, Lines16Sse2, Lines32Sse2, Rows16Sse2, Rows32Sse2, nullptr, nullptr};
 
 #else
 
-extern constinit const TlxBlurLineKernels GBlurLinesSse2 = {0, nullptr, nullptr, nullptr, nullptr};
+extern constinit const TlxBlurLineKernels GBlurLinesSse2 = {0,       nullptr, nullptr, nullptr,
+                                                            nullptr, nullptr, nullptr};
 
 #endif
 
