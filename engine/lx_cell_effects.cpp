@@ -263,32 +263,23 @@ bool TlxCellComposer::PlanAs() {
   std::size_t LastKey = 0;
   for (int CY = 0; CY < FH; ++CY) {
     FRowStart[static_cast<std::size_t>(CY)] = static_cast<int>(FSegments.size());
-    bool Same = CY > 0;
-    // The open run, kept in locals: First < 0 when there is none.
-    int First = -1, Last = -1, RunX = 0, RunY = 0;
-    const auto Close = [&] {
-      if (First < 0) return;
-      FSegments.push_back({First, Last, RunX, RunY});
-      ReadX0 = std::min(ReadX0, RunX);
-      ReadX1 = std::max(ReadX1, RunX + (Last - First));
-      ReadY0 = std::min(ReadY0, RunY);
-      ReadY1 = std::max(ReadY1, RunY);
-      First = -1;
-    };
-    for (int CX = 0; CX < FW; ++CX) {
+    for (int CX = 0; CX < FW;) {
       int CellX, CellY;
       const TlxCell C = FetchCell<Rot>(Cells, FW, FH, CX, CY, CellX, CellY);
       if (C.Alpha == 255) {
-        if (First >= 0 && RunY == CellY && RunX + (CX - First) == CellX) {
-          Last = CX;
-        } else {
-          Close();
-          First = Last = CX;
-          RunX = CellX;
-          RunY = CellY;
+        // A run: the following cells name the following destination columns of one row.
+        const int First = CX;
+        for (++CX; CX < FW; ++CX) {
+          int NX, NY;
+          const TlxCell N = FetchCell<Rot>(Cells, FW, FH, CX, CY, NX, NY);
+          if (N.Alpha != 255 || NY != CellY || NX != CellX + (CX - First)) break;
         }
+        FSegments.push_back({First, CX - 1, CellX, CellY});
+        ReadX0 = std::min(ReadX0, CellX);
+        ReadX1 = std::max(ReadX1, CellX + (CX - 1 - First));
+        ReadY0 = std::min(ReadY0, CellY);
+        ReadY1 = std::max(ReadY1, CellY);
       } else if (C.Alpha == 0) {
-        Close();
         if (LastKey >= FKeys.size() || FKeys[LastKey].CellX != CellX ||
             FKeys[LastKey].CellY != CellY) {
           auto It = std::find_if(FKeys.begin(), FKeys.end(), [&](const TKey& K) {
@@ -302,18 +293,26 @@ bool TlxCellComposer::PlanAs() {
           }
           LastKey = static_cast<std::size_t>(It - FKeys.begin());
         }
-        int& Min = FKeys[LastKey].MinRow[static_cast<std::size_t>(CX)];
-        if (Min == INT_MAX) Min = CY;
+        // The untouched cells that follow and name the same cell.
+        int* MinRow = FKeys[LastKey].MinRow.data();
+        for (;;) {
+          if (MinRow[CX] == INT_MAX) MinRow[CX] = CY;
+          if (++CX == FW) break;
+          int NX, NY;
+          const TlxCell N = FetchCell<Rot>(Cells, FW, FH, CX, CY, NX, NY);
+          if (N.Alpha != 0 || NX != CellX || NY != CellY) break;
+        }
       } else {
         return false;
       }
-      if (Same) {
-        int AX, AY;
-        const TlxCell A = FetchCell<Rot>(Cells, FW, FH, CX, CY - 1, AX, AY);
-        Same = A.Alpha == C.Alpha && (C.Alpha == 0 || (AX == CellX && AY + 1 == CellY));
-      }
     }
-    Close();
+    bool Same = CY > 0;
+    for (int CX = 0; Same && CX < FW; ++CX) {
+      int CellX, CellY, AX, AY;
+      const TlxCell C = FetchCell<Rot>(Cells, FW, FH, CX, CY, CellX, CellY);
+      const TlxCell A = FetchCell<Rot>(Cells, FW, FH, CX, CY - 1, AX, AY);
+      Same = A.Alpha == C.Alpha && (C.Alpha == 0 || (AX == CellX && AY + 1 == CellY));
+    }
     FSameAsAbove[static_cast<std::size_t>(CY)] = Same ? 1 : 0;
   }
   FRowStart[static_cast<std::size_t>(FH)] = static_cast<int>(FSegments.size());
