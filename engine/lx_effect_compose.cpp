@@ -5,6 +5,7 @@
 
 #include "engine/lx_cell_effects.h"
 #include "engine/lx_effect.h"
+#include "engine/lx_manual_effects.h"
 #include "engine/lx_effect_compose.h"
 #include "platform/core/types.h"
 
@@ -238,12 +239,6 @@ void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops) 
   Dest->SetAlphaBlend(true);
 }
 
-void ComposeManual(TlxMultiSlot& S, std::uint8_t Percent) {
-  TlxBitmap* Dest = S.DestImage;
-  ClearKeyAlphaLine(Dest->Bits(), Dest->Width() * Dest->Height(), TransparentKeyColor);
-  S.Item->Proc().Manual(S.WorkImage.get(), Dest, S.Animation, Percent);
-}
-
 }  // namespace
 
 void ScaleMaskToAlpha(TlxColor* Bits, int BitmapWidth, int BitmapHeight, int DstX, int DstY,
@@ -390,7 +385,7 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
     if (S.Item->Proc().Cells && S.Cells.size() >= CellCount(S)) ComposeCellFrame(S, Percent);
     return;
   }
-  if (S.Item->Proc().Manual) ComposeManual(S, Percent);
+  if (S.Item->Proc().Manual) ComposeManualFrame(S, Percent);
 }
 
 }  // namespace
