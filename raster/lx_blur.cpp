@@ -313,13 +313,14 @@ TlxStackBlurJob::TlxStackBlurJob(const detail::TlxBlurLineKernels* Kernels, TlxC
     FNothing = true;
     return;
   }
-  const std::uint64_t D =
-      static_cast<std::uint64_t>(Radius + 1) * static_cast<std::uint64_t>(Radius + 1);
-  // Beyond 32-bit sums only the reference's closed form serves.
-  if (!FKernels || FKernels->Lanes == 0 || 255 * D > 0xFFFFFFFFu) {
+  // Beyond 32-bit sums (255 (r + 1)^2 from r = 4104 on) only the reference's closed form
+  // serves.
+  if (!FKernels || FKernels->Lanes == 0 || Radius > 4103) {
     FKernels = nullptr;
     return;
   }
+  const std::uint64_t D = (std::uint64_t{1} + static_cast<std::uint64_t>(Radius)) *
+                          (std::uint64_t{1} + static_cast<std::uint64_t>(Radius));
   FNarrow = 255 * D <= 0xFFFF;
   DivisionConstants(D, FNarrow ? 16 : 32, FM, FSh1, FSh2);
   FMid = std::make_unique_for_overwrite<TlxColor[]>(static_cast<std::size_t>(Width) *

@@ -27,7 +27,7 @@ TEST(StackBlurVariants, MatchTheScalarReference) {
   };
   const Size sizes[] = {{1, 1},   {1, 9},  {9, 1},  {7, 5},  {13, 9},
                         {37, 23}, {64, 3}, {3, 64}, {33, 17}};
-  const int radii[] = {1, 2, 3, 5, 9, 15, 16, 50, 100, 300};
+  const int radii[] = {1, 2, 3, 5, 9, 15, 16, 50, 100, 300, 4103, 4104};
   for (int v = 1; v < StackBlurVariantCount(); ++v)
     for (Size s : sizes)
       for (int r : radii)
