@@ -8,6 +8,12 @@
 
 namespace lx {
 
+struct TlxMultiSlot;
+
+// Composes a direct frame: the key colour's pixels of the destination get alpha 0, then the
+// slot's procedure composes the work surface (which holds the source copy).
+void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent);
+
 // The destination slides in over the source, from the side that Rotation picks.
 void SlideEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                  std::uint8_t Percent);
@@ -18,6 +24,14 @@ void BlurEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation, st
 // The source slides out, uncovering the destination beneath it.
 void SlideBackEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                      std::uint8_t Percent);
+
+// Push and SlideBack exactly as the surface draws compose them, through copies of whole
+// surfaces: the reference for the row-wise paths that the two take when the work surface draws
+// as a plain copy.
+void PushEffectByDraws(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
+                       std::uint8_t Percent);
+void SlideBackEffectByDraws(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
+                            std::uint8_t Percent);
 
 // The engine's stack blur of radius Radius (nothing below 1): the arithmetic of the surface's
 // own Blur, alpha set to 255 everywhere.
