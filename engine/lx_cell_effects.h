@@ -33,9 +33,13 @@ void ComposeCellFrameReference(TlxMultiSlot& Slot, std::uint8_t Percent);
 // Begin and End. The buffers are kept from frame to frame.
 class TlxCellComposer {
  public:
+  // Runs the slot's procedure for Percent and plans the frame.
   void Begin(TlxMultiSlot& Slot, std::uint8_t Percent);
+  // Whether ComposeRows may be called for separate bands (else once for the whole frame).
   bool Banded() const { return FBanded; }
+  // Writes the work rows [Y0, Y1) of the planned frame.
   void ComposeRows(int Y0, int Y1);
+  // Makes the destination alpha changes once every band is written.
   void End();
 
   // The work rows a frame writes (the band range to cover), valid after Begin.

@@ -30,6 +30,7 @@ void SlideBackEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animatio
 // as a plain copy.
 void PushEffectByDraws(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                        std::uint8_t Percent);
+// SlideBack through whole-surface draws (see PushEffectByDraws).
 void SlideBackEffectByDraws(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                             std::uint8_t Percent);
 

@@ -32,8 +32,10 @@ using TBlurRowsProc = void (*)(const std::uint8_t* In, std::uint8_t* Out, std::p
 // back; missing rows of a short group repeat its last row. Null: done pixel by pixel.
 using TBlurGatherProc = void (*)(const std::uint32_t* Bits, std::ptrdiff_t Pitch, int Rows, int W,
                                  std::uint32_t* Rec);
+// The way back: W records of Lanes / 4 pixels into Rows rows of W pixels.
 using TBlurScatterProc = void (*)(const std::uint32_t* Rec, std::uint32_t* Bits,
                                   std::ptrdiff_t Pitch, int Rows, int W);
+// The line filters and record movers of one instruction set.
 struct TlxBlurLineKernels {
   int Lanes;
   TBlurLinesProc Lines16;
@@ -49,6 +51,7 @@ struct TlxBlurLineKernels {
 // AVX2 ones that give bit-identical results; the best one is bound once, as the pixel-line
 // operators are. Each accepts the same arguments as StackBlurPixels.
 using TStackBlurProc = void (*)(TlxColor* Bits, int Width, int Height, int Radius);
+// One variant of the blur: its name, its whole-picture procedure and its line kernels.
 struct TlxStackBlurOps {
   const char* Name;  // "scalar", "sse2", "avx2"
   TStackBlurProc Blur;
@@ -56,6 +59,7 @@ struct TlxStackBlurOps {
 };
 // The variants this processor can run, the scalar reference first.
 int StackBlurVariantCount();
+// The variant at Index (0 .. StackBlurVariantCount() - 1; 0 is the scalar reference).
 const TlxStackBlurOps& StackBlurVariant(int Index);
 // The variant StackBlurPixels uses (the fastest one available).
 const TlxStackBlurOps& ActiveStackBlur();
@@ -68,16 +72,23 @@ const TlxStackBlurOps& ActiveStackBlur();
 // in one go in any case. The picture must not change between the passes.
 class TlxStackBlurJob {
  public:
+  // A blur of Bits (Width x Height) by Radius with the bound variant.
   TlxStackBlurJob(TlxColor* Bits, int Width, int Height, int Radius);
+  // The same with given line kernels (null: the scalar reference), for tests of each variant.
   TlxStackBlurJob(const detail::TlxBlurLineKernels* Kernels, TlxColor* Bits, int Width, int Height,
                   int Radius);
+  // Frees the running sums and records.
   ~TlxStackBlurJob();
   TlxStackBlurJob(const TlxStackBlurJob&) = delete;
   TlxStackBlurJob& operator=(const TlxStackBlurJob&) = delete;
 
+  // Whether the passes may be split into bands.
   bool Banded() const { return FKernels != nullptr; }
+  // The horizontal pass over rows [Y0, Y1).
   void RowsPass(int Y0, int Y1);
+  // The vertical pass over columns [X0, X1), after every row band is done.
   void ColumnsPass(int X0, int X1);
+  // The whole blur, both passes.
   void Run();
 
  private:
