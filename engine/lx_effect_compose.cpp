@@ -34,6 +34,11 @@ std::size_t CellCount(const TlxMultiSlot& S) {
   return static_cast<std::size_t>(S.MaskWidth) * static_cast<std::size_t>(S.MaskHeight);
 }
 
+// The value that "Fade" fills its whole mask with at Percent (in every rotation).
+std::uint8_t FadeLevel(std::uint8_t Percent) {
+  return Percent == 0 ? 0 : static_cast<std::uint8_t>(RoundEven(Percent / 100.0 * 255));
+}
+
 // Step 1 of a mask frame: the procedure's mask, turned by Rotation into Mask.
 void BuildEffectMask(TlxMultiSlot& S, std::uint8_t Percent) {
   const int W = S.MaskWidth;
@@ -71,18 +76,30 @@ void BuildBitmapMask(TlxMultiSlot& S, std::uint8_t Percent) {
   const int H = S.MaskHeight;
   const TlxRotation Rot = RotationOf(S);
   const int Shift = MulDiv(510, Percent, 100) - 255;
+  // m + Shift limited to 0 .. 255, as a table: one lookup a cell.
+  std::uint8_t Level[256];
+  for (int M = 0; M < 256; ++M) Level[M] = static_cast<std::uint8_t>(std::clamp(M + Shift, 0, 255));
   const std::uint8_t* Map = S.Mask2.data();
   std::uint8_t* Mask = S.Mask.data();
   for (int Y = 0; Y < H; ++Y) {
-    for (int X = 0; X < W; ++X) {
-      int M;
-      switch (Rot) {
-        case krRotate90: M = Map[X * H + Y]; break;
-        case krRotate180: M = Map[(H - 1 - Y) * W + (W - 1 - X)]; break;
-        case krRotate270: M = Map[X * H + (H - 1 - Y)]; break;
-        default: M = Map[Y * W + X]; break;
+    std::uint8_t* Row = Mask + static_cast<std::size_t>(Y) * W;
+    switch (Rot) {
+      case krRotate90:
+        for (int X = 0; X < W; ++X) Row[X] = Level[Map[X * H + Y]];
+        break;
+      case krRotate180: {
+        const std::uint8_t* From = Map + static_cast<std::size_t>(H - 1 - Y) * W + (W - 1);
+        for (int X = 0; X < W; ++X) Row[X] = Level[From[-X]];
+        break;
       }
-      Mask[Y * W + X] = static_cast<std::uint8_t>(std::clamp(M + Shift, 0, 255));
+      case krRotate270:
+        for (int X = 0; X < W; ++X) Row[X] = Level[Map[X * H + (H - 1 - Y)]];
+        break;
+      default: {
+        const std::uint8_t* From = Map + static_cast<std::size_t>(Y) * W;
+        for (int X = 0; X < W; ++X) Row[X] = Level[From[X]];
+        break;
+      }
     }
   }
 }
@@ -151,7 +168,8 @@ void ConstantAlphaAndKeyRow(TlxColor* Row, std::uint8_t Alpha, int Covered, int 
 
 // Steps 2 to 4 of a mask frame row by row; CopySource also does the source copy of step 5
 // of the timer's step in the same pass.
-void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops) {
+// UniformLevel >= 0: every mask cell has that value and Mask was not written.
+void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops, int UniformLevel) {
   TlxBitmap* Dest = S.DestImage;
   TlxBitmap* Work = S.WorkImage.get();
   TlxBitmap* Source = S.SourceImage;
@@ -175,8 +193,8 @@ void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops) 
   // they are when every column maps to itself (R = 1, T = 1); otherwise each mask row is
   // expanded once for the run of destination rows that reads it.
   const std::size_t N = CellCount(S);
-  const std::uint8_t First = Mask[0];
-  const bool Uniform = N <= 1 || std::memcmp(Mask, Mask + 1, N - 1) == 0;
+  const std::uint8_t First = UniformLevel >= 0 ? static_cast<std::uint8_t>(UniformLevel) : Mask[0];
+  const bool Uniform = UniformLevel >= 0 || N <= 1 || std::memcmp(Mask, Mask + 1, N - 1) == 0;
   bool Identity = !Uniform && CovW <= W;
   for (int X = 0; Identity && X < CovW; ++X) Identity = ColMap[X] == X;
   // With one alpha over the whole blended part the blend reduces at 0 and 255: nothing to
@@ -454,12 +472,16 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
   if (!FuseCopy) Source->Draw(Work, 0, 0);
 
   if (MaskKind) {
+    // "Fade" gives one value everywhere, whatever the rotation: the fused path needs only
+    // that value, not the mask.
+    const bool FadeOnly =
+        Path == TlxMaskPath::Fused && !S.BitmapDriven && S.Item->Proc().Mask == &Fade;
     if (S.BitmapDriven)
       BuildBitmapMask(S, Percent);
-    else
+    else if (!FadeOnly)
       BuildEffectMask(S, Percent);
     if (Path == TlxMaskPath::Fused)
-      ComposeMaskFused(S, FuseCopy, Ops);
+      ComposeMaskFused(S, FuseCopy, Ops, FadeOnly ? FadeLevel(Percent) : -1);
     else
       ComposeMaskPlain(S);
     return;

@@ -254,19 +254,31 @@ void SmoothDiagonalBand(Byte* Mask, int W, int H, int p, bool Outward) {
   }
 }
 
-// Picks k distinct cells with the shared generator and sets each to v. The mask must hold at
-// least k zero cells; the generator's full period guarantees that every free cell is reached.
+// Picks k distinct cells with the shared generator and sets each to v (not 0). The mask must
+// hold at least k zero cells; the generator's full period guarantees that every free cell is
+// reached. The draws are those of Random(n), on a local copy of the state written back at the
+// end, and a taken cell is rewritten with its own value instead of being skipped by a branch
+// that the processor could not predict.
 void ChooseCells(Byte* Mask, int W, int H, long long k, Byte v) {
-  const int n = W * H;
-  for (long long j = 0; j < k; ++j) {
-    int c;
-    do {
-      c = Random(n);
-    } while (Mask[c] != 0);
-    Mask[c] = v;
+  const std::uint64_t n = static_cast<std::uint64_t>(W) * static_cast<std::uint64_t>(H);
+  // A second copy of the generator runs kAhead draws in front (its state jumped ahead once)
+  // and asks for the cells that are about to be drawn, so the random reads overlap.
+  constexpr int kAhead = 16;
+  std::uint32_t state = RandSeed;
+  std::uint32_t ahead = state;
+  for (int i = 0; i < kAhead; ++i) ahead = ahead * 134775813u + 1u;
+  while (k > 0) {
+    ahead = ahead * 134775813u + 1u;
+    __builtin_prefetch(Mask + ((static_cast<std::uint64_t>(ahead) * n) >> 32), 1);
+    state = state * 134775813u + 1u;
+    Byte& cell = Mask[(static_cast<std::uint64_t>(state) * n) >> 32];
+    const Byte old = cell;
+    const bool take = old == 0;
+    cell = take ? v : old;
+    k -= take;
   }
+  RandSeed = state;
 }
-
 }  // namespace
 
 // ---- Primitives ----
@@ -307,44 +319,85 @@ void MaskLine(Byte* Mask, int W, int H, int x1, int y1, int x2, int y2, Byte v) 
   auto Advance = [&](I64 j) {
     return minor == 0 ? 0 : static_cast<I64>((static_cast<Wide>(j + 1) * minor - 1) / M);
   };
-  auto FirstStep = [&](I64 q) -> I64 {
-    if (q <= 0) return 0;
-    if (minor == 0) return M + 1;
-    const Wide num = static_cast<Wide>(q) * M + 1;
-    return static_cast<I64>((num + minor - 1) / minor) - 1;
-  };
   I64 qlo, qhi;
   Inside(b0, sb, nb, qlo, qhi);
   qlo = std::max(qlo, Advance(jlo));
   qhi = std::min(qhi, Advance(jhi));
+  if (qlo > qhi) return;
+  if (minor == 0) {  // one run on one row or column
+    const I64 b = b0;
+    if (xMajor) {
+      const I64 xa = a0 + sa * jlo, xb = a0 + sa * jhi;
+      std::memset(Mask + b * W + std::min(xa, xb), v, static_cast<std::size_t>(jhi - jlo + 1));
+    } else {
+      for (I64 j = jlo; j <= jhi; ++j) Mask[(a0 + sa * j) * W + b] = v;
+    }
+    return;
+  }
+  // FirstStep(q) + 1 = ceil((q * M + 1) / minor) = floor((q * M + minor) / minor), kept as a
+  // quotient and remainder that grow by M per row: one division per line instead of one per row.
+  const I64 mq = M / minor, mr = M % minor;
+  const Wide t0 = static_cast<Wide>(qlo) * M + minor;
+  I64 quot = static_cast<I64>(t0 / minor), rem = static_cast<I64>(t0 % minor);
+  auto Next = [&] {  // without a branch: the carry follows the slope, not a pattern
+    rem += mr;
+    const I64 carry = rem >= minor ? 1 : 0;
+    rem -= carry * minor;
+    quot += mq + carry;
+  };
+  I64 first = quot - 1;  // FirstStep(q)
   for (I64 q = qlo; q <= qhi; ++q) {
-    const I64 ja = std::max(jlo, FirstStep(q)), jb = std::min(jhi, FirstStep(q + 1) - 1);
+    const I64 bq = b0 + sb * q;
+    Byte* row = Mask + (xMajor ? bq * W : bq);
+    Next();
+    const I64 firstNext = quot - 1;  // FirstStep(q + 1)
+    const I64 ja = std::max(jlo, first), jb = std::min(jhi, firstNext - 1);
+    first = firstNext;
     if (ja > jb) continue;
-    const I64 b = b0 + sb * q;
     if (xMajor) {
       const I64 xa = a0 + sa * ja, xb = a0 + sa * jb;
-      std::memset(Mask + b * W + std::min(xa, xb), v, static_cast<std::size_t>(jb - ja + 1));
+      Byte* run = row + std::min(xa, xb);
+      const I64 n = jb - ja + 1;
+      // Runs of one or two cells (lines steeper than one in two) take both ends.
+      if (n <= 2) {
+        run[0] = v;
+        run[n - 1] = v;
+      } else {
+        std::memset(run, v, static_cast<std::size_t>(n));
+      }
     } else {
-      for (I64 j = ja; j <= jb; ++j) Mask[(a0 + sa * j) * W + b] = v;
+      Byte* cell = row + (a0 + sa * ja) * W;
+      const I64 step = sa * W;
+      const I64 n = jb - ja + 1;
+      if (n <= 2) {
+        cell[0] = v;
+        cell[(n - 1) * step] = v;
+      } else {
+        for (I64 j = 0; j < n; ++j, cell += step) *cell = v;
+      }
     }
   }
 }
 
 void MaskCircle(Byte* Mask, int W, int H, int ox, int oy, int r, Byte v) {
   // Each run is two cells wide so that circles of successive radii leave no gaps between them.
+  // Every cell of a circle gets the same value, so the cells are set row by row: the cells
+  // (ox +- e, oy +- y) for e = x, x + 1 and (ox +- e, oy +- x) for e = y, y + 1.
+  auto pair = [&](Byte* row, std::int64_t e) {
+    const std::int64_t l = std::int64_t{ox} - e, rr = std::int64_t{ox} + e;
+    if (l >= 0 && l < W) row[l] = v;
+    if (l - 1 >= 0 && l - 1 < W) row[l - 1] = v;
+    if (rr >= 0 && rr < W) row[rr] = v;
+    if (rr + 1 >= 0 && rr + 1 < W) row[rr + 1] = v;
+  };
+  auto rows = [&](std::int64_t dy, std::int64_t e) {
+    const std::int64_t lo = std::int64_t{oy} - dy, hi = std::int64_t{oy} + dy;
+    if (lo >= 0 && lo < H) pair(Mask + lo * W, e);
+    if (hi != lo && hi >= 0 && hi < H) pair(Mask + hi * W, e);
+  };
   auto octants = [&](int x, int y) {
-    for (int e = x; e <= x + 1; ++e) {
-      Plot(Mask, W, H, ox + e, oy + y, v);
-      Plot(Mask, W, H, ox + e, oy - y, v);
-      Plot(Mask, W, H, ox - e, oy - y, v);
-      Plot(Mask, W, H, ox - e, oy + y, v);
-    }
-    for (int e = y; e <= y + 1; ++e) {
-      Plot(Mask, W, H, ox + e, oy + x, v);
-      Plot(Mask, W, H, ox + e, oy - x, v);
-      Plot(Mask, W, H, ox - e, oy - x, v);
-      Plot(Mask, W, H, ox - e, oy + x, v);
-    }
+    rows(y, x);
+    rows(x, y);
   };
   // Every cell of step x lies at least x columns and x rows from the centre (y >= x), so once x
   // passes the farthest column or row of the mask no later step reaches it: the walk stops
@@ -534,12 +587,19 @@ void PixelLine(Byte* Mask, int W, int H, Byte Percent) {
   const int p = ClampPercent(Percent);
   if (p == 0 || BadMask(Mask, W, H)) return;
   RandSeed = static_cast<std::uint32_t>(W * H);
-  std::vector<Byte> chosen(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
+  // The scratch mask is kept between frames (a transition asks for the same size each time).
+  thread_local std::vector<Byte> chosen;
+  chosen.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
   const long long cells = static_cast<long long>(W) * H * p;
   ChooseCells(chosen.data(), W, H, R(static_cast<double>(cells) / 100), 255);
   const double t = W * 0.1 / p;
   const int last = R(p / 100.0 * (2 * W - 1));
-  for (int i = 0; i <= last && i < W; ++i) {
+  const int columns = std::min(last + 1, W);
+  // The value of each column, then the chosen cells row by row (each cell is written once, so
+  // the order does not matter).
+  thread_local std::vector<Byte> columnValue;
+  columnValue.resize(static_cast<std::size_t>(std::max(columns, 0)));
+  for (int i = 0; i < columns; ++i) {
     int u = R(2.0 * p - t * i);
     if (u < 0) u = 0;
     int value = R(u / 100.0 * 255);
@@ -547,9 +607,13 @@ void PixelLine(Byte* Mask, int W, int H, Byte Percent) {
     // The density ramp falls below full strength at the right edge of masks 318 or more cells
     // wide, even at 100 percent; a finished transition must show all of its destination.
     if (p == 100) value = 255;
-    for (int y = 0; y < H; ++y)
-      if (chosen[static_cast<std::size_t>(y) * W + i] != 0)
-        Mask[y * W + i] = static_cast<Byte>(value);
+    columnValue[static_cast<std::size_t>(i)] = static_cast<Byte>(value);
+  }
+  for (int y = 0; y < H; ++y) {
+    const Byte* from = chosen.data() + static_cast<std::size_t>(y) * W;
+    Byte* to = Mask + static_cast<std::size_t>(y) * W;
+    for (int i = 0; i < columns; ++i)
+      if (from[i] != 0) to[i] = columnValue[static_cast<std::size_t>(i)];
   }
 }
 
@@ -713,15 +777,24 @@ void Plasma(Byte* Mask, int W, int H, Byte Percent) {
   }
   pal[N - 1] = static_cast<Byte>(a1);
 
+  // The threshold applied once to the palette; the pattern repeats every 512 columns and every
+  // 512 rows, so only one 512 x 512 block is looked up and the rest is copied from it.
   const int level = MulDiv(2 * p, 255, 100);
+  Byte value[N];
+  for (int i = 0; i < N; ++i) value[i] = static_cast<Byte>(std::clamp(level - pal[i], 0, 255));
+  const std::size_t width = static_cast<std::size_t>(W);
+  const int period = std::min(W, N);
   for (int y = 0; y < H; ++y) {
+    Byte* row = Mask + static_cast<std::size_t>(y) * width;
+    if (y >= N) {
+      std::memcpy(row, row - static_cast<std::size_t>(N) * width, width);
+      continue;
+    }
     const int s = sinTab[y & 511];
     const int c = cosTab[y & 511];
-    Byte* row = Mask + static_cast<std::size_t>(y) * W;
-    for (int x = 0; x < W; ++x) {
-      const int P = pal[(sinTab[(x + s) & 511] + c) & 511];
-      row[x] = static_cast<Byte>(std::clamp(level - P, 0, 255));
-    }
+    for (int x = 0; x < period; ++x) row[x] = value[(sinTab[(x + s) & 511] + c) & 511];
+    for (int x = period; x < W; x += period)
+      std::memcpy(row + x, row, static_cast<std::size_t>(std::min(period, W - x)));
   }
 }
 
