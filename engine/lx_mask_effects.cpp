@@ -254,30 +254,88 @@ void SmoothDiagonalBand(Byte* Mask, int W, int H, int p, bool Outward) {
   }
 }
 
-// Picks k distinct cells with the shared generator and sets each to v (not 0). The mask must
-// hold at least k zero cells; the generator's full period guarantees that every free cell is
-// reached. The draws are those of Random(n), on a local copy of the state written back at the
-// end, and a taken cell is rewritten with its own value instead of being skipped by a branch
-// that the processor could not predict.
-void ChooseCells(Byte* Mask, int W, int H, long long k, Byte v) {
-  const std::uint64_t n = static_cast<std::uint64_t>(W) * static_cast<std::uint64_t>(H);
-  // A second copy of the generator runs kAhead draws in front (its state jumped ahead once)
-  // and asks for the cells that are about to be drawn, so the random reads overlap.
-  constexpr int kAhead = 16;
-  std::uint32_t state = RandSeed;
-  std::uint32_t ahead = state;
-  for (int i = 0; i < kAhead; ++i) ahead = ahead * 134775813u + 1u;
-  while (k > 0) {
-    ahead = ahead * 134775813u + 1u;
-    __builtin_prefetch(Mask + ((static_cast<std::uint64_t>(ahead) * n) >> 32), 1);
-    state = state * 134775813u + 1u;
-    Byte& cell = Mask[(static_cast<std::uint64_t>(state) * n) >> 32];
-    const Byte old = cell;
-    const bool take = old == 0;
-    cell = take ? v : old;
-    k -= take;
+// One bit per cell of the mask: the dissolves' record of the cells already chosen, small enough
+// to stay in the processor's cache where a byte mask of a large frame would not.
+struct ChosenBits {
+  std::vector<std::uint64_t>& Words;
+  explicit ChosenBits(std::size_t Cells) : Words(Scratch()) { Words.assign((Cells + 63) / 64, 0); }
+  static std::vector<std::uint64_t>& Scratch() {
+    thread_local std::vector<std::uint64_t> words;  // kept between frames
+    return words;
   }
-  RandSeed = state;
+  bool Test(std::size_t c) const { return (Words[c >> 6] >> (c & 63)) & 1u; }
+};
+
+// The generator of Random advanced by m draws at once: state * A + C.
+struct Jump {
+  std::uint32_t A = 1, C = 0;
+};
+constexpr Jump JumpOf(int m) {
+  Jump j;
+  for (int i = 0; i < m; ++i) j = {j.A * 134775813u, j.C * 134775813u + 1u};
+  return j;
+}
+
+// Picks k distinct cells with the shared generator and marks each in Chosen (which must have at
+// least k cells unmarked): draws Random(n) until it finds an unmarked cell, k times. The full
+// period of the generator guarantees that every free cell is reached. The draws are those of
+// Random on local copies of the state: four lanes, each jumped four draws at a time so that the
+// multiplications do not wait on each other, taken in draw order; the state after the last
+// draw is written back. A marked cell is marked again instead of being skipped by a branch
+// that the processor could not predict.
+void ChooseCells(ChosenBits& Chosen, std::uint64_t n, long long k) {
+  if (k <= 0) return;
+  constexpr Jump J4 = JumpOf(4);
+  std::uint64_t* words = Chosen.Words.data();
+  std::uint32_t lane[4];
+  lane[0] = RandSeed * 134775813u + 1u;
+  for (int i = 1; i < 4; ++i) lane[i] = lane[i - 1] * 134775813u + 1u;
+  for (;;) {
+    for (int i = 0; i < 4; ++i) {
+      const std::uint64_t c = (static_cast<std::uint64_t>(lane[i]) * n) >> 32;
+      std::uint64_t& word = words[c >> 6];
+      const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+      const std::uint64_t old = word;
+      word = old | bit;
+      k -= (old & bit) == 0;
+      if (k == 0) {
+        RandSeed = lane[i];
+        return;
+      }
+    }
+    for (int i = 0; i < 4; ++i) lane[i] = lane[i] * J4.A + J4.C;
+  }
+}
+
+// For each byte of eight chosen-bits, eight bytes of 0xFF or 0 (bit j to byte j).
+struct SpreadTable {
+  std::uint64_t Of[256];
+};
+constexpr SpreadTable MakeSpreadTable() {
+  SpreadTable t{};
+  for (int b = 0; b < 256; ++b)
+    for (int j = 0; j < 8; ++j)
+      if ((b >> j) & 1) t.Of[b] |= std::uint64_t{0xFF} << (8 * j);
+  return t;
+}
+constexpr SpreadTable kSpread = MakeSpreadTable();
+
+// Sets every chosen cell of the mask to v, eight cells a step.
+void SetChosen(const ChosenBits& Chosen, Byte* Mask, std::size_t n, Byte v) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(Chosen.Words.data());
+  const std::uint64_t fill = 0x0101010101010101ull * v;
+  std::size_t c = 0;
+  for (; c + 8 <= n; c += 8) {
+    const std::uint8_t b = bytes[c / 8];
+    if (b == 0) continue;
+    const std::uint64_t spread = kSpread.Of[b];
+    std::uint64_t cells;
+    std::memcpy(&cells, Mask + c, 8);
+    cells = (cells & ~spread) | (fill & spread);
+    std::memcpy(Mask + c, &cells, 8);
+  }
+  for (; c < n; ++c)
+    if (Chosen.Test(c)) Mask[c] = v;
 }
 }  // namespace
 
@@ -571,7 +629,10 @@ void Pixel(Byte* Mask, int W, int H, Byte Percent) {
   const int p = ClampPercent(Percent);
   if (p == 0 || BadMask(Mask, W, H)) return;
   RandSeed = static_cast<std::uint32_t>(W * H);
-  ChooseCells(Mask, W, H, R(W * H * (p / 100.0)), 255);
+  const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  ChosenBits chosen(n);
+  ChooseCells(chosen, n, R(W * H * (p / 100.0)));
+  SetChosen(chosen, Mask, n, 255);
 }
 
 void PixelFade(Byte* Mask, int W, int H, Byte Percent) {
@@ -579,24 +640,26 @@ void PixelFade(Byte* Mask, int W, int H, Byte Percent) {
   if (p == 0 || BadMask(Mask, W, H)) return;
   RandSeed = static_cast<std::uint32_t>(W * H);
   const long long cells = static_cast<long long>(W) * H * p;
-  ChooseCells(Mask, W, H, R(static_cast<double>(cells) / 100),
-              static_cast<Byte>(R(p / 100.0 * 255)));
+  const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  ChosenBits chosen(n);
+  ChooseCells(chosen, n, R(static_cast<double>(cells) / 100));
+  SetChosen(chosen, Mask, n, static_cast<Byte>(R(p / 100.0 * 255)));
 }
 
 void PixelLine(Byte* Mask, int W, int H, Byte Percent) {
   const int p = ClampPercent(Percent);
   if (p == 0 || BadMask(Mask, W, H)) return;
   RandSeed = static_cast<std::uint32_t>(W * H);
-  // The scratch mask is kept between frames (a transition asks for the same size each time).
-  thread_local std::vector<Byte> chosen;
-  chosen.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
   const long long cells = static_cast<long long>(W) * H * p;
-  ChooseCells(chosen.data(), W, H, R(static_cast<double>(cells) / 100), 255);
+  const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  ChosenBits chosen(n);
+  ChooseCells(chosen, n, R(static_cast<double>(cells) / 100));
   const double t = W * 0.1 / p;
   const int last = R(p / 100.0 * (2 * W - 1));
   const int columns = std::min(last + 1, W);
   // The value of each column, then the chosen cells row by row (each cell is written once, so
-  // the order does not matter).
+  // the order does not matter): every chosen cell set to 255, then each row limited by the
+  // values of its columns.
   thread_local std::vector<Byte> columnValue;
   columnValue.resize(static_cast<std::size_t>(std::max(columns, 0)));
   for (int i = 0; i < columns; ++i) {
@@ -609,11 +672,12 @@ void PixelLine(Byte* Mask, int W, int H, Byte Percent) {
     if (p == 100) value = 255;
     columnValue[static_cast<std::size_t>(i)] = static_cast<Byte>(value);
   }
+  SetChosen(chosen, Mask, n, 255);
+  const Byte* value = columnValue.data();
   for (int y = 0; y < H; ++y) {
-    const Byte* from = chosen.data() + static_cast<std::size_t>(y) * W;
     Byte* to = Mask + static_cast<std::size_t>(y) * W;
-    for (int i = 0; i < columns; ++i)
-      if (from[i] != 0) to[i] = columnValue[static_cast<std::size_t>(i)];
+    for (int i = 0; i < columns; ++i) to[i] &= value[i];
+    if (columns < W) std::memset(to + columns, 0, static_cast<std::size_t>(W - columns));
   }
 }
 
