@@ -2,12 +2,20 @@
 // lx_bench_common.h). A step is what one tick does for a slot before showing the frame: the
 // source copy, the effect procedure and the composition onto the work surface, through the
 // same ComposeSlotFrame that the timer and lumivex-render call.
-// - EffectStep: every registered effect, and the bitmap-driven transition, at 1920 x 1080 with
-//   Resolution 1; one iteration is the mean of the steps at 25, 50 and 75 percent.
+// - EffectStep: every registered effect, and the bitmap-driven transition, at 1920 x 1080 and
+//   at 3840 x 2160 with Resolution 1; one iteration is the mean of the steps at 25, 50 and 75
+//   percent. At the end of the run a table lists each effect's ratio to the memcpy of its size
+//   and its time in milliseconds (processor time of the composing thread, and wall time, which
+//   also counts what the step hands to other threads).
 // - FadeStep: the "Fade" step per pixel-operator variant, against the step-by-step path.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,20 +29,43 @@
 namespace lx::bench {
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+const std::pair<int, int> kStepSizes[] = {{1920, 1080}, {3840, 2160}};
 constexpr std::uint8_t kPercents[] = {25, 50, 75};
 const std::pair<int, int> kFadeSizes[] = {{1920, 1080}, {650, 470}};
 
 // An opaque noise picture, as the render tool loads one, with a sprinkling of key-colour pixels
 // so that the colour key has work to do.
+// The noise of each size and seed is made once per run: large frames take a while.
 std::unique_ptr<TlxBitmap> NoisePicture(int W, int H, std::uint32_t Seed) {
+  static std::map<std::tuple<int, int, std::uint32_t>, std::vector<TlxColor>> Made;
+  std::vector<TlxColor>& P = Made[{W, H, Seed}];
+  if (P.empty()) {
+    P = NoisePixels(W, H, Seed, 0xFF000000u);
+    for (std::size_t I = 0; I < P.size(); I += 97) P[I] = 0xFF000000u | TransparentKeyColor;
+  }
   auto B = std::make_unique<TlxBitmap>();
   B->SetSize(W, H);
-  const std::vector<TlxColor> P = NoisePixels(W, H, Seed, 0xFF000000u);
-  for (std::size_t I = 0; I < P.size(); ++I)
-    B->Bits()[I] = I % 97 == 0 ? 0xFF000000u | TransparentKeyColor : P[I];
+  std::copy(P.begin(), P.end(), B->Bits());
   return B;
+}
+
+// What the summary table shows of one effect at one size.
+struct TStepResult {
+  double Ratio = 0, CpuMs = 0, WallMs = 0;
+};
+std::map<std::string, std::map<std::pair<int, int>, TStepResult>>& StepResults() {
+  static std::map<std::string, std::map<std::pair<int, int>, TStepResult>> M;
+  return M;
+}
+std::vector<std::string>& StepOrder() {
+  static std::vector<std::string> Order;
+  return Order;
+}
+
+double WallNs() {
+  return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count());
 }
 
 // A grey radial map for the bitmap-driven transition.
@@ -73,28 +104,68 @@ struct TSlotRun {
   }
 };
 
-void BM_EffectStep(benchmark::State& State, const std::string& Label) {
-  TSlotRun Run(kWidth, kHeight, Label);
+void BM_EffectStep(benchmark::State& State, const std::string& Label, int W, int H) {
+  TSlotRun Run(W, H, Label);
   if (!Run.Ready) {
     State.SkipWithError("the transition did not start");
     return;
   }
-  double Total = 0;
+  double Total = 0, TotalWall = 0;
   for (auto _ : State) {
-    double Ns = 0;
+    double Ns = 0, Wall = 0;
     for (std::uint8_t Percent : kPercents) {
-      const double T0 = ThreadNs();
+      const double T0 = ThreadNs(), W0 = WallNs();
       ComposeSlotFrame(Run.Slot, Percent);
       benchmark::DoNotOptimize(Run.Slot.WorkImage->Bits());
       benchmark::ClobberMemory();
       Ns += ThreadNs() - T0;
+      Wall += WallNs() - W0;
     }
     Ns /= static_cast<double>(std::size(kPercents));
+    Wall /= static_cast<double>(std::size(kPercents));
     State.SetIterationTime(Ns * 1e-9);
     Total += Ns;
+    TotalWall += Wall;
   }
-  if (State.iterations() > 0)
-    ReportFrameNs(State, kWidth, kHeight, Total / static_cast<double>(State.iterations()));
+  if (State.iterations() == 0) return;
+  const double N = static_cast<double>(State.iterations());
+  ReportFrameNs(State, W, H, Total / N);
+  State.counters["wall_ms"] = TotalWall / N * 1e-6;
+  TStepResult& R = StepResults()[Label][{W, H}];
+  R.Ratio = Total / N / MemcpyFrameNs(W, H);
+  R.CpuMs = Total / N * 1e-6;
+  R.WallMs = TotalWall / N * 1e-6;
+}
+
+// The table of every effect step that ran, both sizes side by side.
+void PrintStepSummary() {
+  if (StepResults().empty()) return;
+  std::printf(
+      "\nWhole steps, ratio to the memcpy of one frame of the same size in this run"
+      " (ms: processor time of the composing thread / wall time)\n");
+  std::printf("memcpy 1920x1080: %.3f ms   memcpy 3840x2160: %.3f ms\n",
+              MemcpyFrameNs(1920, 1080) * 1e-6, MemcpyFrameNs(3840, 2160) * 1e-6);
+  std::printf("%-38s %9s %9s %16s %16s\n", "effect", "1080p x", "4K x", "1080p ms", "4K ms");
+  for (const std::string& Label : StepOrder()) {
+    auto It = StepResults().find(Label);
+    if (It == StepResults().end()) continue;
+    std::printf("%-38s", Label.c_str());
+    for (const auto& Size : kStepSizes) {
+      auto R = It->second.find(Size);
+      if (R == It->second.end())
+        std::printf(" %9s", "-");
+      else
+        std::printf(" %9.2f", R->second.Ratio);
+    }
+    for (const auto& Size : kStepSizes) {
+      auto R = It->second.find(Size);
+      if (R == It->second.end())
+        std::printf(" %16s", "-");
+      else
+        std::printf(" %7.2f/%-8.2f", R->second.CpuMs, R->second.WallMs);
+    }
+    std::printf("\n");
+  }
 }
 
 // Args: pixel-operator variant (-1: the step-by-step reference path), width, height.
@@ -120,14 +191,18 @@ void BM_FadeStep(benchmark::State& State) {
 }
 
 void RegisterEffectBenchmarks() {
-  RegisterMemcpyFloor(kWidth, kHeight);
-  std::vector<std::string> Labels;
+  for (const auto& [W, H] : kStepSizes) RegisterMemcpyFloor(W, H);
+  std::vector<std::string>& Labels = StepOrder();
   for (int I = 0; I < ProcList()->Count(); ++I) Labels.push_back(ProcList()->Items(I)->Name());
   Labels.push_back(BitmapEffectLabel);
-  for (const std::string& Label : Labels)
-    benchmark::RegisterBenchmark(("EffectStep/" + Label).c_str(), BM_EffectStep, Label)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+  for (const auto& [W, H] : kStepSizes)
+    for (const std::string& Label : Labels)
+      benchmark::RegisterBenchmark(
+          ("EffectStep/" + std::to_string(W) + "x" + std::to_string(H) + "/" + Label).c_str(),
+          BM_EffectStep, Label, W, H)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+  AtFinish(&PrintStepSummary);
   for (const auto& [W, H] : kFadeSizes) {
     RegisterMemcpyFloor(W, H);
     for (int Variant = -1; Variant < 3; ++Variant)

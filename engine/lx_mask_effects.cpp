@@ -9,6 +9,7 @@
 #include "engine/lx_mask_effects.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -31,11 +32,20 @@ inline int R(double v) { return RoundEven(v); }
 // the random dissolves from asking for more cells than the mask has.
 inline int ClampPercent(Byte Percent) { return Percent > 100 ? 100 : Percent; }
 
-inline bool BadMask(const Byte* Mask, int W, int H) { return Mask == nullptr || W <= 0 || H <= 0; }
+// The rows that the procedures on this thread draw (TlxMaskRowWindow).
+struct RowWindow {
+  int Y0 = 0;
+  int Y1 = INT_MAX;
+};
+thread_local RowWindow gWindow;
 
-inline void Plot(Byte* Mask, int W, int H, int x, int y, Byte v) {
-  if (x >= 0 && x < W && y >= 0 && y < H) Mask[y * W + x] = v;
+// The rows of an H-row mask inside the window: Lo .. Hi - 1 (empty when Lo >= Hi).
+inline void WindowRows(int H, int& Lo, int& Hi) {
+  Lo = std::max(0, gWindow.Y0);
+  Hi = std::min(H, gWindow.Y1);
 }
+
+inline bool BadMask(const Byte* Mask, int W, int H) { return Mask == nullptr || W <= 0 || H <= 0; }
 
 // The value of the "Fade" style.
 inline Byte FadeValue(int p) { return static_cast<Byte>(MulDiv(p, 255, 100)); }
@@ -67,14 +77,22 @@ inline Byte Ramp(int p, int i, int n) {
 }
 
 void Invert(Byte* Mask, int W, int H) {
-  const int n = W * H;
-  for (int i = 0; i < n; ++i) Mask[i] = static_cast<Byte>(255 - Mask[i]);
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  Byte* m = Mask + static_cast<std::size_t>(lo) * W;
+  const std::size_t n = static_cast<std::size_t>(hi - lo) * W;
+  for (std::size_t i = 0; i < n; ++i) m[i] = static_cast<Byte>(255 - m[i]);
 }
 
 // Swaps drawn and undrawn cells: drawn cells become 0, undrawn ones v.
 void Flip(Byte* Mask, int W, int H, Byte v) {
-  const int n = W * H;
-  for (int i = 0; i < n; ++i) Mask[i] = Mask[i] != 0 ? 0 : v;
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  Byte* m = Mask + static_cast<std::size_t>(lo) * W;
+  const std::size_t n = static_cast<std::size_t>(hi - lo) * W;
+  for (std::size_t i = 0; i < n; ++i) m[i] = m[i] != 0 ? 0 : v;
 }
 
 inline void Row(Byte* Mask, int W, int H, int y, Byte v) {
@@ -347,15 +365,19 @@ void SetChosen(const ChosenBits& Chosen, Byte* Mask, std::size_t n, Byte v) {
 // closed form and clipped to the mask: only the steps whose cell lies inside are visited, a run
 // of them on one row at a time, so a line costs what it covers of the mask, however long it is
 // and wherever it starts. 64-bit (and 128-bit for products) so any int coordinates work.
-void MaskLine(Byte* Mask, int W, int H, int x1, int y1, int x2, int y2, Byte v) {
-  if (W <= 0 || H <= 0) return;
+namespace {
+
+// MaskLine on the rows of a window: the walk does not change when the line and the mask are
+// moved up together, so the window is a mask of its own with the line moved up by its top.
+void LineInRows(Byte* Mask, int W, int H, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                std::int64_t y2, Byte v) {
   __extension__ using Wide = __int128;
   using I64 = std::int64_t;
-  const I64 dx = I64{x2} - x1, dy = I64{y2} - y1;
+  const I64 dx = x2 - x1, dy = y2 - y1;
   const I64 ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
   const I64 M = std::max(ax, ay);
   if (M == 0) {
-    Plot(Mask, W, H, x1, y1, v);
+    if (x1 >= 0 && x1 < W && y1 >= 0 && y1 < H) Mask[y1 * W + x1] = v;
     return;
   }
   const bool xMajor = ax >= ay;
@@ -437,7 +459,26 @@ void MaskLine(Byte* Mask, int W, int H, int x1, int y1, int x2, int y2, Byte v) 
   }
 }
 
-void MaskCircle(Byte* Mask, int W, int H, int ox, int oy, int r, Byte v) {
+}  // namespace
+
+void MaskLine(Byte* Mask, int W, int H, int x1, int y1, int x2, int y2, Byte v) {
+  if (W <= 0 || H <= 0 || Mask == nullptr) return;
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  LineInRows(Mask + static_cast<std::size_t>(lo) * W, W, hi - lo, x1, std::int64_t{y1} - lo, x2,
+             std::int64_t{y2} - lo, v);
+}
+
+void MaskCircle(Byte* Mask, int W, int H, int ox, int oy0, int r, Byte v) {
+  if (W <= 0 || H <= 0 || Mask == nullptr) return;
+  // Drawn in the window's rows as in a mask of their own, the centre moved up with them.
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  Mask += static_cast<std::size_t>(lo) * W;
+  H = hi - lo;
+  const std::int64_t oy = std::int64_t{oy0} - lo;
   // Each run is two cells wide so that circles of successive radii leave no gaps between them.
   // Every cell of a circle gets the same value, so the cells are set row by row: the cells
   // (ox +- e, oy +- y) for e = x, x + 1 and (ox +- e, oy +- x) for e = y, y + 1.
@@ -617,7 +658,11 @@ LX_FLIPPED_MEMBER(DiamondFadeIn, DiamondFadeOut, FadeValue(p))
 void Fade(Byte* Mask, int W, int H, Byte Percent) {
   const int p = ClampPercent(Percent);
   if (p == 0 || BadMask(Mask, W, H)) return;
-  std::memset(Mask, R(p / 100.0 * 255), static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  std::memset(Mask + static_cast<std::size_t>(lo) * W, R(p / 100.0 * 255),
+              static_cast<std::size_t>(W) * static_cast<std::size_t>(hi - lo));
 }
 
 // ---- Random dissolves ----
@@ -848,9 +893,11 @@ void Plasma(Byte* Mask, int W, int H, Byte Percent) {
   for (int i = 0; i < N; ++i) value[i] = static_cast<Byte>(std::clamp(level - pal[i], 0, 255));
   const std::size_t width = static_cast<std::size_t>(W);
   const int period = std::min(W, N);
-  for (int y = 0; y < H; ++y) {
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  for (int y = lo; y < hi; ++y) {
     Byte* row = Mask + static_cast<std::size_t>(y) * width;
-    if (y >= N) {
+    if (y - N >= lo) {
       std::memcpy(row, row - static_cast<std::size_t>(N) * width, width);
       continue;
     }
@@ -860,6 +907,23 @@ void Plasma(Byte* Mask, int W, int H, Byte Percent) {
     for (int x = period; x < W; x += period)
       std::memcpy(row + x, row, static_cast<std::size_t>(std::min(period, W - x)));
   }
+}
+
+// ---- Drawing in bands ----
+
+TlxMaskRowWindow::TlxMaskRowWindow(int Y0, int Y1) : FY0(gWindow.Y0), FY1(gWindow.Y1) {
+  gWindow.Y0 = Y0;
+  gWindow.Y1 = Y1;
+}
+
+TlxMaskRowWindow::~TlxMaskRowWindow() {
+  gWindow.Y0 = FY0;
+  gWindow.Y1 = FY1;
+}
+
+bool MaskEffectDrawsInBands(TlxMaskProc Proc) {
+  return Proc != nullptr && Proc != &Pixel && Proc != &PixelFade && Proc != &PixelLine &&
+         Proc != &Stream;
 }
 
 // ---- Registry ----
