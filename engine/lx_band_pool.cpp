@@ -51,17 +51,21 @@ class TBandPool {
       std::lock_guard<std::mutex> Lock(FMutex);
       FFn = &Fn;
       FCount = Count;
-      FNext.store(0);
+      FFinished = 0;
       FError = nullptr;
-      FBusy = Workers();
       ++FRound;
+      // The round and the next band in one word: a worker that wakes after the round has
+      // ended cannot take a band of the next one.
+      FNext.store(FRound << 32);
     }
     FWake.notify_all();
-    TakeBands();
+    TakeBands(FRound);
+    // Only bands that were taken are waited for: a worker that the system has not scheduled
+    // yet does not hold the frame up.
     std::exception_ptr Error;
     {
       std::unique_lock<std::mutex> Lock(FMutex);
-      FDone.wait(Lock, [this] { return FBusy == 0; });
+      FDone.wait(Lock, [this] { return FFinished == FCount; });
       FFn = nullptr;
       Error = FError;
     }
@@ -70,34 +74,43 @@ class TBandPool {
   }
 
  private:
-  void TakeBands() {
+  // Takes bands of round Round until none is left.
+  void TakeBands(std::uint64_t Round) {
     for (;;) {
-      const int B = FNext.fetch_add(1);
-      if (B >= FCount) return;
+      std::uint64_t Word = FNext.load();
+      int Band;
+      do {
+        if ((Word >> 32) != Round) return;
+        Band = static_cast<int>(Word & 0xFFFFFFFFu);
+        if (Band >= FCount) return;
+      } while (!FNext.compare_exchange_weak(Word, Word + 1));
+      std::exception_ptr Error;
       try {
-        (*FFn)(B);
+        (*FFn)(Band);
       } catch (...) {
-        std::lock_guard<std::mutex> Lock(FMutex);
-        if (!FError) FError = std::current_exception();
+        Error = std::current_exception();
       }
+      bool Last;
+      {
+        std::lock_guard<std::mutex> Lock(FMutex);
+        if (Error && !FError) FError = Error;
+        Last = ++FFinished == FCount;
+      }
+      if (Last) FDone.notify_all();
     }
   }
 
   void WorkerLoop() {
     std::uint64_t Seen = 0;
     for (;;) {
+      std::uint64_t Round;
       {
         std::unique_lock<std::mutex> Lock(FMutex);
         FWake.wait(Lock, [&] { return FStop || FRound != Seen; });
         if (FStop) return;
-        Seen = FRound;
+        Seen = Round = FRound;
       }
-      TakeBands();
-      {
-        std::lock_guard<std::mutex> Lock(FMutex);
-        --FBusy;
-      }
-      FDone.notify_one();
+      TakeBands(Round);
     }
   }
 
@@ -108,10 +121,10 @@ class TBandPool {
   std::condition_variable FDone;
   bool FStop = false;
   std::atomic<bool> FRunning{false};  // a round of bands is under way
-  std::uint64_t FRound = 0;
-  int FBusy = 0;
-  int FCount = 0;
-  std::atomic<int> FNext{0};
+  std::uint64_t FRound = 0;           // written under FMutex by the calling thread
+  std::atomic<int> FCount{0};
+  int FFinished = 0;  // bands of this round that have ended, under FMutex
+  std::atomic<std::uint64_t> FNext{0};
   const std::function<void(int)>* FFn = nullptr;
   std::exception_ptr FError;
 };
