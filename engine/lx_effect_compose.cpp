@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/lx_band_pool.h"
+#include "engine/lx_cell_effects.h"
 #include "engine/lx_effect.h"
 #include "engine/lx_effect_compose.h"
 #include "platform/core/types.h"
@@ -310,85 +311,6 @@ void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops, 
   Dest->SetAlphaBlend(true);
 }
 
-void ComposeCells(TlxMultiSlot& S, std::uint8_t Percent) {
-  const int W = S.MaskWidth;
-  const int H = S.MaskHeight;
-  const int R = ResOf(S);
-  const int T = TilesOf(S);
-  const TlxRotation Rot = RotationOf(S);
-  TlxCell* Cells = S.Cells.data();
-  std::fill(S.Cells.begin(), S.Cells.end(), TlxCell{0, 0, 0});
-  if (IsQuarterTurn(Rot))
-    S.Item->Proc().Cells(Cells, H, W, Percent);
-  else
-    S.Item->Proc().Cells(Cells, W, H, Percent);
-
-  TlxBitmap* Work = S.WorkImage.get();
-  TlxBitmap* Dest = S.DestImage;
-  const int TW = Work->Width() / T + 1;
-  const int TH = Work->Height() / T + 1;
-  const int DW = Dest->Width();
-  const int DH = Dest->Height();
-  // The target must lie in the work surface too: it has the source's size, which may be
-  // smaller than the destination.
-  const int XLimit = std::min(DW, Work->Width());
-  const int YLimit = std::min(DH, Work->Height());
-  for (int TX = 0; TX < T; ++TX) {
-    for (int TY = 0; TY < T; ++TY) {
-      const int TileX = TX * TW;
-      const int TileY = TY * TH;
-      for (int CX = 0; CX < W; ++CX) {
-        for (int CY = 0; CY < H; ++CY) {
-          TlxCell Cell;
-          int CellX, CellY;  // the fetched cell, in the unrotated grid of W x H
-          switch (Rot) {
-            case krRotate90:
-              Cell = Cells[(W - 1 - CX) * H + CY];
-              CellX = W - 1 - Cell.Y;
-              CellY = Cell.X;
-              break;
-            case krRotate180:
-              Cell = Cells[(H - 1 - CY) * W + (W - 1 - CX)];
-              CellX = W - 1 - Cell.X;
-              CellY = H - 1 - Cell.Y;
-              break;
-            case krRotate270:
-              Cell = Cells[CX * H + (H - 1 - CY)];
-              CellX = Cell.Y;
-              CellY = H - 1 - Cell.X;
-              break;
-            default:
-              Cell = Cells[CY * W + CX];
-              CellX = Cell.X;
-              CellY = Cell.Y;
-              break;
-          }
-          for (int OX = 0; OX <= R; ++OX) {
-            for (int OY = 0; OY <= R; ++OY) {
-              const int X = TileX + CX * R + OX;
-              const int Y = TileY + CY * R + OY;
-              const int SX = TileX + CellX * R + OX;
-              const int SY = TileY + CellY * R + OY;
-              if (X >= XLimit || Y >= YLimit) continue;
-              if (SX < 0 || SY < 0 || SX >= DW || SY >= DH) continue;
-              if (SX < TileX || SX > TileX + TW || SY < TileY || SY > TileY + TH) continue;
-              TlxColor* D = Dest->GetPixelPtr(SX, SY);
-              if ((*D >> 24) == 0) continue;
-              TlxColor* P = Work->GetPixelPtr(X, Y);
-              if (Cell.Alpha == 255) {
-                *P = *D;
-              } else {
-                *D = WithAlpha(*D, Cell.Alpha);
-                *P = MergePixel(*D, *P);
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-}
-
 void ComposeManual(TlxMultiSlot& S, std::uint8_t Percent) {
   TlxBitmap* Dest = S.DestImage;
   ClearKeyAlphaLine(Dest->Bits(), Dest->Width() * Dest->Height(), TransparentKeyColor);
@@ -547,7 +469,7 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
     return;
   }
   if (S.Item->Kind() == pkSlide) {
-    if (S.Item->Proc().Cells && S.Cells.size() >= CellCount(S)) ComposeCells(S, Percent);
+    if (S.Item->Proc().Cells && S.Cells.size() >= CellCount(S)) ComposeCellFrame(S, Percent);
     return;
   }
   if (S.Item->Proc().Manual) ComposeManual(S, Percent);

@@ -4,9 +4,13 @@
 
 #include "engine/lx_manual_effects.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/core/types.h"
+#include "raster/lx_pixel_ops.h"
 
 namespace lx {
 
@@ -30,6 +34,75 @@ int Travel(TlxRotation Rotation, int Wd, int Ht, std::uint8_t Percent) {
   return MulDiv(Vertical ? Ht : Wd, Percent, 100);
 }
 
+// A surface drawn in copy mode (neither blended nor keyed): moving its rows by block copies
+// gives what drawing it onto itself gives.
+bool DrawsAsCopy(const TlxBitmap& B) { return !B.AlphaBlend() && !B.Transparent(); }
+
+// Moves the work surface's content by (DX, DY), one of them 0, as drawing it onto itself there
+// does: rows or row parts by block copies in an order that reads nothing already moved.
+void ShiftInPlace(TlxBitmap* Work, int DX, int DY) {
+  const int Wd = Work->Width();
+  const int Ht = Work->Height();
+  if (DY != 0) {
+    const int Rows = Ht - (DY < 0 ? -DY : DY);
+    const std::size_t Bytes = static_cast<std::size_t>(Wd) * sizeof(TlxColor);
+    if (DY < 0)
+      for (int Y = 0; Y < Rows; ++Y)
+        std::memcpy(Work->GetScanLine(Y), Work->GetScanLine(Y - DY), Bytes);
+    else
+      for (int Y = Ht - 1; Y >= DY; --Y)
+        std::memcpy(Work->GetScanLine(Y), Work->GetScanLine(Y - DY), Bytes);
+    return;
+  }
+  const int Keep = Wd - (DX < 0 ? -DX : DX);
+  if (Keep <= 0 || DX == 0) return;
+  const std::size_t Bytes = static_cast<std::size_t>(Keep) * sizeof(TlxColor);
+  for (int Y = 0; Y < Ht; ++Y) {
+    TlxColor* Row = Work->GetScanLine(Y);
+    if (DX > 0)
+      std::memmove(Row + DX, Row, Bytes);
+    else
+      std::memmove(Row, Row - DX, Bytes);
+  }
+}
+
+// SlideBack row by row: each work row becomes the row of the destination copy (the work
+// surface drawn onto it at At, the destination elsewhere), drawn back in the destination's draw
+// mode. Rows are taken in an order that reads no work row already written.
+void SlideBackRows(TlxBitmap* Work, TlxBitmap* Dest, TPoint At) {
+  const TlxPixelOps& Ops = ActivePixelOps();
+  const TBlendLineProc Op = Dest->AlphaBlend()    ? Ops.BlendLine
+                            : Dest->Transparent() ? Ops.TransparentCopyLine
+                                                  : CopyLine;
+  Dest->SetAlphaBlend(true);
+  const int Wd = Work->Width(), Ht = Work->Height();
+  const int DW = Dest->Width(), DH = Dest->Height();
+  const int Cols = std::min(Wd, DW), Rows = std::min(Ht, DH);
+  if (Cols <= 0 || Rows <= 0) return;
+  // The columns of the copy that the work surface covers, and where they come from.
+  const int X0 = std::clamp(At.X, 0, Cols), X1 = std::clamp(At.X + Wd, 0, Cols);
+  static thread_local std::vector<TlxColor> Back;
+  Back.resize(static_cast<std::size_t>(Cols));
+  const bool Down = At.Y > 0;
+  for (int I = 0; I < Rows; ++I) {
+    const int Y = Down ? Rows - 1 - I : I;
+    const int SY = Y - At.Y;
+    const TlxColor* DestRow = Dest->GetScanLine(Y);
+    TlxColor* WorkRow = Work->GetScanLine(Y);
+    if (SY < 0 || SY >= Ht || X0 >= X1) {
+      std::memcpy(Back.data(), DestRow, static_cast<std::size_t>(Cols) * sizeof(TlxColor));
+    } else {
+      const TlxColor* From = Work->GetScanLine(SY);
+      std::memcpy(Back.data(), DestRow, static_cast<std::size_t>(X0) * sizeof(TlxColor));
+      std::memcpy(Back.data() + X0, From + (X0 - At.X),
+                  static_cast<std::size_t>(X1 - X0) * sizeof(TlxColor));
+      std::memcpy(Back.data() + X1, DestRow + X1,
+                  static_cast<std::size_t>(Cols - X1) * sizeof(TlxColor));
+    }
+    Op(Back.data(), WorkRow, Cols);
+  }
+}
+
 }  // namespace
 
 void SlideEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
@@ -44,8 +117,9 @@ void SlideEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
   Dest->Draw(Work, At.X, At.Y);
 }
 
-void PushEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
-                std::uint8_t Percent) {
+// The reference: what the surface draws do, through copies of the whole surface.
+void PushEffectByDraws(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
+                       std::uint8_t Percent) {
   const TlxRotation Rotation = Animation->Rotation();
   const int Wd = Work->Width();
   const int Ht = Work->Height();
@@ -77,6 +151,29 @@ void PushEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
   Dest->Draw(Work, At.X, At.Y);
 }
 
+void PushEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
+                std::uint8_t Percent) {
+  if (!DrawsAsCopy(*Work) || Work->Bits() == nullptr) {
+    PushEffectByDraws(Work, Dest, Animation, Percent);
+    return;
+  }
+  // The same moves as block copies inside the work surface, without a copy of it.
+  const TlxRotation Rotation = Animation->Rotation();
+  const int Wd = Work->Width();
+  const int Ht = Work->Height();
+  const int a = Travel(Rotation, Wd, Ht, Percent);
+  switch (Rotation) {
+    case krRotate90: ShiftInPlace(Work, 0, -std::min(a, Ht)); break;
+    case krRotate180: ShiftInPlace(Work, -std::min(a, Wd), 0); break;
+    case krRotate270: ShiftInPlace(Work, 0, std::min(a, Ht)); break;
+    case krNone:
+    default: ShiftInPlace(Work, std::min(a, Wd), 0); break;
+  }
+  const TPoint At = IncomingOrigin(Rotation, Wd, Ht, a);
+  Dest->SetAlphaBlend(true);
+  Dest->Draw(Work, At.X, At.Y);
+}
+
 void BlurEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* /*Animation*/,
                 std::uint8_t Percent) {
   if (Percent == 0) return;
@@ -86,26 +183,43 @@ void BlurEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* /*Animation*/
   StackBlur(Work, (100 - Percent) / 10);
 }
 
-void SlideBackEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
-                     std::uint8_t Percent) {
-  const TlxRotation Rotation = Animation->Rotation();
-  const int Wd = Work->Width();
-  const int Ht = Work->Height();
-  const int a = Travel(Rotation, Wd, Ht, Percent);
-  TPoint At;
+namespace {
+
+TPoint SlideBackOrigin(TlxRotation Rotation, int a) {
   switch (Rotation) {
-    case krRotate90: At = Point(0, -a); break;
-    case krRotate180: At = Point(a, 0); break;
-    case krRotate270: At = Point(0, a); break;
+    case krRotate90: return Point(0, -a);
+    case krRotate180: return Point(a, 0);
+    case krRotate270: return Point(0, a);
     case krNone:
-    default: At = Point(-a, 0); break;
+    default: return Point(-a, 0);
   }
+}
+
+}  // namespace
+
+void SlideBackEffectByDraws(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
+                            std::uint8_t Percent) {
+  const TlxRotation Rotation = Animation->Rotation();
+  const TPoint At =
+      SlideBackOrigin(Rotation, Travel(Rotation, Work->Width(), Work->Height(), Percent));
   // The copy takes the destination's flags as they are before the flag below is set.
   auto Back = std::make_unique<TlxBitmap>();
   Back->Assign(Dest);
   Dest->SetAlphaBlend(true);
   Work->Draw(Back.get(), At.X, At.Y);
   Back->Draw(Work, 0, 0);
+}
+
+void SlideBackEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
+                     std::uint8_t Percent) {
+  if (!DrawsAsCopy(*Work) || Work->Bits() == nullptr || Dest->Bits() == nullptr) {
+    SlideBackEffectByDraws(Work, Dest, Animation, Percent);
+    return;
+  }
+  const TlxRotation Rotation = Animation->Rotation();
+  SlideBackRows(
+      Work, Dest,
+      SlideBackOrigin(Rotation, Travel(Rotation, Work->Width(), Work->Height(), Percent)));
 }
 
 void StackBlur(TlxBitmap* Surface, int Radius) {

@@ -15,6 +15,14 @@ void BlurEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation, st
 void SlideBackEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                      std::uint8_t Percent);
 
+// Push and SlideBack exactly as the surface draws compose them, through copies of whole
+// surfaces: the reference for the row-wise paths that the two take when the work surface draws
+// as a plain copy.
+void PushEffectByDraws(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
+                       std::uint8_t Percent);
+void SlideBackEffectByDraws(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
+                            std::uint8_t Percent);
+
 // The engine's stack blur of radius Radius (nothing below 1): the arithmetic of the surface's
 // own Blur, alpha set to 255 everywhere.
 void StackBlur(TlxBitmap* Surface, int Radius);

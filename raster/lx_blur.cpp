@@ -272,9 +272,7 @@ void BlurClosedForm(TlxColor* Bits, int W, int H, int R) {
     Bits[i] = 0xFF000000u | TlxColor{pr[i]} << 16 | TlxColor{pg[i]} << 8 | TlxColor{pb[i]};
 }
 
-}  // namespace
-
-void StackBlurPixels(TlxColor* Bits, int Width, int Height, int Radius) {
+void StackBlurScalar(TlxColor* Bits, int Width, int Height, int Radius) {
   if (Radius < 1 || Bits == nullptr || Width <= 0 || Height <= 0) return;
   if (Radius <= kTableRadiusLimit) {
     // Entry i is i div (r + 1)^2: each quotient q fills a run of (r + 1)^2 entries.
@@ -285,6 +283,139 @@ void StackBlurPixels(TlxColor* Bits, int Width, int Height, int Radius) {
   } else {
     BlurClosedForm(Bits, Width, Height, Radius);
   }
+}
+
+#include "raster/lx_blur_lines.h"
+
+// ---- The SIMD variants ----------------------------------------------------------------------
+
+// The constants of the division by D of Bits-bit values (multiply-high, round-down variant):
+// q = (t + ((n - t) >> Sh1)) >> Sh2 with t = (n * M) >> Bits.
+void DivisionConstants(std::uint64_t D, int Bits, std::uint32_t& M, int& Sh1, int& Sh2) {
+  int L = 0;
+  while ((std::uint64_t{1} << L) < D) ++L;
+  M = static_cast<std::uint32_t>(((std::uint64_t{1} << Bits) * ((std::uint64_t{1} << L) - D)) / D +
+                                 1);
+  Sh1 = L > 0 ? 1 : 0;
+  Sh2 = L > 0 ? L - 1 : 0;
+}
+
+// Both passes as column filters: the horizontal one on groups of rows turned into records
+// (pixel x of every row of the group side by side), the vertical one on strips of columns in
+// place; each filters a variant's lanes at a time.
+void StackBlurLines(const detail::TlxBlurLineKernels& K, TlxColor* Bits, int W, int H, int R) {
+  if (R < 1 || Bits == nullptr || W <= 0 || H <= 0) return;
+  const std::uint64_t D = static_cast<std::uint64_t>(R + 1) * static_cast<std::uint64_t>(R + 1);
+  const bool Narrow = 255 * D <= 0xFFFF;
+  if (255 * D > 0xFFFFFFFFu) {
+    StackBlurScalar(Bits, W, H, R);
+    return;
+  }
+  std::uint32_t M;
+  int Sh1, Sh2;
+  DivisionConstants(D, Narrow ? 16 : 32, M, Sh1, Sh2);
+  const detail::TBlurLinesProc Lines = Narrow ? K.Lines16 : K.Lines32;
+  const int G = K.Lanes / 4;  // pixels per record
+  const std::size_t w = static_cast<std::size_t>(W);
+  const std::ptrdiff_t RowBytes = static_cast<std::ptrdiff_t>(w * sizeof(TlxColor));
+  auto Mid = std::make_unique_for_overwrite<TlxColor[]>(w * static_cast<std::size_t>(H));
+  auto Rec = std::make_unique_for_overwrite<TlxColor[]>(w * static_cast<std::size_t>(G));
+  auto Rec2 = std::make_unique_for_overwrite<TlxColor[]>(w * static_cast<std::size_t>(G));
+  const std::ptrdiff_t RecBytes = static_cast<std::ptrdiff_t>(G * sizeof(TlxColor));
+  const std::ptrdiff_t Pitch = static_cast<std::ptrdiff_t>(w);
+  for (int Y0 = 0; Y0 < H; Y0 += G) {
+    const int Rows = std::min(G, H - Y0);
+    if (K.Gather) {
+      K.Gather(Bits + static_cast<std::size_t>(Y0) * w, Pitch, Rows, W, Rec.get());
+    } else {
+      for (int Gi = 0; Gi < G; ++Gi) {
+        const TlxColor* Row = Bits + static_cast<std::size_t>(Y0 + std::min(Gi, Rows - 1)) * w;
+        TlxColor* To = Rec.get() + Gi;
+        for (std::size_t X = 0; X < w; ++X) To[X * static_cast<std::size_t>(G)] = Row[X];
+      }
+    }
+    Lines(reinterpret_cast<const std::uint8_t*>(Rec.get()), RecBytes,
+          reinterpret_cast<std::uint8_t*>(Rec2.get()), RecBytes, W, R, M, Sh1, Sh2, false);
+    if (K.Scatter) {
+      K.Scatter(Rec2.get(), Mid.get() + static_cast<std::size_t>(Y0) * w, Pitch, Rows, W);
+    } else {
+      for (int Gi = 0; Gi < Rows; ++Gi) {
+        TlxColor* Row = Mid.get() + static_cast<std::size_t>(Y0 + Gi) * w;
+        const TlxColor* From = Rec2.get() + Gi;
+        for (std::size_t X = 0; X < w; ++X) Row[X] = From[X * static_cast<std::size_t>(G)];
+      }
+    }
+  }
+  // The vertical pass row by row, all columns side by side.
+  auto State = std::make_unique_for_overwrite<std::uint32_t[]>(3 * w * 4);
+  (Narrow ? K.Rows16 : K.Rows32)(reinterpret_cast<const std::uint8_t*>(Mid.get()),
+                                 reinterpret_cast<std::uint8_t*>(Bits), RowBytes,
+                                 static_cast<int>(w * 4), H, R, M, Sh1, Sh2, true, State.get());
+}
+
+}  // namespace
+
+namespace detail {
+extern const TlxBlurLineKernels GBlurLinesSse2;
+extern const TlxBlurLineKernels GBlurLinesAvx2;
+
+extern constinit const TlxStackBlurOps GStackBlurScalar = {"scalar", StackBlurScalar};
+}  // namespace detail
+
+namespace {
+
+void StackBlurSse2(TlxColor* Bits, int Width, int Height, int Radius) {
+  StackBlurLines(detail::GBlurLinesSse2, Bits, Width, Height, Radius);
+}
+void StackBlurAvx2(TlxColor* Bits, int Width, int Height, int Radius) {
+  StackBlurLines(detail::GBlurLinesAvx2, Bits, Width, Height, Radius);
+}
+
+const TlxStackBlurOps GStackBlurSse2 = {"sse2", StackBlurSse2};
+const TlxStackBlurOps GStackBlurAvx2 = {"avx2", StackBlurAvx2};
+
+}  // namespace
+
+namespace {
+
+struct TBlurVariants {
+  const TlxStackBlurOps* List[3];
+  int Count;
+};
+
+const TBlurVariants& BlurVariants() {
+  static const TBlurVariants variants = [] {
+    TBlurVariants v{{&detail::GStackBlurScalar, nullptr, nullptr}, 1};
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    if (detail::GBlurLinesSse2.Lanes > 0 && __builtin_cpu_supports("sse2"))
+      v.List[v.Count++] = &GStackBlurSse2;
+    if (detail::GBlurLinesAvx2.Lanes > 0 && __builtin_cpu_supports("avx2"))
+      v.List[v.Count++] = &GStackBlurAvx2;
+#endif
+    return v;
+  }();
+  return variants;
+}
+
+}  // namespace
+
+int StackBlurVariantCount() { return BlurVariants().Count; }
+
+const TlxStackBlurOps& StackBlurVariant(int Index) {
+  const TBlurVariants& v = BlurVariants();
+  if (Index < 0 || Index >= v.Count) return *v.List[0];
+  return *v.List[Index];
+}
+
+const TlxStackBlurOps& ActiveStackBlur() {
+  static const TlxStackBlurOps& active = *BlurVariants().List[BlurVariants().Count - 1];
+  return active;
+}
+
+void StackBlurPixels(TlxColor* Bits, int Width, int Height, int Radius) {
+  if (Radius < 1 || Bits == nullptr || Width <= 0 || Height <= 0) return;
+  ActiveStackBlur().Blur(Bits, Width, Height, Radius);
 }
 
 }  // namespace lx

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -326,6 +328,152 @@ TEST(CellEffectFrames, CornerUnwrittenCellsClearTheAlphaOfEachTilesCorner) {
       if (!inCorner(x, y)) {
         EXPECT_EQ(f.Work(x, y), Src(x, y));
       }
+    }
+}
+
+// ---- The row-wise composition against the pixel-by-pixel reference ----
+
+// Cells as an arbitrary procedure may write them: runs that show contiguous parts of the
+// destination (some continuing the row above), untouched runs, cells pointing outside the grid.
+// Deterministic per call, so that two slots get the same cells.
+void RandomCellsFrom(TlxCell* Cells, int W, int H, std::uint8_t Percent, int Lowest) {
+  std::mt19937 rng(Percent * 7919u + static_cast<unsigned>(W) * 31u + static_cast<unsigned>(H));
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int j = 0; j < H; ++j)
+    for (int i = 0; i < W;) {
+      const int len = pick(1, 5);
+      const int kind = pick(0, 3);
+      const int x0 = pick(Lowest - 1, std::max(Lowest - 1, W + 1));
+      const int y0 = pick(Lowest, std::max(Lowest, H));
+      for (int k = 0; k < len && i < W; ++k, ++i) {
+        TlxCell& c = Cells[j * W + i];
+        if (kind == 0) continue;   // untouched
+        if (kind == 1 && j > 0) {  // the row above, one row further down
+          c = Cells[(j - 1) * W + i];
+          if (c.Alpha != 0) c.Y = static_cast<std::int16_t>(c.Y + 1);
+          continue;
+        }
+        c = {255, static_cast<std::int16_t>(x0 + k), static_cast<std::int16_t>(y0)};
+      }
+    }
+}
+
+// Anywhere: untouched cells clear pixels that written cells read, which needs the reference
+// order.
+void RandomCells(TlxCell* Cells, int W, int H, std::uint8_t Percent) {
+  RandomCellsFrom(Cells, W, H, Percent, -1);
+}
+// Away from the cell (0, 0) that untouched cells name.
+void RandomCellsAway(TlxCell* Cells, int W, int H, std::uint8_t Percent) {
+  RandomCellsFrom(Cells, W, H, Percent, 3);
+}
+
+// A few cells of an Alpha between 0 and 255, which blend into the work pixel.
+void HalfCells(TlxCell* Cells, int W, int H, std::uint8_t Percent) {
+  InterlaceEffect(Cells, W, H, Percent);
+  for (int k = 0; k < W * H; k += 5) Cells[k].Alpha = 128;
+}
+
+// Two slots on the same pictures and settings: one composed by the engine, one by the reference.
+struct FramePair {
+  CellFrame Fast, Ref;
+  TlxProcItem Item;
+  FramePair(TlxCellProc Proc, int W, int H, int DW, int DH, TlxRotation Rotation, int Res,
+            int Tiles)
+      : Fast("Interlace", W, H, Rotation, Res, Tiles),
+        Ref("Interlace", W, H, Rotation, Res, Tiles),
+        Item(pkSlide, TlxProc(Proc), "[ SLIDE ] - Test") {
+    for (CellFrame* f : {&Fast, &Ref}) {
+      f->Dest = Picture(DW, DH, Dst);
+      // Some transparent destination pixels, the same in both.
+      for (int k = 0; k < DW * DH; k += 7) f->Dest->Bits()[k] &= 0x00FFFFFFu;
+      f->Slot.DestImage = f->Dest.get();
+      f->Slot.Item = &Item;
+    }
+  }
+  ::testing::AssertionResult Same() const {
+    const TlxBitmap& a = *Fast.Slot.WorkImage;
+    const TlxBitmap& b = *Ref.Slot.WorkImage;
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x)
+        if (a.GetPixel(x, y) != b.GetPixel(x, y))
+          return ::testing::AssertionFailure() << "work pixel " << x << "," << y;
+    for (int y = 0; y < Fast.Dest->Height(); ++y)
+      for (int x = 0; x < Fast.Dest->Width(); ++x)
+        if (Fast.Dest->GetPixel(x, y) != Ref.Dest->GetPixel(x, y))
+          return ::testing::AssertionFailure() << "destination pixel " << x << "," << y;
+    return ::testing::AssertionSuccess();
+  }
+};
+
+TEST(CellEffectFrames, RowWiseCompositionMatchesTheReferenceOverWholeRuns) {
+  struct Setup {
+    int W, H, DW, DH, Res, Tiles;
+  };
+  // Odd and tiny sizes, a destination smaller or larger than the source, tiles that overlap.
+  const Setup setups[] = {{13, 9, 13, 9, 1, 1}, {13, 9, 13, 9, 2, 1}, {17, 11, 17, 11, 3, 2},
+                          {1, 1, 1, 1, 1, 1},   {2, 3, 2, 3, 2, 2},   {12, 10, 9, 7, 1, 3},
+                          {9, 7, 12, 10, 2, 1}, {20, 6, 20, 6, 7, 2}, {5, 5, 5, 5, 10, 1}};
+  const NamedProc procs[] = {{"Interlace", &InterlaceEffect},
+                             {"Corner", &CornerEffect},
+                             {"Random", &RandomCells},
+                             {"RandomAway", &RandomCellsAway},
+                             {"Half", &HalfCells}};
+  for (const NamedProc& e : procs)
+    for (TlxRotation r : kRotations)
+      for (Setup s : setups) {
+        SCOPED_TRACE(std::string(e.Name) + " rotation " + std::to_string(r) + " " +
+                     std::to_string(s.W) + "x" + std::to_string(s.H) + " on " +
+                     std::to_string(s.DW) + "x" + std::to_string(s.DH) + " res " +
+                     std::to_string(s.Res) + " tiles " + std::to_string(s.Tiles));
+        FramePair f(e.Proc, s.W, s.H, s.DW, s.DH, r, s.Res, s.Tiles);
+        ASSERT_TRUE(f.Fast.Ready() && f.Ref.Ready());
+        for (int p = 0; p <= 100; p += 3) {
+          SCOPED_TRACE("percent " + std::to_string(p));
+          // The engine's step: the source copy, then the frame.
+          for (CellFrame* c : {&f.Fast, &f.Ref}) c->Source->Draw(c->Slot.WorkImage.get(), 0, 0);
+          ComposeCellFrame(f.Fast.Slot, static_cast<std::uint8_t>(p));
+          ComposeCellFrameReference(f.Ref.Slot, static_cast<std::uint8_t>(p));
+          ASSERT_TRUE(f.Same());
+        }
+      }
+}
+
+// Bands composed in any order give the frame of one pass.
+TEST(CellEffectFrames, BandsInAnyOrderGiveTheWholeFrame) {
+  const NamedProc procs[] = {
+      {"Interlace", &InterlaceEffect}, {"Corner", &CornerEffect}, {"RandomAway", &RandomCellsAway}};
+  std::mt19937 rng(5);
+  for (const NamedProc& e : procs)
+    for (TlxRotation r : kRotations) {
+      SCOPED_TRACE(std::string(e.Name) + " rotation " + std::to_string(r));
+      // With these turns the untouched cells name a corner that the tile before may clear just
+      // where this one reads; one tile keeps the frames bandable.
+      const int tiles = (r == krRotate90 || r == krRotate180) ? 1 : 2;
+      FramePair f(e.Proc, 23, 19, 23, 19, r, 2, tiles);
+      ASSERT_TRUE(f.Fast.Ready() && f.Ref.Ready());
+      TlxCellComposer composer;
+      int banded = 0;
+      for (int p = 0; p <= 100; p += 7) {
+        SCOPED_TRACE("percent " + std::to_string(p));
+        for (CellFrame* c : {&f.Fast, &f.Ref}) c->Source->Draw(c->Slot.WorkImage.get(), 0, 0);
+        composer.Begin(f.Fast.Slot, static_cast<std::uint8_t>(p));
+        banded += composer.Banded() ? 1 : 0;
+        std::vector<std::pair<int, int>> bands;
+        for (int y = 0; y < composer.RowCount();) {
+          const int h = std::uniform_int_distribution<int>(1, 5)(rng);
+          bands.push_back({y, y + h});
+          y += h;
+        }
+        std::shuffle(bands.begin(), bands.end(), rng);
+        for (auto [y0, y1] : bands) composer.ComposeRows(y0, y1);
+        composer.End();
+        ComposeCellFrameReference(f.Ref.Slot, static_cast<std::uint8_t>(p));
+        ASSERT_TRUE(f.Same());
+      }
+      // Interlace leaves no cell untouched, so every frame can be banded; the others mostly
+      // read away from what their untouched cells clear.
+      EXPECT_GE(banded, e.Proc == &InterlaceEffect ? 15 : 3);
     }
 }
 

@@ -450,5 +450,51 @@ TEST(ManualEffectFrames, ARunEndsOnTheDestination) {
     }
 }
 
+// The row-wise Push and SlideBack against the draws of whole surfaces: every rotation, percents
+// across the run, destinations smaller, larger and of the same size, in each draw mode, with
+// pixels of partial and zero alpha; one-pixel and empty travel included.
+TEST(ManualEffectPaths, RowWisePushAndSlideBackMatchTheDraws) {
+  struct Size {
+    int W, H, DW, DH;
+  };
+  const Size sizes[] = {{13, 7, 13, 7}, {13, 7, 9, 5}, {9, 5, 13, 8}, {1, 1, 1, 1}, {2, 9, 2, 9}};
+  struct Pair {
+    const char* Name;
+    TlxManualProc Fast, Reference;
+  };
+  const Pair pairs[] = {{"Push", &PushEffect, &PushEffectByDraws},
+                        {"SlideBack", &SlideBackEffect, &SlideBackEffectByDraws}};
+  const TlxRotation rotations[] = {krNone, krRotate90, krRotate180, krRotate270};
+  for (const Pair& e : pairs)
+    for (TlxRotation r : rotations)
+      for (Size s : sizes)
+        for (int mode = 0; mode < 3; ++mode)
+          for (int p : {0, 1, 9, 33, 50, 77, 99, 100}) {
+            SCOPED_TRACE(std::string(e.Name) + " rotation " + std::to_string(r) + " " +
+                         std::to_string(s.W) + "x" + std::to_string(s.H) + " on " +
+                         std::to_string(s.DW) + "x" + std::to_string(s.DH) + " mode " +
+                         std::to_string(mode) + " at " + std::to_string(p));
+            TlxAnimationRec anim;
+            anim.SetRotation(r);
+            std::unique_ptr<TlxBitmap> work[2], dest[2];
+            for (int k = 0; k < 2; ++k) {
+              work[k] = Picture(s.W, s.H, Src);
+              dest[k] = Picture(s.DW, s.DH, Dst);
+              for (int i = 0; i < s.DW * s.DH; i += 3)
+                dest[k]->Bits()[i] = (dest[k]->Bits()[i] & 0x00FFFFFFu) | (i % 2 ? 0x80000000u : 0);
+              for (int i = 1; i < s.W * s.H; i += 4)
+                work[k]->Bits()[i] = (work[k]->Bits()[i] & 0x00FFFFFFu) | 0x40000000u;
+              if (s.DW * s.DH > 2) dest[k]->Bits()[2] = 0xFF000000u | TransparentKeyColor;
+              dest[k]->SetAlphaBlend(mode == 1);
+              dest[k]->SetTransparent(mode == 2);
+            }
+            e.Fast(work[0].get(), dest[0].get(), &anim, static_cast<std::uint8_t>(p));
+            e.Reference(work[1].get(), dest[1].get(), &anim, static_cast<std::uint8_t>(p));
+            ASSERT_TRUE(SamePixels(PixelsOf(*work[0]), PixelsOf(*work[1]), s.W));
+            ASSERT_TRUE(SamePixels(PixelsOf(*dest[0]), PixelsOf(*dest[1]), s.DW));
+            ASSERT_EQ(dest[0]->AlphaBlend(), dest[1]->AlphaBlend());
+          }
+}
+
 }  // namespace
 }  // namespace lx

@@ -1,0 +1,71 @@
+#include "raster/lx_blur.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace lx {
+namespace {
+
+std::vector<TlxColor> Noise(int W, int H, std::uint32_t Seed) {
+  std::mt19937 rng(Seed);
+  std::vector<TlxColor> p(static_cast<std::size_t>(W) * H);
+  for (TlxColor& c : p) c = static_cast<TlxColor>(rng());
+  return p;
+}
+
+// Every variant gives the reference's pixels: odd, tiny and one-line pictures, radii from 1 to
+// far beyond the picture, on noise, on white (the largest sums) and on white with black lines.
+TEST(StackBlurVariants, MatchTheScalarReference) {
+  ASSERT_STREQ(StackBlurVariant(0).Name, "scalar");
+  struct Size {
+    int W, H;
+  };
+  const Size sizes[] = {{1, 1},   {1, 9},  {9, 1},  {7, 5},  {13, 9},
+                        {37, 23}, {64, 3}, {3, 64}, {33, 17}};
+  const int radii[] = {1, 2, 3, 5, 9, 15, 16, 50, 100, 300};
+  for (int v = 1; v < StackBlurVariantCount(); ++v)
+    for (Size s : sizes)
+      for (int r : radii)
+        for (int picture = 0; picture < 3; ++picture) {
+          SCOPED_TRACE(std::string(StackBlurVariant(v).Name) + " " + std::to_string(s.W) + "x" +
+                       std::to_string(s.H) + " radius " + std::to_string(r) + " picture " +
+                       std::to_string(picture));
+          std::vector<TlxColor> ref = Noise(s.W, s.H, static_cast<std::uint32_t>(r * 31 + s.W));
+          if (picture > 0)
+            for (std::size_t k = 0; k < ref.size(); ++k)
+              ref[k] = (picture == 2 && (k / s.W) % 3 == 1) ? 0x12000000u : 0x00FFFFFFu;
+          std::vector<TlxColor> got = ref;
+          StackBlurVariant(0).Blur(ref.data(), s.W, s.H, r);
+          StackBlurVariant(v).Blur(got.data(), s.W, s.H, r);
+          for (std::size_t k = 0; k < ref.size(); ++k)
+            ASSERT_EQ(got[k], ref[k]) << "pixel " << k % s.W << "," << k / s.W;
+        }
+}
+
+TEST(StackBlurVariants, LeaveThePictureAloneBelowRadiusOne) {
+  for (int v = 0; v < StackBlurVariantCount(); ++v) {
+    SCOPED_TRACE(StackBlurVariant(v).Name);
+    const std::vector<TlxColor> before = Noise(5, 4, 3);
+    std::vector<TlxColor> p = before;
+    StackBlurVariant(v).Blur(p.data(), 5, 4, 0);
+    StackBlurVariant(v).Blur(p.data(), 5, 4, -3);
+    EXPECT_EQ(p, before);
+  }
+}
+
+// The known figures of a radius-1 blur of one white pixel in black, by the bound variant.
+TEST(StackBlurVariants, BoundVariantBlursOneWhitePixel) {
+  std::vector<TlxColor> p(9, 0xFF000000u);
+  p[4] = 0xFFFFFFFFu;
+  StackBlurPixels(p.data(), 3, 3, 1);
+  const int expected[9] = {15, 31, 15, 31, 63, 31, 15, 31, 15};
+  for (int k = 0; k < 9; ++k)
+    EXPECT_EQ(p[k], 0xFF000000u | static_cast<TlxColor>(expected[k]) * 0x010101u) << k;
+}
+
+}  // namespace
+}  // namespace lx
