@@ -311,10 +311,60 @@ void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops, 
   Dest->SetAlphaBlend(true);
 }
 
-void ComposeManual(TlxMultiSlot& S, std::uint8_t Percent) {
+// Direct frames: the key clearing in bands; the procedure draws whole surfaces on this thread.
+void ComposeManual(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
   TlxBitmap* Dest = S.DestImage;
-  ClearKeyAlphaLine(Dest->Bits(), Dest->Width() * Dest->Height(), TransparentKeyColor);
+  const int DW = Dest->Width();
+  RunBands(Bands, [&](int Band) {
+    int Lo, Hi;
+    BandRows(Dest->Height(), Band, Bands, Lo, Hi);
+    if (Lo < Hi)
+      ClearKeyAlphaLine(Dest->Bits() + static_cast<std::size_t>(Lo) * DW, (Hi - Lo) * DW,
+                        TransparentKeyColor);
+  });
   S.Item->Proc().Manual(S.WorkImage.get(), Dest, S.Animation, Percent);
+}
+
+// Cell frames through the cell composer, the work rows in bands when the frame allows it.
+void ComposeCellsBanded(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
+  if (Bands <= 1) {
+    ComposeCellFrame(S, Percent);
+    return;
+  }
+  // Frames are composed one at a time (the tick waits for its bands), so one composer serves
+  // every slot and its buffers live from frame to frame.
+  static TlxCellComposer Composer;
+  Composer.Begin(S, Percent);
+  if (Composer.Banded()) {
+    const int Rows = Composer.RowCount();
+    RunBands(Bands, [&](int Band) {
+      int Lo, Hi;
+      BandRows(Rows, Band, Bands, Lo, Hi);
+      if (Lo < Hi) Composer.ComposeRows(Lo, Hi);
+    });
+  } else {
+    Composer.ComposeRows(0, Composer.RowCount());
+  }
+  Composer.End();
+}
+
+// The source copy of a step: a plain copy of a source of the work surface's size is made in
+// bands; anything else is drawn as the surface draws it.
+void CopySource(TlxBitmap* Source, TlxBitmap* Work, int Bands) {
+  if (Bands <= 1 || Source->AlphaBlend() || Source->Transparent() ||
+      Source->Width() != Work->Width() || Source->Height() != Work->Height() ||
+      Source->Bits() == nullptr || Work->Bits() == nullptr) {
+    Source->Draw(Work, 0, 0);
+    return;
+  }
+  const std::size_t Row = static_cast<std::size_t>(Work->Width());
+  RunBands(Bands, [&](int Band) {
+    int Lo, Hi;
+    BandRows(Work->Height(), Band, Bands, Lo, Hi);
+    if (Lo < Hi)
+      std::memcpy(Work->Bits() + Lo * Row, Source->Bits() + Lo * Row,
+                  static_cast<std::size_t>(Hi - Lo) * Row * sizeof(TlxColor));
+  });
 }
 
 }  // namespace
@@ -445,19 +495,19 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
   const bool FuseCopy = MaskKind && Path == TlxMaskPath::Fused && !Source->AlphaBlend() &&
                         !Source->Transparent() && Source->Width() == Work->Width() &&
                         Source->Height() == Work->Height() && Source != S.DestImage;
-  if (!FuseCopy) Source->Draw(Work, 0, 0);
+  // The plain path is the reference: one thread, whole surfaces.
+  const int Bands =
+      Path == TlxMaskPath::Fused
+          ? FrameBands(static_cast<std::int64_t>(std::max(Work->Width(), S.DestImage->Width())) *
+                       std::max(Work->Height(), S.DestImage->Height()))
+          : 1;
+  if (!FuseCopy) CopySource(Source, Work, Bands);
 
   if (MaskKind) {
     // "Fade" gives one value everywhere, whatever the rotation: the fused path needs only
     // that value, not the mask.
     const bool FadeOnly =
         Path == TlxMaskPath::Fused && !S.BitmapDriven && S.Item->Proc().Mask == &Fade;
-    // The plain path is the reference: one thread, whole surfaces.
-    const int Bands =
-        Path == TlxMaskPath::Fused
-            ? FrameBands(static_cast<std::int64_t>(std::max(Work->Width(), S.DestImage->Width())) *
-                         std::max(Work->Height(), S.DestImage->Height()))
-            : 1;
     if (S.BitmapDriven)
       BuildBitmapMask(S, Percent, Bands);
     else if (!FadeOnly)
@@ -469,10 +519,11 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
     return;
   }
   if (S.Item->Kind() == pkSlide) {
-    if (S.Item->Proc().Cells && S.Cells.size() >= CellCount(S)) ComposeCellFrame(S, Percent);
+    if (S.Item->Proc().Cells && S.Cells.size() >= CellCount(S))
+      ComposeCellsBanded(S, Percent, Bands);
     return;
   }
-  if (S.Item->Proc().Manual) ComposeManual(S, Percent);
+  if (S.Item->Proc().Manual) ComposeManual(S, Percent, Bands);
 }
 
 }  // namespace
