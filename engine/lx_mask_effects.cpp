@@ -274,12 +274,22 @@ void SmoothDiagonalBand(Byte* Mask, int W, int H, int p, bool Outward) {
 
 // One bit per cell of the mask: the dissolves' record of the cells already chosen, small enough
 // to stay in the processor's cache where a byte mask of a large frame would not.
+//
+// The cells chosen for k follow from the generator's state at the start (which the dissolves
+// set to the cell count) and k alone, and the choice for a larger k goes on from that of a
+// smaller one. So the record is kept between calls with the state it started from, the count
+// it holds and the state after its last draw: the next frame of a transition, which asks for
+// more cells from the same start, draws only the new ones.
 struct ChosenBits {
-  std::vector<std::uint64_t>& Words;
-  explicit ChosenBits(std::size_t Cells) : Words(Scratch()) { Words.assign((Cells + 63) / 64, 0); }
-  static std::vector<std::uint64_t>& Scratch() {
-    thread_local std::vector<std::uint64_t> words;  // kept between frames
-    return words;
+  std::vector<std::uint64_t> Words;
+  std::uint64_t Cells = 0;  // the record's size
+  std::uint32_t Start = 0;  // the generator's state before the first draw
+  long long Count = 0;      // cells chosen so far
+  std::uint32_t State = 0;  // the generator's state after the draw of the last of them
+
+  static ChosenBits& ForThisThread() {
+    thread_local ChosenBits bits;
+    return bits;
   }
   bool Test(std::size_t c) const { return (Words[c >> 6] >> (c & 63)) & 1u; }
 };
@@ -294,19 +304,31 @@ constexpr Jump JumpOf(int m) {
   return j;
 }
 
-// Picks k distinct cells with the shared generator and marks each in Chosen (which must have at
-// least k cells unmarked): draws Random(n) until it finds an unmarked cell, k times. The full
-// period of the generator guarantees that every free cell is reached. The draws are those of
-// Random on local copies of the state: four lanes, each jumped four draws at a time so that the
-// multiplications do not wait on each other, taken in draw order; the state after the last
-// draw is written back. A marked cell is marked again instead of being skipped by a branch
-// that the processor could not predict.
-void ChooseCells(ChosenBits& Chosen, std::uint64_t n, long long k) {
-  if (k <= 0) return;
+// Picks k distinct cells of n with the shared generator and marks them in the thread's record:
+// draws Random(n) until it finds an unmarked cell, k times, from the generator's present
+// state, and leaves the generator after the last of those draws. The full period of the
+// generator guarantees that every free cell is reached (k <= n). The draws are those of Random
+// on local copies of the state: four lanes, each jumped four draws at a time so that the
+// multiplications do not wait on each other, taken in draw order. A marked cell is marked
+// again instead of being skipped by a branch that the processor could not predict.
+const ChosenBits& ChooseCells(std::uint64_t n, long long k) {
+  ChosenBits& chosen = ChosenBits::ForThisThread();
+  if (chosen.Cells != n || chosen.Start != RandSeed || chosen.Count > k) {
+    chosen.Words.assign((n + 63) / 64, 0);
+    chosen.Cells = n;
+    chosen.Start = RandSeed;
+    chosen.Count = 0;
+    chosen.State = RandSeed;
+  }
+  long long more = k - chosen.Count;
+  if (more <= 0) {
+    RandSeed = chosen.State;
+    return chosen;
+  }
   constexpr Jump J4 = JumpOf(4);
-  std::uint64_t* words = Chosen.Words.data();
+  std::uint64_t* words = chosen.Words.data();
   std::uint32_t lane[4];
-  lane[0] = RandSeed * 134775813u + 1u;
+  lane[0] = chosen.State * 134775813u + 1u;
   for (int i = 1; i < 4; ++i) lane[i] = lane[i - 1] * 134775813u + 1u;
   for (;;) {
     for (int i = 0; i < 4; ++i) {
@@ -315,10 +337,12 @@ void ChooseCells(ChosenBits& Chosen, std::uint64_t n, long long k) {
       const std::uint64_t bit = std::uint64_t{1} << (c & 63);
       const std::uint64_t old = word;
       word = old | bit;
-      k -= (old & bit) == 0;
-      if (k == 0) {
+      more -= (old & bit) == 0;
+      if (more == 0) {
+        chosen.Count = k;
+        chosen.State = lane[i];
         RandSeed = lane[i];
-        return;
+        return chosen;
       }
     }
     for (int i = 0; i < 4; ++i) lane[i] = lane[i] * J4.A + J4.C;
@@ -675,8 +699,7 @@ void Pixel(Byte* Mask, int W, int H, Byte Percent) {
   if (p == 0 || BadMask(Mask, W, H)) return;
   RandSeed = static_cast<std::uint32_t>(W * H);
   const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-  ChosenBits chosen(n);
-  ChooseCells(chosen, n, R(W * H * (p / 100.0)));
+  const ChosenBits& chosen = ChooseCells(n, R(W * H * (p / 100.0)));
   SetChosen(chosen, Mask, n, 255);
 }
 
@@ -686,8 +709,7 @@ void PixelFade(Byte* Mask, int W, int H, Byte Percent) {
   RandSeed = static_cast<std::uint32_t>(W * H);
   const long long cells = static_cast<long long>(W) * H * p;
   const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-  ChosenBits chosen(n);
-  ChooseCells(chosen, n, R(static_cast<double>(cells) / 100));
+  const ChosenBits& chosen = ChooseCells(n, R(static_cast<double>(cells) / 100));
   SetChosen(chosen, Mask, n, static_cast<Byte>(R(p / 100.0 * 255)));
 }
 
@@ -697,8 +719,7 @@ void PixelLine(Byte* Mask, int W, int H, Byte Percent) {
   RandSeed = static_cast<std::uint32_t>(W * H);
   const long long cells = static_cast<long long>(W) * H * p;
   const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-  ChosenBits chosen(n);
-  ChooseCells(chosen, n, R(static_cast<double>(cells) / 100));
+  const ChosenBits& chosen = ChooseCells(n, R(static_cast<double>(cells) / 100));
   const double t = W * 0.1 / p;
   const int last = R(p / 100.0 * (2 * W - 1));
   const int columns = std::min(last + 1, W);

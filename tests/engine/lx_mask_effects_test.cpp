@@ -461,6 +461,26 @@ TEST(MaskEffectsDissolve, PixelGrowsWithoutFlickerAndCountsRoundToEven) {
   EXPECT_EQ(Count(Draw("Pixel fade", 5, 5, 50), 128), 12);
 }
 
+// A frame of a dissolve does not depend on the frames drawn before it (of any size, percent
+// or member): masks and the generator's state afterwards are those of a first call.
+TEST(MaskEffectsDissolve, FramesDoNotDependOnEarlierFrames) {
+  const int W = 41, H = 29;
+  for (const char* Name : {"Pixel", "Pixel fade", "Pixel line"}) {
+    for (int p : {1, 40, 77, 100}) {
+      Draw(Name, 3, 3, 50);  // another size first: p is drawn from scratch
+      const Mask fresh = Draw(Name, W, H, p);
+      const std::uint32_t freshSeed = RandSeed;
+      for (const char* Before : {"Pixel", "Pixel fade", "Pixel line"})
+        for (int q : {1, 39, 77, 99, 100}) {
+          Draw(Before, W, H, q);
+          EXPECT_EQ(Draw(Name, W, H, p), fresh)
+              << Name << " at " << p << "% after " << Before << " at " << q << "%";
+          EXPECT_EQ(RandSeed, freshSeed);
+        }
+    }
+  }
+}
+
 TEST(MaskEffectsDissolve, PixelLineRampsTheChosenCellsDownFromLeftToRight) {
   // Pixel line chooses the same cells as Pixel fade and gives each the value of its column.
   const int W = 40, H = 4;
