@@ -320,6 +320,15 @@ const ChosenBits& ChooseCells(std::uint64_t n, long long k) {
     chosen.Count = 0;
     chosen.State = RandSeed;
   }
+  // Every cell: the set is known without drawing the last few cells, which would take about
+  // n * ln(n) draws. The generator is then left where the dissolve set it.
+  if (static_cast<std::uint64_t>(k) >= n) {
+    std::fill(chosen.Words.begin(), chosen.Words.end(), ~std::uint64_t{0});
+    if (n % 64 != 0) chosen.Words.back() = (std::uint64_t{1} << (n % 64)) - 1;
+    chosen.Count = k;
+    chosen.State = chosen.Start;
+    return chosen;
+  }
   long long more = k - chosen.Count;
   if (more <= 0) {
     RandSeed = chosen.State;
