@@ -71,6 +71,8 @@ void TurnMaskRows(TlxMultiSlot& S, TlxRotation Rot, int Y0, int Y1) {
   }
 }
 
+constexpr int kDrawRows = 256;
+
 // Step 1 of a mask frame: the procedure's mask, turned by Rotation into Mask; in Bands bands of
 // rows on the composing threads where the procedure can be drawn so.
 void BuildEffectMask(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
@@ -84,10 +86,15 @@ void BuildEffectMask(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
   std::uint8_t* Drawn = Turned ? S.Mask2.data() : S.Mask.data();
   const int PW = IsQuarterTurn(Rot) ? H : W;
   const int PH = IsQuarterTurn(Rot) ? W : H;
-  if (Bands > 1 && MaskEffectDrawsInBands(Proc)) {
-    RunBands(Bands, [&](int Band) {
+  // Drawn in bands of at most kDrawRows rows even on one thread: a band's rows stay in the
+  // processor's cache while the procedure's lines cross it. Circles are walked whole in every
+  // band, so those are cut only among the threads.
+  const int DrawBands =
+      MaskEffectDrawsCircles(Proc) ? Bands : std::max(Bands, (PH + kDrawRows - 1) / kDrawRows);
+  if (DrawBands > 1 && MaskEffectDrawsInBands(Proc)) {
+    RunBands(DrawBands, [&](int Band) {
       int Lo, Hi;
-      BandRows(PH, Band, Bands, Lo, Hi);
+      BandRows(PH, Band, DrawBands, Lo, Hi);
       if (Lo >= Hi) return;
       std::memset(Drawn + static_cast<std::size_t>(Lo) * PW, 0,
                   static_cast<std::size_t>(Hi - Lo) * PW);

@@ -956,6 +956,13 @@ bool MaskEffectDrawsInBands(TlxMaskProc Proc) {
          Proc != &Stream;
 }
 
+bool MaskEffectDrawsCircles(TlxMaskProc Proc) {
+  for (TlxMaskProc p : {&CircleSlideOut, &CircleFadeOut, &CircleSmoothOut, &CircleSlideIn,
+                        &CircleFadeIn, &CircleSmoothIn, &CircleSlide, &CircleFade, &CircleSmooth})
+    if (Proc == p) return true;
+  return false;
+}
+
 // ---- Registry ----
 
 #define LX_MASK_EFFECT_ENTRY(Proc, Name) {Name, Proc},

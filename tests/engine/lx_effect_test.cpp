@@ -982,6 +982,38 @@ TEST_F(Engine, FramesComposedInBandsAreThoseOfOneThread) {
       }
 }
 
+// A mask taller than a drawing band is drawn band by band also on one thread: every mask
+// effect, turned and not, gives the frame of the step-by-step reference path.
+TEST_F(Engine, TallMasksDrawnInBandsGiveTheFramesOfThePlainPath) {
+  struct Restore {
+    ~Restore() { SetComposeThreads(0); }
+  } AtEnd;
+  const int SW = 13, SH = 700;
+  std::uint32_t Seed = 99;
+  for (const TlxMaskEffect& E : kMaskEffects)
+    for (TlxRotation Rot : {krNone, krRotate270}) {
+      SCOPED_TRACE(std::string(E.Name) + " rotation " + std::to_string(Rot));
+      ++Seed;
+      // Either way the procedure draws a mask 14 cells wide and 701 high.
+      const int W = Rot == krNone ? SW : SH, H = Rot == krNone ? SH : SW;
+      auto Source = Noise(W, H, Seed * 5, 6, true);
+      auto Dest = Noise(W, H, Seed * 5 + 1, 6);
+      const std::string Label = std::string("[ FADE ] - ") + E.Name;
+      Frame Plain(Clone(*Source), Clone(*Dest), Settings(Label, 400, 1, 1, Rot));
+      Frame Banded(Clone(*Source), Clone(*Dest), Settings(Label, 400, 1, 1, Rot));
+      ASSERT_TRUE(Plain.Ready && Banded.Ready);
+      for (int Percent : {0, 45, 100}) {
+        SCOPED_TRACE(Percent);
+        SetComposeThreads(1);
+        ComposeSlotFrameWith(Plain.Slot, static_cast<std::uint8_t>(Percent), TlxMaskPath::Plain,
+                             ActivePixelOps());
+        Banded.Compose(Percent);
+        ASSERT_EQ(PixelsOf(*Banded.Slot.WorkImage), PixelsOf(*Plain.Slot.WorkImage));
+        ASSERT_EQ(PixelsOf(*Banded.Dest), PixelsOf(*Plain.Dest));
+      }
+    }
+}
+
 // The pool runs every band once and hands an exception of a band to the caller after all
 // bands have ended.
 TEST_F(Engine, BandsRunOnceEachAndAnExceptionReachesTheCaller) {
