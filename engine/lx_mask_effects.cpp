@@ -515,17 +515,29 @@ void MaskCircle(Byte* Mask, int W, int H, int ox, int oy0, int r, Byte v) {
   // Each run is two cells wide so that circles of successive radii leave no gaps between them.
   // Every cell of a circle gets the same value, so the cells are set row by row: the cells
   // (ox +- e, oy +- y) for e = x, x + 1 and (ox +- e, oy +- x) for e = y, y + 1.
-  auto pair = [&](Byte* row, std::int64_t e) {
-    const std::int64_t l = std::int64_t{ox} - e, rr = std::int64_t{ox} + e;
-    if (l >= 0 && l < W) row[l] = v;
-    if (l - 1 >= 0 && l - 1 < W) row[l - 1] = v;
-    if (rr >= 0 && rr < W) row[rr] = v;
-    if (rr + 1 >= 0 && rr + 1 < W) row[rr + 1] = v;
+  // Without branches: a cell outside the mask is written to a spare byte instead, so the
+  // processor does not guess at the edges of the mask.
+  Byte spare = 0;
+  const std::uint64_t uw = static_cast<std::uint64_t>(W), uh = static_cast<std::uint64_t>(H);
+  auto cell = [&](bool rowInside, Byte* row, std::int64_t col) {
+    Byte* p = rowInside && static_cast<std::uint64_t>(col) < uw ? row + col : &spare;
+    *p = v;
   };
   auto rows = [&](std::int64_t dy, std::int64_t e) {
-    const std::int64_t lo = std::int64_t{oy} - dy, hi = std::int64_t{oy} + dy;
-    if (lo >= 0 && lo < H) pair(Mask + lo * W, e);
-    if (hi != lo && hi >= 0 && hi < H) pair(Mask + hi * W, e);
+    const std::int64_t top = oy - dy, bottom = oy + dy;
+    const bool topInside = static_cast<std::uint64_t>(top) < uh;
+    const bool bottomInside = static_cast<std::uint64_t>(bottom) < uh;
+    Byte* topRow = Mask + (topInside ? top : 0) * W;
+    Byte* bottomRow = Mask + (bottomInside ? bottom : 0) * W;
+    const std::int64_t l = std::int64_t{ox} - e, rr = std::int64_t{ox} + e;
+    cell(topInside, topRow, l);
+    cell(topInside, topRow, l - 1);
+    cell(topInside, topRow, rr);
+    cell(topInside, topRow, rr + 1);
+    cell(bottomInside, bottomRow, l);
+    cell(bottomInside, bottomRow, l - 1);
+    cell(bottomInside, bottomRow, rr);
+    cell(bottomInside, bottomRow, rr + 1);
   };
   auto octants = [&](int x, int y) {
     rows(y, x);
