@@ -549,10 +549,13 @@ void MaskCircle(Byte* Mask, int W, int H, int ox, int oy0, int r, Byte v) {
   const std::int64_t farColumn = std::max(std::llabs(ox), std::llabs(std::int64_t{W} - 1 - ox));
   const std::int64_t farRow = std::max(std::llabs(oy), std::llabs(std::int64_t{H} - 1 - oy));
   const std::int64_t last = std::min(farColumn, farRow);
+  // While y is farther than every row and every column, a step's cells all lie outside (its
+  // rows oy +- y, and its columns ox +- y, ox +- (y + 1)): the walk goes on without plotting.
+  const std::int64_t outside = std::max(farColumn, farRow);
   int x = 0, y = r, d = 3 - 2 * r;
   while (x < y) {
     if (x > last) return;
-    octants(x, y);
+    if (y <= outside) octants(x, y);
     if (d < 0) {
       d += 4 * x + 6;
     } else {
