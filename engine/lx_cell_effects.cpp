@@ -503,9 +503,9 @@ void TlxCellComposer::End() {
 }
 
 void ComposeCellFrame(TlxMultiSlot& Slot, std::uint8_t Percent) {
-  // One composer serves every slot: frames are composed one at a time on the GUI thread, and
-  // its buffers then live from frame to frame.
-  static TlxCellComposer Composer;
+  // One composer per thread serves every slot composed there; its buffers live from frame to
+  // frame.
+  static thread_local TlxCellComposer Composer;
   Composer.Begin(Slot, Percent);
   Composer.ComposeRows(0, Composer.RowCount());
   Composer.End();

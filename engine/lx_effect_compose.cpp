@@ -6,6 +6,7 @@
 #include "engine/lx_band_pool.h"
 #include "engine/lx_cell_effects.h"
 #include "engine/lx_effect.h"
+#include "engine/lx_manual_effects.h"
 #include "engine/lx_effect_compose.h"
 #include "platform/core/types.h"
 
@@ -318,20 +319,6 @@ void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops, 
   Dest->SetAlphaBlend(true);
 }
 
-// Direct frames: the key clearing in bands; the procedure draws whole surfaces on this thread.
-void ComposeManual(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
-  TlxBitmap* Dest = S.DestImage;
-  const int DW = Dest->Width();
-  RunBands(Bands, [&](int Band) {
-    int Lo, Hi;
-    BandRows(Dest->Height(), Band, Bands, Lo, Hi);
-    if (Lo < Hi)
-      ClearKeyAlphaLine(Dest->Bits() + static_cast<std::size_t>(Lo) * DW, (Hi - Lo) * DW,
-                        TransparentKeyColor);
-  });
-  S.Item->Proc().Manual(S.WorkImage.get(), Dest, S.Animation, Percent);
-}
-
 // Cell frames through the cell composer, the work rows in bands when the frame allows it.
 void ComposeCellsBanded(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
   if (Bands <= 1) {
@@ -530,7 +517,8 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
       ComposeCellsBanded(S, Percent, Bands);
     return;
   }
-  if (S.Item->Proc().Manual) ComposeManual(S, Percent, Bands);
+  // Direct frames are composed on this thread: their procedures draw whole surfaces.
+  if (S.Item->Proc().Manual) ComposeManualFrame(S, Percent);
 }
 
 }  // namespace

@@ -9,6 +9,11 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/lx_effect_internal.h"
 #include "platform/core/types.h"
 #include "raster/lx_pixel_ops.h"
 
@@ -104,6 +109,44 @@ void SlideBackRows(TlxBitmap* Work, TlxBitmap* Dest, TPoint At) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a run holds a pixel of the key colour whose alpha is not 0 yet: a read-only scan, so
+// that rows cleared by an earlier frame are not written again. Such a pixel has the key's colour
+// bytes without being the key itself.
+bool HasOpaqueKey(const TlxColor* Run, int Count) {
+  int I = 0;
+#if defined(__SSE2__)
+  const __m128i Colour = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i Key = _mm_set1_epi32(static_cast<int>(TransparentKeyColor));
+  __m128i Hits = _mm_setzero_si128();
+  for (; I + 4 <= Count; I += 4) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Run + I));
+    const __m128i IsKey = _mm_cmpeq_epi32(_mm_and_si128(V, Colour), Key);
+    Hits = _mm_or_si128(Hits, _mm_andnot_si128(_mm_cmpeq_epi32(V, Key), IsKey));
+  }
+  if (_mm_movemask_epi8(Hits) != 0) return true;
+#endif
+  for (; I < Count; ++I)
+    if ((Run[I] & 0x00FFFFFFu) == TransparentKeyColor && Run[I] != TransparentKeyColor) return true;
+  return false;
+}
+
+}  // namespace
+
+void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent) {
+  TlxBitmap* Dest = Slot.DestImage;
+  if (Dest->Bits() != nullptr) {
+    // ClearKeyAlphaLine over every pixel, row by row where a row needs it.
+    const int W = Dest->Width();
+    for (int Y = 0; Y < Dest->Height(); ++Y) {
+      TlxColor* Row = Dest->GetScanLine(Y);
+      if (HasOpaqueKey(Row, W)) ClearKeyAlphaLine(Row, W, TransparentKeyColor);
+    }
+  }
+  Slot.Item->Proc().Manual(Slot.WorkImage.get(), Dest, Slot.Animation, Percent);
+}
 
 void SlideEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                  std::uint8_t Percent) {

@@ -8,6 +8,12 @@
 
 namespace lx {
 
+struct TlxMultiSlot;
+
+// Composes a direct frame: the key colour's pixels of the destination get alpha 0, then the
+// slot's procedure composes the work surface (which holds the source copy).
+void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent);
+
 void SlideEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                  std::uint8_t Percent);
 void PushEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation, std::uint8_t Percent);

@@ -300,57 +300,103 @@ void DivisionConstants(std::uint64_t D, int Bits, std::uint32_t& M, int& Sh1, in
   Sh2 = L > 0 ? L - 1 : 0;
 }
 
+}  // namespace
+
 // Both passes as column filters: the horizontal one on groups of rows turned into records
-// (pixel x of every row of the group side by side), the vertical one on strips of columns in
-// place; each filters a variant's lanes at a time.
-void StackBlurLines(const detail::TlxBlurLineKernels& K, TlxColor* Bits, int W, int H, int R) {
-  if (R < 1 || Bits == nullptr || W <= 0 || H <= 0) return;
-  const std::uint64_t D = static_cast<std::uint64_t>(R + 1) * static_cast<std::uint64_t>(R + 1);
-  const bool Narrow = 255 * D <= 0xFFFF;
-  if (255 * D > 0xFFFFFFFFu) {
-    StackBlurScalar(Bits, W, H, R);
+// (pixel x of every row of the group side by side), the vertical one over rows of all the
+// columns of a range side by side; each filters a variant's lanes at a time.
+TlxStackBlurJob::TlxStackBlurJob(const detail::TlxBlurLineKernels* Kernels, TlxColor* Bits,
+                                 int Width, int Height, int Radius)
+    : FKernels(Kernels), FBits(Bits), FWidth(Width), FHeight(Height), FRadius(Radius) {
+  if (Radius < 1 || Bits == nullptr || Width <= 0 || Height <= 0) {
+    FKernels = nullptr;
+    FNothing = true;
     return;
   }
-  std::uint32_t M;
-  int Sh1, Sh2;
-  DivisionConstants(D, Narrow ? 16 : 32, M, Sh1, Sh2);
-  const detail::TBlurLinesProc Lines = Narrow ? K.Lines16 : K.Lines32;
+  const std::uint64_t D =
+      static_cast<std::uint64_t>(Radius + 1) * static_cast<std::uint64_t>(Radius + 1);
+  // Beyond 32-bit sums only the reference's closed form serves.
+  if (!FKernels || FKernels->Lanes == 0 || 255 * D > 0xFFFFFFFFu) {
+    FKernels = nullptr;
+    return;
+  }
+  FNarrow = 255 * D <= 0xFFFF;
+  DivisionConstants(D, FNarrow ? 16 : 32, FM, FSh1, FSh2);
+  FMid = std::make_unique_for_overwrite<TlxColor[]>(static_cast<std::size_t>(Width) *
+                                                    static_cast<std::size_t>(Height));
+}
+
+TlxStackBlurJob::TlxStackBlurJob(TlxColor* Bits, int Width, int Height, int Radius)
+    : TlxStackBlurJob(ActiveStackBlur().Kernels, Bits, Width, Height, Radius) {}
+
+TlxStackBlurJob::~TlxStackBlurJob() = default;
+
+void TlxStackBlurJob::RowsPass(int Y0, int Y1) {
+  if (!FKernels) return;
+  const detail::TlxBlurLineKernels& K = *FKernels;
+  Y0 = std::max(Y0, 0);
+  Y1 = std::min(Y1, FHeight);
+  const int W = FWidth;
   const int G = K.Lanes / 4;  // pixels per record
   const std::size_t w = static_cast<std::size_t>(W);
-  const std::ptrdiff_t RowBytes = static_cast<std::ptrdiff_t>(w * sizeof(TlxColor));
-  auto Mid = std::make_unique_for_overwrite<TlxColor[]>(w * static_cast<std::size_t>(H));
   auto Rec = std::make_unique_for_overwrite<TlxColor[]>(w * static_cast<std::size_t>(G));
   auto Rec2 = std::make_unique_for_overwrite<TlxColor[]>(w * static_cast<std::size_t>(G));
   const std::ptrdiff_t RecBytes = static_cast<std::ptrdiff_t>(G * sizeof(TlxColor));
   const std::ptrdiff_t Pitch = static_cast<std::ptrdiff_t>(w);
-  for (int Y0 = 0; Y0 < H; Y0 += G) {
-    const int Rows = std::min(G, H - Y0);
+  const detail::TBlurLinesProc Lines = FNarrow ? K.Lines16 : K.Lines32;
+  for (int Y = Y0; Y < Y1; Y += G) {
+    const int Rows = std::min(G, Y1 - Y);
     if (K.Gather) {
-      K.Gather(Bits + static_cast<std::size_t>(Y0) * w, Pitch, Rows, W, Rec.get());
+      K.Gather(FBits + static_cast<std::size_t>(Y) * w, Pitch, Rows, W, Rec.get());
     } else {
       for (int Gi = 0; Gi < G; ++Gi) {
-        const TlxColor* Row = Bits + static_cast<std::size_t>(Y0 + std::min(Gi, Rows - 1)) * w;
+        const TlxColor* Row = FBits + static_cast<std::size_t>(Y + std::min(Gi, Rows - 1)) * w;
         TlxColor* To = Rec.get() + Gi;
         for (std::size_t X = 0; X < w; ++X) To[X * static_cast<std::size_t>(G)] = Row[X];
       }
     }
     Lines(reinterpret_cast<const std::uint8_t*>(Rec.get()), RecBytes,
-          reinterpret_cast<std::uint8_t*>(Rec2.get()), RecBytes, W, R, M, Sh1, Sh2, false);
+          reinterpret_cast<std::uint8_t*>(Rec2.get()), RecBytes, W, FRadius, FM, FSh1, FSh2, false);
     if (K.Scatter) {
-      K.Scatter(Rec2.get(), Mid.get() + static_cast<std::size_t>(Y0) * w, Pitch, Rows, W);
+      K.Scatter(Rec2.get(), FMid.get() + static_cast<std::size_t>(Y) * w, Pitch, Rows, W);
     } else {
       for (int Gi = 0; Gi < Rows; ++Gi) {
-        TlxColor* Row = Mid.get() + static_cast<std::size_t>(Y0 + Gi) * w;
+        TlxColor* Row = FMid.get() + static_cast<std::size_t>(Y + Gi) * w;
         const TlxColor* From = Rec2.get() + Gi;
         for (std::size_t X = 0; X < w; ++X) Row[X] = From[X * static_cast<std::size_t>(G)];
       }
     }
   }
-  // The vertical pass row by row, all columns side by side.
-  auto State = std::make_unique_for_overwrite<std::uint32_t[]>(3 * w * 4);
-  (Narrow ? K.Rows16 : K.Rows32)(reinterpret_cast<const std::uint8_t*>(Mid.get()),
-                                 reinterpret_cast<std::uint8_t*>(Bits), RowBytes,
-                                 static_cast<int>(w * 4), H, R, M, Sh1, Sh2, true, State.get());
+}
+
+void TlxStackBlurJob::ColumnsPass(int X0, int X1) {
+  if (!FKernels) return;
+  X0 = std::max(X0, 0);
+  X1 = std::min(X1, FWidth);
+  if (X0 >= X1) return;
+  const std::size_t Lanes = static_cast<std::size_t>(X1 - X0) * 4;
+  auto State = std::make_unique_for_overwrite<std::uint32_t[]>(3 * Lanes);
+  const std::ptrdiff_t RowBytes = static_cast<std::ptrdiff_t>(FWidth) * 4;
+  (FNarrow ? FKernels->Rows16 : FKernels->Rows32)(
+      reinterpret_cast<const std::uint8_t*>(FMid.get() + X0),
+      reinterpret_cast<std::uint8_t*>(FBits + X0), RowBytes, static_cast<int>(Lanes), FHeight,
+      FRadius, FM, FSh1, FSh2, true, State.get());
+}
+
+void TlxStackBlurJob::Run() {
+  if (FNothing) return;
+  if (!FKernels) {
+    StackBlurScalar(FBits, FWidth, FHeight, FRadius);
+    return;
+  }
+  RowsPass(0, FHeight);
+  ColumnsPass(0, FWidth);
+}
+
+namespace {
+
+void StackBlurLines(const detail::TlxBlurLineKernels& K, TlxColor* Bits, int W, int H, int R) {
+  TlxStackBlurJob(&K, Bits, W, H, R).Run();
 }
 
 }  // namespace
@@ -359,7 +405,7 @@ namespace detail {
 extern const TlxBlurLineKernels GBlurLinesSse2;
 extern const TlxBlurLineKernels GBlurLinesAvx2;
 
-extern constinit const TlxStackBlurOps GStackBlurScalar = {"scalar", StackBlurScalar};
+extern constinit const TlxStackBlurOps GStackBlurScalar = {"scalar", StackBlurScalar, nullptr};
 }  // namespace detail
 
 namespace {
@@ -371,8 +417,8 @@ void StackBlurAvx2(TlxColor* Bits, int Width, int Height, int Radius) {
   StackBlurLines(detail::GBlurLinesAvx2, Bits, Width, Height, Radius);
 }
 
-const TlxStackBlurOps GStackBlurSse2 = {"sse2", StackBlurSse2};
-const TlxStackBlurOps GStackBlurAvx2 = {"avx2", StackBlurAvx2};
+const TlxStackBlurOps GStackBlurSse2 = {"sse2", StackBlurSse2, &detail::GBlurLinesSse2};
+const TlxStackBlurOps GStackBlurAvx2 = {"avx2", StackBlurAvx2, &detail::GBlurLinesAvx2};
 
 }  // namespace
 

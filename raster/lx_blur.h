@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "raster/lx_pixel_ops.h"
 
@@ -14,20 +15,6 @@ namespace lx {
 // Every pixel ends with alpha 255. Nothing happens when Radius < 1 or the run is empty.
 // Time and memory depend on the picture's size only, whatever the radius.
 void StackBlurPixels(TlxColor* Bits, int Width, int Height, int Radius);
-
-// The variants of that blur: a scalar reference and, where the processor has them, SSE2 and
-// AVX2 ones that give bit-identical results; the best one is bound once, as the pixel-line
-// operators are. Each accepts the same arguments as StackBlurPixels.
-using TStackBlurProc = void (*)(TlxColor* Bits, int Width, int Height, int Radius);
-struct TlxStackBlurOps {
-  const char* Name;  // "scalar", "sse2", "avx2"
-  TStackBlurProc Blur;
-};
-// The variants this processor can run, the scalar reference first.
-int StackBlurVariantCount();
-const TlxStackBlurOps& StackBlurVariant(int Index);
-// The variant StackBlurPixels uses (the fastest one available).
-const TlxStackBlurOps& ActiveStackBlur();
 
 namespace detail {
 // The column filters of one SIMD variant (see lx_blur_lines.h): each filters Lanes byte lanes
@@ -57,5 +44,51 @@ struct TlxBlurLineKernels {
   TBlurScatterProc Scatter;
 };
 }  // namespace detail
+
+// The variants of that blur: a scalar reference and, where the processor has them, SSE2 and
+// AVX2 ones that give bit-identical results; the best one is bound once, as the pixel-line
+// operators are. Each accepts the same arguments as StackBlurPixels.
+using TStackBlurProc = void (*)(TlxColor* Bits, int Width, int Height, int Radius);
+struct TlxStackBlurOps {
+  const char* Name;  // "scalar", "sse2", "avx2"
+  TStackBlurProc Blur;
+  const detail::TlxBlurLineKernels* Kernels;  // null for the scalar reference
+};
+// The variants this processor can run, the scalar reference first.
+int StackBlurVariantCount();
+const TlxStackBlurOps& StackBlurVariant(int Index);
+// The variant StackBlurPixels uses (the fastest one available).
+const TlxStackBlurOps& ActiveStackBlur();
+
+// The blur of StackBlurPixels by the bound variant, in two passes that can be split into bands
+// run at the same time, also on other threads: RowsPass over any row ranges that together
+// cover the picture, then (after all of them) ColumnsPass over any column ranges that cover it.
+// Banded() is false when the blur cannot be split (nothing to blur, the scalar reference bound,
+// or a radius whose sums exceed 32 bits); Run then does the whole blur. Run does both passes
+// in one go in any case. The picture must not change between the passes.
+class TlxStackBlurJob {
+ public:
+  TlxStackBlurJob(TlxColor* Bits, int Width, int Height, int Radius);
+  TlxStackBlurJob(const detail::TlxBlurLineKernels* Kernels, TlxColor* Bits, int Width, int Height,
+                  int Radius);
+  ~TlxStackBlurJob();
+  TlxStackBlurJob(const TlxStackBlurJob&) = delete;
+  TlxStackBlurJob& operator=(const TlxStackBlurJob&) = delete;
+
+  bool Banded() const { return FKernels != nullptr; }
+  void RowsPass(int Y0, int Y1);
+  void ColumnsPass(int X0, int X1);
+  void Run();
+
+ private:
+  const detail::TlxBlurLineKernels* FKernels;
+  TlxColor* FBits;
+  int FWidth, FHeight, FRadius;
+  bool FNothing = false;
+  bool FNarrow = false;
+  std::uint32_t FM = 0;
+  int FSh1 = 0, FSh2 = 0;
+  std::unique_ptr<TlxColor[]> FMid;  // the first pass's result
+};
 
 }  // namespace lx

@@ -23,30 +23,239 @@ namespace {
 
 #include "raster/lx_blur_lines.h"
 
+// Division of 16 lanes by the constant (multiply-high, round-down variant).
+struct TDiv16 {
+  __m256i M;
+  __m128i Sh1, Sh2;
+};
+
+inline __m256i Div16(__m256i N, const TDiv16& D) {
+  const __m256i T = _mm256_mulhi_epu16(N, D.M);
+  return _mm256_srl_epi16(_mm256_add_epi16(T, _mm256_srl_epi16(_mm256_sub_epi16(N, T), D.Sh1)),
+                          D.Sh2);
+}
+
+inline __m256i Widen(const std::uint8_t* P) {
+  return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P)));
+}
+
+// 32 quotients back to bytes, in lane order.
+inline __m256i Narrow(__m256i A, __m256i B) {
+  return _mm256_permute4x64_epi64(_mm256_packus_epi16(A, B), 0xD8);
+}
+
+inline __m256i AlphaBytes(bool Opaque) {
+  return Opaque ? _mm256_set1_epi32(static_cast<int>(0xFF000000u)) : _mm256_setzero_si256();
+}
+
+// The sums of Lanes lanes at record 0 (as BlurLanes starts them).
+void StartSums16(const std::uint8_t* In, std::ptrdiff_t InStride, int Lanes, int N, int R,
+                 std::uint16_t* S, std::uint16_t* I, std::uint16_t* O) {
+  for (int L = 0; L < Lanes; ++L) {
+    S[L] = static_cast<std::uint16_t>((R + 1) * In[L]);
+    O[L] = S[L];
+    I[L] = 0;
+  }
+  for (int K = 1; K <= R; ++K) {
+    const std::uint8_t* Rec = In + static_cast<std::ptrdiff_t>(K < N - 1 ? K : N - 1) * InStride;
+    const int W = R + 1 - K;
+    for (int L = 0; L < Lanes; ++L) {
+      S[L] = static_cast<std::uint16_t>(S[L] + W * (In[L] + Rec[L]));
+      I[L] = static_cast<std::uint16_t>(I[L] + Rec[L]);
+    }
+  }
+}
+
 void Lines16Avx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
                  std::ptrdiff_t OutStride, int N, int R, std::uint32_t M, int Sh1, int Sh2,
                  bool Opaque) {
-  BlurLanes<std::uint16_t, 32>(In, InStride, Out, OutStride, N, R, M, Sh1, Sh2, Opaque);
+  alignas(32) std::uint16_t S[32], I[32], O[32];
+  StartSums16(In, InStride, 32, N, R, S, I, O);
+  const TDiv16 D{_mm256_set1_epi16(static_cast<short>(M)), _mm_cvtsi32_si128(Sh1),
+                 _mm_cvtsi32_si128(Sh2)};
+  const __m256i Alpha = AlphaBytes(Opaque);
+  __m256i S0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(S));
+  __m256i S1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(S + 16));
+  __m256i I0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(I));
+  __m256i I1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(I + 16));
+  __m256i O0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(O));
+  __m256i O1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(O + 16));
+  for (int Y = 0;; ++Y) {
+    const __m256i Q = Narrow(Div16(S0, D), Div16(S1, D));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + Y * OutStride), _mm256_or_si256(Q, Alpha));
+    if (Y == N - 1) break;
+    const std::uint8_t* Lv = In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * InStride;
+    const std::uint8_t* C = In + static_cast<std::ptrdiff_t>(Y + 1) * InStride;
+    const std::uint8_t* E =
+        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * InStride;
+    const __m256i E0 = Widen(E), E1 = Widen(E + 16);
+    const __m256i C0 = Widen(C), C1 = Widen(C + 16);
+    const __m256i L0 = Widen(Lv), L1 = Widen(Lv + 16);
+    S0 = _mm256_sub_epi16(_mm256_add_epi16(S0, _mm256_add_epi16(I0, E0)), O0);
+    S1 = _mm256_sub_epi16(_mm256_add_epi16(S1, _mm256_add_epi16(I1, E1)), O1);
+    O0 = _mm256_sub_epi16(_mm256_add_epi16(O0, C0), L0);
+    O1 = _mm256_sub_epi16(_mm256_add_epi16(O1, C1), L1);
+    I0 = _mm256_sub_epi16(_mm256_add_epi16(I0, E0), C0);
+    I1 = _mm256_sub_epi16(_mm256_add_epi16(I1, E1), C1);
+  }
+}
+
+// Division of 8 lanes of 32 bits by the constant.
+struct TDiv32 {
+  __m256i M;
+  __m128i Sh1, Sh2;
+};
+
+inline __m256i Div32(__m256i N, const TDiv32& D) {
+  const __m256i Even = _mm256_srli_epi64(_mm256_mul_epu32(N, D.M), 32);
+  const __m256i Odd = _mm256_mul_epu32(_mm256_srli_epi64(N, 32), D.M);
+  const __m256i T = _mm256_blend_epi32(Even, Odd, 0xAA);
+  return _mm256_srl_epi32(_mm256_add_epi32(T, _mm256_srl_epi32(_mm256_sub_epi32(N, T), D.Sh1)),
+                          D.Sh2);
+}
+
+inline __m256i Widen32(const std::uint8_t* P) {
+  return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(P)));
+}
+
+// 32 quotients of four vectors back to bytes, in lane order.
+inline __m256i Narrow32(__m256i A, __m256i B, __m256i C, __m256i D) {
+  const __m256i P = _mm256_packus_epi16(_mm256_packus_epi32(A, B), _mm256_packus_epi32(C, D));
+  return _mm256_permutevar8x32_epi32(P, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+void StartSums32(const std::uint8_t* In, std::ptrdiff_t InStride, int Lanes, int N, int R,
+                 std::uint32_t* S, std::uint32_t* I, std::uint32_t* O) {
+  for (int L = 0; L < Lanes; ++L) {
+    S[L] = static_cast<std::uint32_t>(R + 1) * In[L];
+    O[L] = S[L];
+    I[L] = 0;
+  }
+  for (int K = 1; K <= R; ++K) {
+    const std::uint8_t* Rec = In + static_cast<std::ptrdiff_t>(K < N - 1 ? K : N - 1) * InStride;
+    const std::uint32_t W = static_cast<std::uint32_t>(R + 1 - K);
+    for (int L = 0; L < Lanes; ++L) {
+      S[L] += W * static_cast<std::uint32_t>(In[L] + Rec[L]);
+      I[L] += Rec[L];
+    }
+  }
+}
+
+// One step of 8 lanes whose sums live at PS, PI, PO: the quotients of the current sums are
+// returned, the sums moved on by the entering, centre and leaving bytes at E, C and Lv.
+inline __m256i Step32(__m256i* PS, __m256i* PI, __m256i* PO, const std::uint8_t* E,
+                      const std::uint8_t* C, const std::uint8_t* Lv, const TDiv32& D) {
+  const __m256i S = _mm256_loadu_si256(PS), I = _mm256_loadu_si256(PI), O = _mm256_loadu_si256(PO);
+  const __m256i Ev = Widen32(E), Cv = Widen32(C), Lvv = Widen32(Lv);
+  _mm256_storeu_si256(PS, _mm256_sub_epi32(_mm256_add_epi32(S, _mm256_add_epi32(I, Ev)), O));
+  _mm256_storeu_si256(PO, _mm256_sub_epi32(_mm256_add_epi32(O, Cv), Lvv));
+  _mm256_storeu_si256(PI, _mm256_sub_epi32(_mm256_add_epi32(I, Ev), Cv));
+  return Div32(S, D);
 }
 
 void Lines32Avx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
                  std::ptrdiff_t OutStride, int N, int R, std::uint32_t M, int Sh1, int Sh2,
                  bool Opaque) {
-  BlurLanes<std::uint32_t, 32>(In, InStride, Out, OutStride, N, R, M, Sh1, Sh2, Opaque);
+  alignas(32) std::uint32_t S[32], I[32], O[32];
+  StartSums32(In, InStride, 32, N, R, S, I, O);
+  const TDiv32 D{_mm256_set1_epi32(static_cast<int>(M)), _mm_cvtsi32_si128(Sh1),
+                 _mm_cvtsi32_si128(Sh2)};
+  const __m256i Alpha = AlphaBytes(Opaque);
+  auto* PS = reinterpret_cast<__m256i*>(S);
+  auto* PI = reinterpret_cast<__m256i*>(I);
+  auto* PO = reinterpret_cast<__m256i*>(O);
+  for (int Y = 0; Y < N; ++Y) {
+    const bool Last = Y == N - 1;
+    const std::uint8_t* Lv = In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * InStride;
+    const std::uint8_t* C = In + static_cast<std::ptrdiff_t>(Last ? Y : Y + 1) * InStride;
+    const std::uint8_t* E =
+        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * InStride;
+    const __m256i Q0 = Step32(PS, PI, PO, E, C, Lv, D);
+    const __m256i Q1 = Step32(PS + 1, PI + 1, PO + 1, E + 8, C + 8, Lv + 8, D);
+    const __m256i Q2 = Step32(PS + 2, PI + 2, PO + 2, E + 16, C + 16, Lv + 16, D);
+    const __m256i Q3 = Step32(PS + 3, PI + 3, PO + 3, E + 24, C + 24, Lv + 24, D);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + Y * OutStride),
+                        _mm256_or_si256(Narrow32(Q0, Q1, Q2, Q3), Alpha));
+  }
 }
 
 void Rows16Avx2(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride, int Lanes, int N,
                 int R, std::uint32_t M, int Sh1, int Sh2, bool Opaque, void* State) {
+  const int Wide = Lanes / 32 * 32;  // the lanes done 32 at a time; the rest as the template does
   auto* S = static_cast<std::uint16_t*>(State);
-  BlurRows<std::uint16_t>(In, Out, Stride, Lanes, N, R, M, Sh1, Sh2, Opaque, S, S + Lanes,
-                          S + 2 * Lanes);
+  std::uint16_t* I = S + Lanes;
+  std::uint16_t* O = S + 2 * Lanes;
+  if (Wide < Lanes)
+    BlurRows<std::uint16_t>(In + Wide, Out + Wide, Stride, Lanes - Wide, N, R, M, Sh1, Sh2, Opaque,
+                            S + Wide, I + Wide, O + Wide);
+  if (Wide == 0) return;
+  StartSums16(In, Stride, Wide, N, R, S, I, O);
+  const TDiv16 D{_mm256_set1_epi16(static_cast<short>(M)), _mm_cvtsi32_si128(Sh1),
+                 _mm_cvtsi32_si128(Sh2)};
+  const __m256i Alpha = AlphaBytes(Opaque);
+  for (int Y = 0; Y < N; ++Y) {
+    std::uint8_t* Dst = Out + Y * Stride;
+    const bool Last = Y == N - 1;
+    const std::uint8_t* Lv = In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * Stride;
+    const std::uint8_t* C = In + static_cast<std::ptrdiff_t>(Last ? Y : Y + 1) * Stride;
+    const std::uint8_t* E =
+        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * Stride;
+    for (int L = 0; L < Wide; L += 32) {
+      auto* PS = reinterpret_cast<__m256i*>(S + L);
+      auto* PI = reinterpret_cast<__m256i*>(I + L);
+      auto* PO = reinterpret_cast<__m256i*>(O + L);
+      const __m256i S0 = _mm256_loadu_si256(PS), S1 = _mm256_loadu_si256(PS + 1);
+      const __m256i I0 = _mm256_loadu_si256(PI), I1 = _mm256_loadu_si256(PI + 1);
+      const __m256i O0 = _mm256_loadu_si256(PO), O1 = _mm256_loadu_si256(PO + 1);
+      const __m256i Q = Narrow(Div16(S0, D), Div16(S1, D));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + L), _mm256_or_si256(Q, Alpha));
+      const __m256i E0 = Widen(E + L), E1 = Widen(E + L + 16);
+      const __m256i C0 = Widen(C + L), C1 = Widen(C + L + 16);
+      const __m256i L0 = Widen(Lv + L), L1 = Widen(Lv + L + 16);
+      _mm256_storeu_si256(PS, _mm256_sub_epi16(_mm256_add_epi16(S0, _mm256_add_epi16(I0, E0)), O0));
+      _mm256_storeu_si256(PS + 1,
+                          _mm256_sub_epi16(_mm256_add_epi16(S1, _mm256_add_epi16(I1, E1)), O1));
+      _mm256_storeu_si256(PO, _mm256_sub_epi16(_mm256_add_epi16(O0, C0), L0));
+      _mm256_storeu_si256(PO + 1, _mm256_sub_epi16(_mm256_add_epi16(O1, C1), L1));
+      _mm256_storeu_si256(PI, _mm256_sub_epi16(_mm256_add_epi16(I0, E0), C0));
+      _mm256_storeu_si256(PI + 1, _mm256_sub_epi16(_mm256_add_epi16(I1, E1), C1));
+    }
+  }
 }
 
 void Rows32Avx2(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride, int Lanes, int N,
                 int R, std::uint32_t M, int Sh1, int Sh2, bool Opaque, void* State) {
+  const int Wide = Lanes / 32 * 32;  // the lanes done 32 at a time; the rest as the template does
   auto* S = static_cast<std::uint32_t*>(State);
-  BlurRows<std::uint32_t>(In, Out, Stride, Lanes, N, R, M, Sh1, Sh2, Opaque, S, S + Lanes,
-                          S + 2 * Lanes);
+  std::uint32_t* I = S + Lanes;
+  std::uint32_t* O = S + 2 * Lanes;
+  if (Wide < Lanes)
+    BlurRows<std::uint32_t>(In + Wide, Out + Wide, Stride, Lanes - Wide, N, R, M, Sh1, Sh2, Opaque,
+                            S + Wide, I + Wide, O + Wide);
+  if (Wide == 0) return;
+  StartSums32(In, Stride, Wide, N, R, S, I, O);
+  const TDiv32 D{_mm256_set1_epi32(static_cast<int>(M)), _mm_cvtsi32_si128(Sh1),
+                 _mm_cvtsi32_si128(Sh2)};
+  const __m256i Alpha = AlphaBytes(Opaque);
+  for (int Y = 0; Y < N; ++Y) {
+    std::uint8_t* Dst = Out + Y * Stride;
+    const bool Last = Y == N - 1;
+    const std::uint8_t* Lv = In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * Stride;
+    const std::uint8_t* C = In + static_cast<std::ptrdiff_t>(Last ? Y : Y + 1) * Stride;
+    const std::uint8_t* E =
+        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * Stride;
+    for (int L = 0; L < Wide; L += 32) {
+      auto* PS = reinterpret_cast<__m256i*>(S + L);
+      auto* PI = reinterpret_cast<__m256i*>(I + L);
+      auto* PO = reinterpret_cast<__m256i*>(O + L);
+      const __m256i Q0 = Step32(PS, PI, PO, E + L, C + L, Lv + L, D);
+      const __m256i Q1 = Step32(PS + 1, PI + 1, PO + 1, E + L + 8, C + L + 8, Lv + L + 8, D);
+      const __m256i Q2 = Step32(PS + 2, PI + 2, PO + 2, E + L + 16, C + L + 16, Lv + L + 16, D);
+      const __m256i Q3 = Step32(PS + 3, PI + 3, PO + 3, E + L + 24, C + L + 24, Lv + L + 24, D);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + L),
+                          _mm256_or_si256(Narrow32(Q0, Q1, Q2, Q3), Alpha));
+    }
+  }
 }
 
 // Eight rows of eight pixels become eight columns (pixel k of every row, in row order).

@@ -450,6 +450,31 @@ TEST(ManualEffectFrames, ARunEndsOnTheDestination) {
     }
 }
 
+// Every frame clears the alpha of the destination's key-colour pixels, also of ones that became
+// opaque again after an earlier frame; other pixels, the key colour with another alpha among
+// them, keep theirs.
+TEST(ManualEffectFrames, EveryFrameClearsTheKeyColoursAlpha) {
+  ManualRun run("Slide", 9, 3, krNone);
+  ASSERT_TRUE(run.Ready());
+  const int keys[][2] = {{3, 0}, {8, 1}, {0, 2}, {4, 2}};
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    for (const auto& k : keys)
+      run.Dest->SetPixel(k[0], k[1], frame == 1 ? 0x017F007Fu : kOpaqueKey);
+    run.Dest->SetPixel(5, 1, 0xFF7F007Eu);  // one bit away from the key
+    ComposeSlotFrame(run.Slot, static_cast<std::uint8_t>(10 + frame));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 9; ++x) {
+        bool key = false;
+        for (const auto& k : keys) key = key || (k[0] == x && k[1] == y);
+        const TlxColor want = key                ? TransparentKeyColor
+                              : x == 5 && y == 1 ? 0xFF7F007Eu
+                                                 : Dst(x, y);
+        EXPECT_EQ(run.Dest->GetPixel(x, y), want) << x << "," << y;
+      }
+  }
+}
+
 // The row-wise Push and SlideBack against the draws of whole surfaces: every rotation, percents
 // across the run, destinations smaller, larger and of the same size, in each draw mode, with
 // pixels of partial and zero alpha; one-pixel and empty travel included.

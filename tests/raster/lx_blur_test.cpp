@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -44,6 +45,34 @@ TEST(StackBlurVariants, MatchTheScalarReference) {
           for (std::size_t k = 0; k < ref.size(); ++k)
             ASSERT_EQ(got[k], ref[k]) << "pixel " << k % s.W << "," << k / s.W;
         }
+}
+
+// Passes split into bands in any order, per variant, give the reference's pixels.
+TEST(StackBlurVariants, BandsInAnyOrderGiveTheWholeBlur) {
+  std::mt19937 rng(11);
+  auto bands = [&](int n) {
+    std::vector<std::pair<int, int>> b;
+    for (int i = 0; i < n;) {
+      const int len = std::uniform_int_distribution<int>(1, 9)(rng);
+      b.push_back({i, i + len});
+      i += len;
+    }
+    std::shuffle(b.begin(), b.end(), rng);
+    return b;
+  };
+  for (int v = 1; v < StackBlurVariantCount(); ++v)
+    for (int r : {1, 4, 15, 40}) {
+      SCOPED_TRACE(std::string(StackBlurVariant(v).Name) + " radius " + std::to_string(r));
+      const int W = 29, H = 21;
+      std::vector<TlxColor> ref = Noise(W, H, static_cast<std::uint32_t>(r));
+      std::vector<TlxColor> got = ref;
+      StackBlurVariant(0).Blur(ref.data(), W, H, r);
+      TlxStackBlurJob job(StackBlurVariant(v).Kernels, got.data(), W, H, r);
+      ASSERT_TRUE(job.Banded());
+      for (auto [y0, y1] : bands(H)) job.RowsPass(y0, y1);
+      for (auto [x0, x1] : bands(W)) job.ColumnsPass(x0, x1);
+      EXPECT_EQ(got, ref);
+    }
 }
 
 TEST(StackBlurVariants, LeaveThePictureAloneBelowRadiusOne) {
