@@ -91,6 +91,13 @@ int AtStartup(void (*Fn)()) {
   return 0;
 }
 
+std::vector<void (*)()>& FinishFns() {
+  static std::vector<void (*)()> Fns;
+  return Fns;
+}
+
+void AtFinish(void (*Fn)()) { FinishFns().push_back(Fn); }
+
 std::vector<TlxColor> NoisePixels(int W, int H, std::uint32_t Seed, TlxColor Alpha) {
   std::mt19937 Rng(Seed);
   std::vector<TlxColor> P(static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
@@ -105,6 +112,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  for (void (*Fn)() : lx::bench::FinishFns()) Fn();
   benchmark::Shutdown();
   return 0;
 }

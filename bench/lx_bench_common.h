@@ -55,6 +55,8 @@ void RunFrames(benchmark::State& State, int W, int H, TFrame&& Frame) {
 // Runs Fn from main, after static initialisation and before the benchmarks are chosen: for
 // suites whose list of benchmarks comes from the engine. Returns 0.
 int AtStartup(void (*Fn)());
+// Runs Fn from main after the benchmarks have run (summaries).
+void AtFinish(void (*Fn)());
 
 // W x H pixels of random colour, from a fixed seed; Alpha is or-ed into every pixel.
 std::vector<TlxColor> NoisePixels(int W, int H, std::uint32_t Seed, TlxColor Alpha = 0);

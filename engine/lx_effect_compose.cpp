@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/lx_band_pool.h"
 #include "engine/lx_cell_effects.h"
 #include "engine/lx_effect.h"
 #include "engine/lx_manual_effects.h"
@@ -36,57 +37,120 @@ std::size_t CellCount(const TlxMultiSlot& S) {
   return static_cast<std::size_t>(S.MaskWidth) * static_cast<std::size_t>(S.MaskHeight);
 }
 
-// Step 1 of a mask frame: the procedure's mask, turned by Rotation into Mask.
-void BuildEffectMask(TlxMultiSlot& S, std::uint8_t Percent) {
+// The value that "Fade" fills its whole mask with at Percent (in every rotation).
+std::uint8_t FadeLevel(std::uint8_t Percent) {
+  return Percent == 0 ? 0 : static_cast<std::uint8_t>(RoundEven(Percent / 100.0 * 255));
+}
+
+// Rows Lo .. Hi - 1 of band Band of Count over N rows.
+void BandRows(int N, int Band, int Count, int& Lo, int& Hi) {
+  Lo = static_cast<int>(static_cast<std::int64_t>(N) * Band / Count);
+  Hi = static_cast<int>(static_cast<std::int64_t>(N) * (Band + 1) / Count);
+}
+
+// Rows Y0 .. Y1 - 1 of Mask filled from the unrotated Mask2.
+void TurnMaskRows(TlxMultiSlot& S, TlxRotation Rot, int Y0, int Y1) {
   const int W = S.MaskWidth;
   const int H = S.MaskHeight;
-  const TlxMaskProc Proc = S.Item->Proc().Mask;
-  const TlxRotation Rot = RotationOf(S);
+  const std::uint8_t* Mask2 = S.Mask2.data();
   std::uint8_t* Mask = S.Mask.data();
-  if (Rot != krRotate90 && Rot != krRotate180 && Rot != krRotate270) {
-    std::memset(Mask, 0, CellCount(S));
-    Proc(Mask, W, H, Percent);
-    return;
-  }
-  // The settings may have been turned after the start.
-  if (S.Mask2.size() < CellCount(S)) S.Mask2.resize(CellCount(S));
-  std::uint8_t* Mask2 = S.Mask2.data();
-  std::memset(Mask2, 0, CellCount(S));
-  if (IsQuarterTurn(Rot))
-    Proc(Mask2, H, W, Percent);
-  else
-    Proc(Mask2, W, H, Percent);
-  for (int Y = 0; Y < H; ++Y) {
-    for (int X = 0; X < W; ++X) {
-      switch (Rot) {
-        case krRotate90: Mask[(H - 1 - Y) * W + X] = Mask2[X * H + Y]; break;
-        case krRotate180: Mask[(H - 1 - Y) * W + (W - 1 - X)] = Mask2[Y * W + X]; break;
-        default: Mask[Y * W + (W - 1 - X)] = Mask2[X * H + Y]; break;
+  for (int Y = Y0; Y < Y1; ++Y) {
+    std::uint8_t* Row = Mask + static_cast<std::size_t>(Y) * W;
+    switch (Rot) {
+      case krRotate90:  // Mask[(H - 1 - y) * W + x] = Mask2[x * H + y]
+        for (int X = 0; X < W; ++X) Row[X] = Mask2[static_cast<std::size_t>(X) * H + (H - 1 - Y)];
+        break;
+      case krRotate180: {  // Mask[(H - 1 - y) * W + (W - 1 - x)] = Mask2[y * W + x]
+        const std::uint8_t* From = Mask2 + static_cast<std::size_t>(H - 1 - Y) * W + (W - 1);
+        for (int X = 0; X < W; ++X) Row[X] = From[-X];
+        break;
       }
+      default:  // krRotate270: Mask[y * W + (W - 1 - x)] = Mask2[x * H + y]
+        for (int X = 0; X < W; ++X) Row[X] = Mask2[static_cast<std::size_t>(W - 1 - X) * H + Y];
+        break;
     }
   }
 }
 
+constexpr int kDrawRows = 256;
+
+// Step 1 of a mask frame: the procedure's mask, turned by Rotation into Mask; in Bands bands of
+// rows on the composing threads where the procedure can be drawn so.
+void BuildEffectMask(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
+  const int W = S.MaskWidth;
+  const int H = S.MaskHeight;
+  const TlxMaskProc Proc = S.Item->Proc().Mask;
+  const TlxRotation Rot = RotationOf(S);
+  const bool Turned = Rot == krRotate90 || Rot == krRotate180 || Rot == krRotate270;
+  // The settings may have been turned after the start.
+  if (Turned && S.Mask2.size() < CellCount(S)) S.Mask2.resize(CellCount(S));
+  std::uint8_t* Drawn = Turned ? S.Mask2.data() : S.Mask.data();
+  const int PW = IsQuarterTurn(Rot) ? H : W;
+  const int PH = IsQuarterTurn(Rot) ? W : H;
+  // Drawn in bands of at most kDrawRows rows even on one thread: a band's rows stay in the
+  // processor's cache while the procedure's lines cross it. Circles are walked whole in every
+  // band, so those are cut only among the threads.
+  const int DrawBands =
+      MaskEffectDrawsCircles(Proc) ? Bands : std::max(Bands, (PH + kDrawRows - 1) / kDrawRows);
+  if (DrawBands > 1 && MaskEffectDrawsInBands(Proc)) {
+    RunBands(DrawBands, [&](int Band) {
+      int Lo, Hi;
+      BandRows(PH, Band, DrawBands, Lo, Hi);
+      if (Lo >= Hi) return;
+      std::memset(Drawn + static_cast<std::size_t>(Lo) * PW, 0,
+                  static_cast<std::size_t>(Hi - Lo) * PW);
+      TlxMaskRowWindow Window(Lo, Hi);
+      Proc(Drawn, PW, PH, Percent);
+    });
+  } else {
+    std::memset(Drawn, 0, CellCount(S));
+    Proc(Drawn, PW, PH, Percent);
+  }
+  if (!Turned) return;
+  RunBands(Bands, [&](int Band) {
+    int Lo, Hi;
+    BandRows(H, Band, Bands, Lo, Hi);
+    TurnMaskRows(S, Rot, Lo, Hi);
+  });
+}
+
 // Each frame of the bitmap-driven transition: the stored map moved on by the percent.
-void BuildBitmapMask(TlxMultiSlot& S, std::uint8_t Percent) {
+void BuildBitmapMask(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
   const int W = S.MaskWidth;
   const int H = S.MaskHeight;
   const TlxRotation Rot = RotationOf(S);
   const int Shift = MulDiv(510, Percent, 100) - 255;
+  // m + Shift limited to 0 .. 255, as a table: one lookup a cell.
+  std::uint8_t Level[256];
+  for (int M = 0; M < 256; ++M) Level[M] = static_cast<std::uint8_t>(std::clamp(M + Shift, 0, 255));
   const std::uint8_t* Map = S.Mask2.data();
   std::uint8_t* Mask = S.Mask.data();
-  for (int Y = 0; Y < H; ++Y) {
-    for (int X = 0; X < W; ++X) {
-      int M;
+  RunBands(Bands, [&](int Band) {
+    int Lo, Hi;
+    BandRows(H, Band, Bands, Lo, Hi);
+    for (int Y = Lo; Y < Hi; ++Y) {
+      std::uint8_t* Row = Mask + static_cast<std::size_t>(Y) * W;
       switch (Rot) {
-        case krRotate90: M = Map[X * H + Y]; break;
-        case krRotate180: M = Map[(H - 1 - Y) * W + (W - 1 - X)]; break;
-        case krRotate270: M = Map[X * H + (H - 1 - Y)]; break;
-        default: M = Map[Y * W + X]; break;
+        case krRotate90:
+          for (int X = 0; X < W; ++X) Row[X] = Level[Map[static_cast<std::size_t>(X) * H + Y]];
+          break;
+        case krRotate180: {
+          const std::uint8_t* From = Map + static_cast<std::size_t>(H - 1 - Y) * W + (W - 1);
+          for (int X = 0; X < W; ++X) Row[X] = Level[From[-X]];
+          break;
+        }
+        case krRotate270:
+          for (int X = 0; X < W; ++X)
+            Row[X] = Level[Map[static_cast<std::size_t>(X) * H + (H - 1 - Y)]];
+          break;
+        default: {
+          const std::uint8_t* From = Map + static_cast<std::size_t>(Y) * W;
+          for (int X = 0; X < W; ++X) Row[X] = Level[From[X]];
+          break;
+        }
       }
-      Mask[Y * W + X] = static_cast<std::uint8_t>(std::clamp(M + Shift, 0, 255));
     }
-  }
+  });
 }
 
 // Steps 2 to 4 of a mask frame, whole surface by whole surface.
@@ -153,7 +217,10 @@ void ConstantAlphaAndKeyRow(TlxColor* Row, std::uint8_t Alpha, int Covered, int 
 
 // Steps 2 to 4 of a mask frame row by row; CopySource also does the source copy of step 5
 // of the timer's step in the same pass.
-void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops) {
+// UniformLevel >= 0: every mask cell has that value and Mask was not written. The rows are
+// composed in Bands bands on the composing threads; each row is written by one band only.
+void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops, int UniformLevel,
+                      int Bands) {
   TlxBitmap* Dest = S.DestImage;
   TlxBitmap* Work = S.WorkImage.get();
   TlxBitmap* Source = S.SourceImage;
@@ -171,14 +238,14 @@ void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops) 
       std::count_if(S.RowMap.begin(), S.RowMap.end(), [](std::int32_t C) { return C >= 0; }));
   const std::uint8_t* Mask = S.Mask.data();
   const std::int32_t* ColMap = S.ColMap.data();
-  std::uint8_t* AlphaRow = S.AlphaRow.data();
+  const std::int32_t* RowMap = S.RowMap.data();
 
   // A uniform mask ("Fade") gives one alpha for every covered pixel; mask rows can be used as
   // they are when every column maps to itself (R = 1, T = 1); otherwise each mask row is
   // expanded once for the run of destination rows that reads it.
   const std::size_t N = CellCount(S);
-  const std::uint8_t First = Mask[0];
-  const bool Uniform = N <= 1 || std::memcmp(Mask, Mask + 1, N - 1) == 0;
+  const std::uint8_t First = UniformLevel >= 0 ? static_cast<std::uint8_t>(UniformLevel) : Mask[0];
+  const bool Uniform = UniformLevel >= 0 || N <= 1 || std::memcmp(Mask, Mask + 1, N - 1) == 0;
   bool Identity = !Uniform && CovW <= W;
   for (int X = 0; Identity && X < CovW; ++X) Identity = ColMap[X] == X;
   // With one alpha over the whole blended part the blend reduces at 0 and 255: nothing to
@@ -190,53 +257,108 @@ void ComposeMaskFused(TlxMultiSlot& S, bool CopySource, const TlxPixelOps& Ops) 
   // A variant's fused row kernel does source copy, alpha, key and blend of a row in one pass.
   const bool Kernel = CopySource && BlendCovered && Ops.MaskRow != nullptr;
 
-  int Expanded = -1;
   const int Rows = std::max(DH, WH);
-  for (int Y = 0; Y < Rows; ++Y) {
-    TlxColor* WorkRow = Y < WH ? Work->GetScanLine(Y) : nullptr;
-    const TlxColor* SourceRow = CopySource && WorkRow ? Source->GetScanLine(Y) : nullptr;
-    const bool Covered = Y < CovH && Y < DH;
-    const bool KernelRow = Kernel && WorkRow && Covered;
-    if (SourceRow && !KernelRow) std::memcpy(WorkRow, SourceRow, static_cast<std::size_t>(WW) * 4);
-    if (Y >= DH) continue;
-    TlxColor* DestRow = Dest->GetScanLine(Y);
-    if (!Covered) {
-      AlphaAndKeyRow(DestRow, nullptr, 0, DW);
-    } else {
-      // The row's alpha bytes; null when one value serves the whole row.
-      const std::uint8_t* Alpha = nullptr;
-      if (!Uniform) {
-        const int MaskRow = S.RowMap[static_cast<std::size_t>(Y)];
-        const std::uint8_t* Src =
-            Mask + static_cast<std::size_t>(MaskRow) * static_cast<std::size_t>(W);
-        if (!Identity && MaskRow != Expanded) {
-          for (int X = 0; X < CovW; ++X) AlphaRow[X] = Src[ColMap[X]];
-          Expanded = MaskRow;
+  auto ComposeRows = [&](int Lo, int Hi) {
+    // Each thread expands mask rows into its own row of alpha bytes, kept between frames.
+    thread_local std::vector<std::uint8_t> AlphaScratch;
+    if (!Uniform && !Identity && AlphaScratch.size() < static_cast<std::size_t>(CovW))
+      AlphaScratch.resize(static_cast<std::size_t>(CovW));
+    std::uint8_t* AlphaRow = AlphaScratch.data();
+    int Expanded = -1;
+    for (int Y = Lo; Y < Hi; ++Y) {
+      TlxColor* WorkRow = Y < WH ? Work->GetScanLine(Y) : nullptr;
+      const TlxColor* SourceRow = CopySource && WorkRow ? Source->GetScanLine(Y) : nullptr;
+      const bool Covered = Y < CovH && Y < DH;
+      const bool KernelRow = Kernel && WorkRow && Covered;
+      if (SourceRow && !KernelRow)
+        std::memcpy(WorkRow, SourceRow, static_cast<std::size_t>(WW) * 4);
+      if (Y >= DH) continue;
+      TlxColor* DestRow = Dest->GetScanLine(Y);
+      if (!Covered) {
+        AlphaAndKeyRow(DestRow, nullptr, 0, DW);
+      } else {
+        // The row's alpha bytes; null when one value serves the whole row.
+        const std::uint8_t* Alpha = nullptr;
+        if (!Uniform) {
+          const int MaskRow = RowMap[Y];
+          const std::uint8_t* Src =
+              Mask + static_cast<std::size_t>(MaskRow) * static_cast<std::size_t>(W);
+          if (!Identity && MaskRow != Expanded) {
+            for (int X = 0; X < CovW; ++X) AlphaRow[X] = Src[ColMap[X]];
+            Expanded = MaskRow;
+          }
+          Alpha = Identity ? Src : AlphaRow;
         }
-        Alpha = Identity ? Src : AlphaRow;
+        int Done = 0;
+        if (KernelRow) {
+          Ops.MaskRow(SourceRow, DestRow, WorkRow, Alpha, First, BlendW);
+          if (WW > BlendW)
+            std::memcpy(WorkRow + BlendW, SourceRow + BlendW,
+                        static_cast<std::size_t>(WW - BlendW) * 4);
+          Done = BlendW;
+        }
+        if (Alpha)
+          AlphaAndKeyRow(DestRow + Done, Alpha + Done, CovW - Done, DW - Done);
+        else
+          ConstantAlphaAndKeyRow(DestRow + Done, First, CovW - Done, DW - Done);
+        if (KernelRow) continue;
       }
-      int Done = 0;
-      if (KernelRow) {
-        Ops.MaskRow(SourceRow, DestRow, WorkRow, Alpha, First, BlendW);
-        if (WW > BlendW)
-          std::memcpy(WorkRow + BlendW, SourceRow + BlendW,
-                      static_cast<std::size_t>(WW - BlendW) * 4);
-        Done = BlendW;
-      }
-      if (Alpha)
-        AlphaAndKeyRow(DestRow + Done, Alpha + Done, CovW - Done, DW - Done);
+      if (!WorkRow) continue;
+      if (Covered && SkipBlend) continue;
+      if (Covered && CopyBlend)
+        Ops.TransparentCopyLine(DestRow, WorkRow, BlendW);
       else
-        ConstantAlphaAndKeyRow(DestRow + Done, First, CovW - Done, DW - Done);
-      if (KernelRow) continue;
+        Ops.BlendLine(DestRow, WorkRow, BlendW);
     }
-    if (!WorkRow) continue;
-    if (Covered && SkipBlend) continue;
-    if (Covered && CopyBlend)
-      Ops.TransparentCopyLine(DestRow, WorkRow, BlendW);
-    else
-      Ops.BlendLine(DestRow, WorkRow, BlendW);
-  }
+  };
+  RunBands(Bands, [&](int Band) {
+    int Lo, Hi;
+    BandRows(Rows, Band, Bands, Lo, Hi);
+    ComposeRows(Lo, Hi);
+  });
   Dest->SetAlphaBlend(true);
+}
+
+// Cell frames through the cell composer, the work rows in bands when the frame allows it.
+void ComposeCellsBanded(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
+  if (Bands <= 1) {
+    ComposeCellFrame(S, Percent);
+    return;
+  }
+  // Frames are composed one at a time (the tick waits for its bands), so one composer serves
+  // every slot and its buffers live from frame to frame.
+  static TlxCellComposer Composer;
+  Composer.Begin(S, Percent);
+  if (Composer.Banded()) {
+    const int Rows = Composer.RowCount();
+    RunBands(Bands, [&](int Band) {
+      int Lo, Hi;
+      BandRows(Rows, Band, Bands, Lo, Hi);
+      if (Lo < Hi) Composer.ComposeRows(Lo, Hi);
+    });
+  } else {
+    Composer.ComposeRows(0, Composer.RowCount());
+  }
+  Composer.End();
+}
+
+// The source copy of a step: a plain copy of a source of the work surface's size is made in
+// bands; anything else is drawn as the surface draws it.
+void CopySource(TlxBitmap* Source, TlxBitmap* Work, int Bands) {
+  if (Bands <= 1 || Source->AlphaBlend() || Source->Transparent() ||
+      Source->Width() != Work->Width() || Source->Height() != Work->Height() ||
+      Source->Bits() == nullptr || Work->Bits() == nullptr) {
+    Source->Draw(Work, 0, 0);
+    return;
+  }
+  const std::size_t Row = static_cast<std::size_t>(Work->Width());
+  RunBands(Bands, [&](int Band) {
+    int Lo, Hi;
+    BandRows(Work->Height(), Band, Bands, Lo, Hi);
+    if (Lo < Hi)
+      std::memcpy(Work->Bits() + Lo * Row, Source->Bits() + Lo * Row,
+                  static_cast<std::size_t>(Hi - Lo) * Row * sizeof(TlxColor));
+  });
 }
 
 }  // namespace
@@ -273,7 +395,6 @@ void PrepareMaskMaps(TlxMultiSlot& S) {
   const int T = TilesOf(S);
   BuildAxisMap(S.ColMap, S.DestImage->Width(), S.MaskWidth, R, T);
   BuildAxisMap(S.RowMap, S.DestImage->Height(), S.MaskHeight, R, T);
-  S.AlphaRow.assign(static_cast<std::size_t>(S.DestImage->Width()), 0);
   S.MapDestWidth = S.DestImage->Width();
   S.MapDestHeight = S.DestImage->Height();
   S.MapMaskWidth = S.MaskWidth;
@@ -368,23 +489,35 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
   const bool FuseCopy = MaskKind && Path == TlxMaskPath::Fused && !Source->AlphaBlend() &&
                         !Source->Transparent() && Source->Width() == Work->Width() &&
                         Source->Height() == Work->Height() && Source != S.DestImage;
-  if (!FuseCopy) Source->Draw(Work, 0, 0);
+  // The plain path is the reference: one thread, whole surfaces.
+  const int Bands =
+      Path == TlxMaskPath::Fused
+          ? FrameBands(static_cast<std::int64_t>(std::max(Work->Width(), S.DestImage->Width())) *
+                       std::max(Work->Height(), S.DestImage->Height()))
+          : 1;
+  if (!FuseCopy) CopySource(Source, Work, Bands);
 
   if (MaskKind) {
+    // "Fade" gives one value everywhere, whatever the rotation: the fused path needs only
+    // that value, not the mask.
+    const bool FadeOnly =
+        Path == TlxMaskPath::Fused && !S.BitmapDriven && S.Item->Proc().Mask == &Fade;
     if (S.BitmapDriven)
-      BuildBitmapMask(S, Percent);
-    else
-      BuildEffectMask(S, Percent);
+      BuildBitmapMask(S, Percent, Bands);
+    else if (!FadeOnly)
+      BuildEffectMask(S, Percent, Bands);
     if (Path == TlxMaskPath::Fused)
-      ComposeMaskFused(S, FuseCopy, Ops);
+      ComposeMaskFused(S, FuseCopy, Ops, FadeOnly ? FadeLevel(Percent) : -1, Bands);
     else
       ComposeMaskPlain(S);
     return;
   }
   if (S.Item->Kind() == pkSlide) {
-    if (S.Item->Proc().Cells && S.Cells.size() >= CellCount(S)) ComposeCellFrame(S, Percent);
+    if (S.Item->Proc().Cells && S.Cells.size() >= CellCount(S))
+      ComposeCellsBanded(S, Percent, Bands);
     return;
   }
+  // Direct frames are composed on this thread: their procedures draw whole surfaces.
   if (S.Item->Proc().Manual) ComposeManualFrame(S, Percent);
 }
 

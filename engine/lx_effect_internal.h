@@ -42,7 +42,8 @@ struct TlxMultiSlot {
 
   // Lookup tables of the row-wise mask composition, built once per transition: for every
   // destination column and row the mask column and row that ScaleMaskToAlpha would read
-  // (-1 where no tile covers it), and one row of expanded alpha bytes.
+  // (-1 where no tile covers it). AlphaRow is no longer used (each composing thread expands
+  // mask rows into a row of its own).
   std::vector<std::int32_t> ColMap;
   std::vector<std::int32_t> RowMap;
   std::vector<std::uint8_t> AlphaRow;

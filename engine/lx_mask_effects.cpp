@@ -9,6 +9,7 @@
 #include "engine/lx_mask_effects.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -31,11 +32,20 @@ inline int R(double v) { return RoundEven(v); }
 // the random dissolves from asking for more cells than the mask has.
 inline int ClampPercent(Byte Percent) { return Percent > 100 ? 100 : Percent; }
 
-inline bool BadMask(const Byte* Mask, int W, int H) { return Mask == nullptr || W <= 0 || H <= 0; }
+// The rows that the procedures on this thread draw (TlxMaskRowWindow).
+struct RowWindow {
+  int Y0 = 0;
+  int Y1 = INT_MAX;
+};
+thread_local RowWindow gWindow;
 
-inline void Plot(Byte* Mask, int W, int H, int x, int y, Byte v) {
-  if (x >= 0 && x < W && y >= 0 && y < H) Mask[y * W + x] = v;
+// The rows of an H-row mask inside the window: Lo .. Hi - 1 (empty when Lo >= Hi).
+inline void WindowRows(int H, int& Lo, int& Hi) {
+  Lo = std::max(0, gWindow.Y0);
+  Hi = std::min(H, gWindow.Y1);
 }
+
+inline bool BadMask(const Byte* Mask, int W, int H) { return Mask == nullptr || W <= 0 || H <= 0; }
 
 // The value of the "Fade" style.
 inline Byte FadeValue(int p) { return static_cast<Byte>(MulDiv(p, 255, 100)); }
@@ -67,14 +77,22 @@ inline Byte Ramp(int p, int i, int n) {
 }
 
 void Invert(Byte* Mask, int W, int H) {
-  const int n = W * H;
-  for (int i = 0; i < n; ++i) Mask[i] = static_cast<Byte>(255 - Mask[i]);
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  Byte* m = Mask + static_cast<std::size_t>(lo) * W;
+  const std::size_t n = static_cast<std::size_t>(hi - lo) * W;
+  for (std::size_t i = 0; i < n; ++i) m[i] = static_cast<Byte>(255 - m[i]);
 }
 
 // Swaps drawn and undrawn cells: drawn cells become 0, undrawn ones v.
 void Flip(Byte* Mask, int W, int H, Byte v) {
-  const int n = W * H;
-  for (int i = 0; i < n; ++i) Mask[i] = Mask[i] != 0 ? 0 : v;
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  Byte* m = Mask + static_cast<std::size_t>(lo) * W;
+  const std::size_t n = static_cast<std::size_t>(hi - lo) * W;
+  for (std::size_t i = 0; i < n; ++i) m[i] = m[i] != 0 ? 0 : v;
 }
 
 inline void Row(Byte* Mask, int W, int H, int y, Byte v) {
@@ -254,19 +272,122 @@ void SmoothDiagonalBand(Byte* Mask, int W, int H, int p, bool Outward) {
   }
 }
 
-// Picks k distinct cells with the shared generator and sets each to v. The mask must hold at
-// least k zero cells; the generator's full period guarantees that every free cell is reached.
-void ChooseCells(Byte* Mask, int W, int H, long long k, Byte v) {
-  const int n = W * H;
-  for (long long j = 0; j < k; ++j) {
-    int c;
-    do {
-      c = Random(n);
-    } while (Mask[c] != 0);
-    Mask[c] = v;
+// One bit per cell of the mask: the dissolves' record of the cells already chosen, small enough
+// to stay in the processor's cache where a byte mask of a large frame would not.
+//
+// The cells chosen for k follow from the generator's state at the start (which the dissolves
+// set to the cell count) and k alone, and the choice for a larger k goes on from that of a
+// smaller one. So the record is kept between calls with the state it started from, the count
+// it holds and the state after its last draw: the next frame of a transition, which asks for
+// more cells from the same start, draws only the new ones.
+struct ChosenBits {
+  std::vector<std::uint64_t> Words;
+  std::uint64_t Cells = 0;  // the record's size
+  std::uint32_t Start = 0;  // the generator's state before the first draw
+  long long Count = 0;      // cells chosen so far
+  std::uint32_t State = 0;  // the generator's state after the draw of the last of them
+
+  static ChosenBits& ForThisThread() {
+    thread_local ChosenBits bits;
+    return bits;
+  }
+  bool Test(std::size_t c) const { return (Words[c >> 6] >> (c & 63)) & 1u; }
+};
+
+// The generator of Random advanced by m draws at once: state * A + C.
+struct Jump {
+  std::uint32_t A = 1, C = 0;
+};
+constexpr Jump JumpOf(int m) {
+  Jump j;
+  for (int i = 0; i < m; ++i) j = {j.A * 134775813u, j.C * 134775813u + 1u};
+  return j;
+}
+
+// Picks k distinct cells of n with the shared generator and marks them in the thread's record:
+// draws Random(n) until it finds an unmarked cell, k times, from the generator's present
+// state, and leaves the generator after the last of those draws. The full period of the
+// generator guarantees that every free cell is reached (k <= n). The draws are those of Random
+// on local copies of the state: four lanes, each jumped four draws at a time so that the
+// multiplications do not wait on each other, taken in draw order. A marked cell is marked
+// again instead of being skipped by a branch that the processor could not predict.
+const ChosenBits& ChooseCells(std::uint64_t n, long long k) {
+  ChosenBits& chosen = ChosenBits::ForThisThread();
+  if (chosen.Cells != n || chosen.Start != RandSeed || chosen.Count > k) {
+    chosen.Words.assign((n + 63) / 64, 0);
+    chosen.Cells = n;
+    chosen.Start = RandSeed;
+    chosen.Count = 0;
+    chosen.State = RandSeed;
+  }
+  // Every cell: the set is known without drawing the last few cells, which would take about
+  // n * ln(n) draws. The generator is then left where the dissolve set it.
+  if (static_cast<std::uint64_t>(k) >= n) {
+    std::fill(chosen.Words.begin(), chosen.Words.end(), ~std::uint64_t{0});
+    if (n % 64 != 0) chosen.Words.back() = (std::uint64_t{1} << (n % 64)) - 1;
+    chosen.Count = k;
+    chosen.State = chosen.Start;
+    return chosen;
+  }
+  long long more = k - chosen.Count;
+  if (more <= 0) {
+    RandSeed = chosen.State;
+    return chosen;
+  }
+  constexpr Jump J4 = JumpOf(4);
+  std::uint64_t* words = chosen.Words.data();
+  std::uint32_t lane[4];
+  lane[0] = chosen.State * 134775813u + 1u;
+  for (int i = 1; i < 4; ++i) lane[i] = lane[i - 1] * 134775813u + 1u;
+  for (;;) {
+    for (int i = 0; i < 4; ++i) {
+      const std::uint64_t c = (static_cast<std::uint64_t>(lane[i]) * n) >> 32;
+      std::uint64_t& word = words[c >> 6];
+      const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+      const std::uint64_t old = word;
+      word = old | bit;
+      more -= (old & bit) == 0;
+      if (more == 0) {
+        chosen.Count = k;
+        chosen.State = lane[i];
+        RandSeed = lane[i];
+        return chosen;
+      }
+    }
+    for (int i = 0; i < 4; ++i) lane[i] = lane[i] * J4.A + J4.C;
   }
 }
 
+// For each byte of eight chosen-bits, eight bytes of 0xFF or 0 (bit j to byte j).
+struct SpreadTable {
+  std::uint64_t Of[256];
+};
+constexpr SpreadTable MakeSpreadTable() {
+  SpreadTable t{};
+  for (int b = 0; b < 256; ++b)
+    for (int j = 0; j < 8; ++j)
+      if ((b >> j) & 1) t.Of[b] |= std::uint64_t{0xFF} << (8 * j);
+  return t;
+}
+constexpr SpreadTable kSpread = MakeSpreadTable();
+
+// Sets every chosen cell of the mask to v, eight cells a step.
+void SetChosen(const ChosenBits& Chosen, Byte* Mask, std::size_t n, Byte v) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(Chosen.Words.data());
+  const std::uint64_t fill = 0x0101010101010101ull * v;
+  std::size_t c = 0;
+  for (; c + 8 <= n; c += 8) {
+    const std::uint8_t b = bytes[c / 8];
+    if (b == 0) continue;
+    const std::uint64_t spread = kSpread.Of[b];
+    std::uint64_t cells;
+    std::memcpy(&cells, Mask + c, 8);
+    cells = (cells & ~spread) | (fill & spread);
+    std::memcpy(Mask + c, &cells, 8);
+  }
+  for (; c < n; ++c)
+    if (Chosen.Test(c)) Mask[c] = v;
+}
 }  // namespace
 
 // ---- Primitives ----
@@ -277,15 +398,19 @@ void ChooseCells(Byte* Mask, int W, int H, long long k, Byte v) {
 // closed form and clipped to the mask: only the steps whose cell lies inside are visited, a run
 // of them on one row at a time, so a line costs what it covers of the mask, however long it is
 // and wherever it starts. 64-bit (and 128-bit for products) so any int coordinates work.
-void MaskLine(Byte* Mask, int W, int H, int x1, int y1, int x2, int y2, Byte v) {
-  if (W <= 0 || H <= 0) return;
+namespace {
+
+// MaskLine on the rows of a window: the walk does not change when the line and the mask are
+// moved up together, so the window is a mask of its own with the line moved up by its top.
+void LineInRows(Byte* Mask, int W, int H, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                std::int64_t y2, Byte v) {
   __extension__ using Wide = __int128;
   using I64 = std::int64_t;
-  const I64 dx = I64{x2} - x1, dy = I64{y2} - y1;
+  const I64 dx = x2 - x1, dy = y2 - y1;
   const I64 ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
   const I64 M = std::max(ax, ay);
   if (M == 0) {
-    Plot(Mask, W, H, x1, y1, v);
+    if (x1 >= 0 && x1 < W && y1 >= 0 && y1 < H) Mask[y1 * W + x1] = v;
     return;
   }
   const bool xMajor = ax >= ay;
@@ -307,44 +432,116 @@ void MaskLine(Byte* Mask, int W, int H, int x1, int y1, int x2, int y2, Byte v) 
   auto Advance = [&](I64 j) {
     return minor == 0 ? 0 : static_cast<I64>((static_cast<Wide>(j + 1) * minor - 1) / M);
   };
-  auto FirstStep = [&](I64 q) -> I64 {
-    if (q <= 0) return 0;
-    if (minor == 0) return M + 1;
-    const Wide num = static_cast<Wide>(q) * M + 1;
-    return static_cast<I64>((num + minor - 1) / minor) - 1;
-  };
   I64 qlo, qhi;
   Inside(b0, sb, nb, qlo, qhi);
   qlo = std::max(qlo, Advance(jlo));
   qhi = std::min(qhi, Advance(jhi));
+  if (qlo > qhi) return;
+  if (minor == 0) {  // one run on one row or column
+    const I64 b = b0;
+    if (xMajor) {
+      const I64 xa = a0 + sa * jlo, xb = a0 + sa * jhi;
+      std::memset(Mask + b * W + std::min(xa, xb), v, static_cast<std::size_t>(jhi - jlo + 1));
+    } else {
+      for (I64 j = jlo; j <= jhi; ++j) Mask[(a0 + sa * j) * W + b] = v;
+    }
+    return;
+  }
+  // FirstStep(q) + 1 = ceil((q * M + 1) / minor) = floor((q * M + minor) / minor), kept as a
+  // quotient and remainder that grow by M per row: one division per line instead of one per row.
+  const I64 mq = M / minor, mr = M % minor;
+  const Wide t0 = static_cast<Wide>(qlo) * M + minor;
+  I64 quot = static_cast<I64>(t0 / minor), rem = static_cast<I64>(t0 % minor);
+  auto Next = [&] {  // without a branch: the carry follows the slope, not a pattern
+    rem += mr;
+    const I64 carry = rem >= minor ? 1 : 0;
+    rem -= carry * minor;
+    quot += mq + carry;
+  };
+  I64 first = quot - 1;  // FirstStep(q)
   for (I64 q = qlo; q <= qhi; ++q) {
-    const I64 ja = std::max(jlo, FirstStep(q)), jb = std::min(jhi, FirstStep(q + 1) - 1);
+    const I64 bq = b0 + sb * q;
+    Byte* row = Mask + (xMajor ? bq * W : bq);
+    Next();
+    const I64 firstNext = quot - 1;  // FirstStep(q + 1)
+    const I64 ja = std::max(jlo, first), jb = std::min(jhi, firstNext - 1);
+    first = firstNext;
     if (ja > jb) continue;
-    const I64 b = b0 + sb * q;
     if (xMajor) {
       const I64 xa = a0 + sa * ja, xb = a0 + sa * jb;
-      std::memset(Mask + b * W + std::min(xa, xb), v, static_cast<std::size_t>(jb - ja + 1));
+      Byte* run = row + std::min(xa, xb);
+      const I64 n = jb - ja + 1;
+      // Runs of one or two cells (lines steeper than one in two) take both ends.
+      if (n <= 2) {
+        run[0] = v;
+        run[n - 1] = v;
+      } else {
+        std::memset(run, v, static_cast<std::size_t>(n));
+      }
     } else {
-      for (I64 j = ja; j <= jb; ++j) Mask[(a0 + sa * j) * W + b] = v;
+      Byte* cell = row + (a0 + sa * ja) * W;
+      const I64 step = sa * W;
+      const I64 n = jb - ja + 1;
+      if (n <= 2) {
+        cell[0] = v;
+        cell[(n - 1) * step] = v;
+      } else {
+        for (I64 j = 0; j < n; ++j, cell += step) *cell = v;
+      }
     }
   }
 }
 
-void MaskCircle(Byte* Mask, int W, int H, int ox, int oy, int r, Byte v) {
+}  // namespace
+
+void MaskLine(Byte* Mask, int W, int H, int x1, int y1, int x2, int y2, Byte v) {
+  if (W <= 0 || H <= 0 || Mask == nullptr) return;
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  LineInRows(Mask + static_cast<std::size_t>(lo) * W, W, hi - lo, x1, std::int64_t{y1} - lo, x2,
+             std::int64_t{y2} - lo, v);
+}
+
+void MaskCircle(Byte* Mask, int W, int H, int ox, int oy0, int r, Byte v) {
+  if (W <= 0 || H <= 0 || Mask == nullptr) return;
+  // Drawn in the window's rows as in a mask of their own, the centre moved up with them.
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  Mask += static_cast<std::size_t>(lo) * W;
+  H = hi - lo;
+  const std::int64_t oy = std::int64_t{oy0} - lo;
   // Each run is two cells wide so that circles of successive radii leave no gaps between them.
+  // Every cell of a circle gets the same value, so the cells are set row by row: the cells
+  // (ox +- e, oy +- y) for e = x, x + 1 and (ox +- e, oy +- x) for e = y, y + 1.
+  // Without branches: a cell outside the mask is written to a spare byte instead, so the
+  // processor does not guess at the edges of the mask.
+  Byte spare = 0;
+  const std::uint64_t uw = static_cast<std::uint64_t>(W), uh = static_cast<std::uint64_t>(H);
+  auto cell = [&](bool rowInside, Byte* row, std::int64_t col) {
+    Byte* p = rowInside && static_cast<std::uint64_t>(col) < uw ? row + col : &spare;
+    *p = v;
+  };
+  auto rows = [&](std::int64_t dy, std::int64_t e) {
+    const std::int64_t top = oy - dy, bottom = oy + dy;
+    const bool topInside = static_cast<std::uint64_t>(top) < uh;
+    const bool bottomInside = static_cast<std::uint64_t>(bottom) < uh;
+    Byte* topRow = Mask + (topInside ? top : 0) * W;
+    Byte* bottomRow = Mask + (bottomInside ? bottom : 0) * W;
+    const std::int64_t l = std::int64_t{ox} - e, rr = std::int64_t{ox} + e;
+    cell(topInside, topRow, l);
+    cell(topInside, topRow, l - 1);
+    cell(topInside, topRow, rr);
+    cell(topInside, topRow, rr + 1);
+    cell(bottomInside, bottomRow, l);
+    cell(bottomInside, bottomRow, l - 1);
+    cell(bottomInside, bottomRow, rr);
+    cell(bottomInside, bottomRow, rr + 1);
+  };
   auto octants = [&](int x, int y) {
-    for (int e = x; e <= x + 1; ++e) {
-      Plot(Mask, W, H, ox + e, oy + y, v);
-      Plot(Mask, W, H, ox + e, oy - y, v);
-      Plot(Mask, W, H, ox - e, oy - y, v);
-      Plot(Mask, W, H, ox - e, oy + y, v);
-    }
-    for (int e = y; e <= y + 1; ++e) {
-      Plot(Mask, W, H, ox + e, oy + x, v);
-      Plot(Mask, W, H, ox + e, oy - x, v);
-      Plot(Mask, W, H, ox - e, oy - x, v);
-      Plot(Mask, W, H, ox - e, oy + x, v);
-    }
+    rows(y, x);
+    rows(x, y);
   };
   // Every cell of step x lies at least x columns and x rows from the centre (y >= x), so once x
   // passes the farthest column or row of the mask no later step reaches it: the walk stops
@@ -352,10 +549,13 @@ void MaskCircle(Byte* Mask, int W, int H, int ox, int oy, int r, Byte v) {
   const std::int64_t farColumn = std::max(std::llabs(ox), std::llabs(std::int64_t{W} - 1 - ox));
   const std::int64_t farRow = std::max(std::llabs(oy), std::llabs(std::int64_t{H} - 1 - oy));
   const std::int64_t last = std::min(farColumn, farRow);
+  // While y is farther than every row and every column, a step's cells all lie outside (its
+  // rows oy +- y, and its columns ox +- y, ox +- (y + 1)): the walk goes on without plotting.
+  const std::int64_t outside = std::max(farColumn, farRow);
   int x = 0, y = r, d = 3 - 2 * r;
   while (x < y) {
     if (x > last) return;
-    octants(x, y);
+    if (y <= outside) octants(x, y);
     if (d < 0) {
       d += 4 * x + 6;
     } else {
@@ -506,7 +706,11 @@ LX_FLIPPED_MEMBER(DiamondFadeIn, DiamondFadeOut, FadeValue(p))
 void Fade(Byte* Mask, int W, int H, Byte Percent) {
   const int p = ClampPercent(Percent);
   if (p == 0 || BadMask(Mask, W, H)) return;
-  std::memset(Mask, R(p / 100.0 * 255), static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  std::memset(Mask + static_cast<std::size_t>(lo) * W, R(p / 100.0 * 255),
+              static_cast<std::size_t>(W) * static_cast<std::size_t>(hi - lo));
 }
 
 // ---- Random dissolves ----
@@ -518,7 +722,9 @@ void Pixel(Byte* Mask, int W, int H, Byte Percent) {
   const int p = ClampPercent(Percent);
   if (p == 0 || BadMask(Mask, W, H)) return;
   RandSeed = static_cast<std::uint32_t>(W * H);
-  ChooseCells(Mask, W, H, R(W * H * (p / 100.0)), 255);
+  const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  const ChosenBits& chosen = ChooseCells(n, R(W * H * (p / 100.0)));
+  SetChosen(chosen, Mask, n, 255);
 }
 
 void PixelFade(Byte* Mask, int W, int H, Byte Percent) {
@@ -526,20 +732,27 @@ void PixelFade(Byte* Mask, int W, int H, Byte Percent) {
   if (p == 0 || BadMask(Mask, W, H)) return;
   RandSeed = static_cast<std::uint32_t>(W * H);
   const long long cells = static_cast<long long>(W) * H * p;
-  ChooseCells(Mask, W, H, R(static_cast<double>(cells) / 100),
-              static_cast<Byte>(R(p / 100.0 * 255)));
+  const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  const ChosenBits& chosen = ChooseCells(n, R(static_cast<double>(cells) / 100));
+  SetChosen(chosen, Mask, n, static_cast<Byte>(R(p / 100.0 * 255)));
 }
 
 void PixelLine(Byte* Mask, int W, int H, Byte Percent) {
   const int p = ClampPercent(Percent);
   if (p == 0 || BadMask(Mask, W, H)) return;
   RandSeed = static_cast<std::uint32_t>(W * H);
-  std::vector<Byte> chosen(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
   const long long cells = static_cast<long long>(W) * H * p;
-  ChooseCells(chosen.data(), W, H, R(static_cast<double>(cells) / 100), 255);
+  const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  const ChosenBits& chosen = ChooseCells(n, R(static_cast<double>(cells) / 100));
   const double t = W * 0.1 / p;
   const int last = R(p / 100.0 * (2 * W - 1));
-  for (int i = 0; i <= last && i < W; ++i) {
+  const int columns = std::min(last + 1, W);
+  // The value of each column, then the chosen cells row by row (each cell is written once, so
+  // the order does not matter): every chosen cell set to 255, then each row limited by the
+  // values of its columns.
+  thread_local std::vector<Byte> columnValue;
+  columnValue.resize(static_cast<std::size_t>(std::max(columns, 0)));
+  for (int i = 0; i < columns; ++i) {
     int u = R(2.0 * p - t * i);
     if (u < 0) u = 0;
     int value = R(u / 100.0 * 255);
@@ -547,9 +760,14 @@ void PixelLine(Byte* Mask, int W, int H, Byte Percent) {
     // The density ramp falls below full strength at the right edge of masks 318 or more cells
     // wide, even at 100 percent; a finished transition must show all of its destination.
     if (p == 100) value = 255;
-    for (int y = 0; y < H; ++y)
-      if (chosen[static_cast<std::size_t>(y) * W + i] != 0)
-        Mask[y * W + i] = static_cast<Byte>(value);
+    columnValue[static_cast<std::size_t>(i)] = static_cast<Byte>(value);
+  }
+  SetChosen(chosen, Mask, n, 255);
+  const Byte* value = columnValue.data();
+  for (int y = 0; y < H; ++y) {
+    Byte* to = Mask + static_cast<std::size_t>(y) * W;
+    for (int i = 0; i < columns; ++i) to[i] &= value[i];
+    if (columns < W) std::memset(to + columns, 0, static_cast<std::size_t>(W - columns));
   }
 }
 
@@ -713,16 +931,51 @@ void Plasma(Byte* Mask, int W, int H, Byte Percent) {
   }
   pal[N - 1] = static_cast<Byte>(a1);
 
+  // The threshold applied once to the palette; the pattern repeats every 512 columns and every
+  // 512 rows, so only one 512 x 512 block is looked up and the rest is copied from it.
   const int level = MulDiv(2 * p, 255, 100);
-  for (int y = 0; y < H; ++y) {
+  Byte value[N];
+  for (int i = 0; i < N; ++i) value[i] = static_cast<Byte>(std::clamp(level - pal[i], 0, 255));
+  const std::size_t width = static_cast<std::size_t>(W);
+  const int period = std::min(W, N);
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  for (int y = lo; y < hi; ++y) {
+    Byte* row = Mask + static_cast<std::size_t>(y) * width;
+    if (y - N >= lo) {
+      std::memcpy(row, row - static_cast<std::size_t>(N) * width, width);
+      continue;
+    }
     const int s = sinTab[y & 511];
     const int c = cosTab[y & 511];
-    Byte* row = Mask + static_cast<std::size_t>(y) * W;
-    for (int x = 0; x < W; ++x) {
-      const int P = pal[(sinTab[(x + s) & 511] + c) & 511];
-      row[x] = static_cast<Byte>(std::clamp(level - P, 0, 255));
-    }
+    for (int x = 0; x < period; ++x) row[x] = value[(sinTab[(x + s) & 511] + c) & 511];
+    for (int x = period; x < W; x += period)
+      std::memcpy(row + x, row, static_cast<std::size_t>(std::min(period, W - x)));
   }
+}
+
+// ---- Drawing in bands ----
+
+TlxMaskRowWindow::TlxMaskRowWindow(int Y0, int Y1) : FY0(gWindow.Y0), FY1(gWindow.Y1) {
+  gWindow.Y0 = Y0;
+  gWindow.Y1 = Y1;
+}
+
+TlxMaskRowWindow::~TlxMaskRowWindow() {
+  gWindow.Y0 = FY0;
+  gWindow.Y1 = FY1;
+}
+
+bool MaskEffectDrawsInBands(TlxMaskProc Proc) {
+  return Proc != nullptr && Proc != &Pixel && Proc != &PixelFade && Proc != &PixelLine &&
+         Proc != &Stream;
+}
+
+bool MaskEffectDrawsCircles(TlxMaskProc Proc) {
+  for (TlxMaskProc p : {&CircleSlideOut, &CircleFadeOut, &CircleSmoothOut, &CircleSlideIn,
+                        &CircleFadeIn, &CircleSmoothIn, &CircleSlide, &CircleFade, &CircleSmooth})
+    if (Proc == p) return true;
+  return false;
 }
 
 // ---- Registry ----

@@ -20,6 +20,31 @@ void MaskCircle(std::uint8_t* Mask, int W, int H, int ox, int oy, int r, std::ui
 LX_EFFECT_LIST(LX_DECLARE_MASK_EFFECT, LX_EFFECT_IGNORE, LX_EFFECT_IGNORE)
 #undef LX_DECLARE_MASK_EFFECT
 
+// While it lives, the mask procedures called on this thread write only the rows Y0 .. Y1 - 1
+// of the masks they are given, and exactly the cells there that a call without a window would
+// write: a mask can be drawn in bands of rows, one band per thread, with the result of one
+// call over the whole mask. Windows nest (the previous one comes back at the end). The random
+// dissolves and Stream draw the whole mask whatever the window (see MaskEffectDrawsInBands).
+class TlxMaskRowWindow {
+ public:
+  TlxMaskRowWindow(int Y0, int Y1);
+  ~TlxMaskRowWindow();
+  TlxMaskRowWindow(const TlxMaskRowWindow&) = delete;
+  TlxMaskRowWindow& operator=(const TlxMaskRowWindow&) = delete;
+
+ private:
+  int FY0, FY1;
+};
+
+// Whether Proc honours a TlxMaskRowWindow. False for the dissolves that draw cells in the order
+// of the shared random generator (Pixel, Pixel fade, Pixel line, Stream): their whole mask is
+// drawn in one call, on one thread.
+bool MaskEffectDrawsInBands(TlxMaskProc Proc);
+
+// Whether Proc draws circles: each band of a row window walks every circle whole, so such a
+// mask is cut into no more bands than there are threads to draw them.
+bool MaskEffectDrawsCircles(TlxMaskProc Proc);
+
 // One registrable mask effect: its bare name (as in the effect label) and its procedure.
 struct TlxMaskEffect {
   // The bare name, as in the effect label.

@@ -49,11 +49,23 @@ void FillLineScalar(TlxColor* Run, int Count, TlxColor Value) {
   for (int i = 0; i < Count; ++i) Run[i] = Value;
 }
 
+// The definition of a mask frame's row: the destination pixel gets the alpha (0 where its
+// colour is the key) and is blended over the source pixel into the work row.
+void MaskRowScalar(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std::uint8_t* Alpha,
+                   std::uint8_t ConstAlpha, int Count) {
+  for (int i = 0; i < Count; ++i) {
+    const TlxColor c = Dest[i] & 0x00FFFFFFu;
+    const std::uint32_t a = c == 0x007F007Fu ? 0u : (Alpha ? Alpha[i] : ConstAlpha);
+    Dest[i] = c | (a << 24);
+    Work[i] = BlendPixel(Dest[i], Src[i]);
+  }
+}
+
 }  // namespace
 
 extern constinit const TlxPixelOps detail::GPixelOpsScalar = {
     "scalar",       BlendLineScalar, TransparentCopyLineScalar, ClearKeyAlphaLineScalar,
-    FillLineScalar, nullptr};
+    FillLineScalar, MaskRowScalar};
 
 namespace {
 using detail::GPixelOpsScalar;

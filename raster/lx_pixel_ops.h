@@ -22,7 +22,7 @@ using TClearKeyAlphaLineProc = void (*)(TlxColor* Run, int Count, TlxColor Key);
 using TFillLineProc = void (*)(TlxColor* Run, int Count, TlxColor Value);
 // One row of a transition's mask frame in one pass: Dest's colour gets alpha Alpha[i] (or
 // ConstAlpha everywhere when Alpha is null; 0 for the key colour) and the result, blended over
-// the source row Src as BlendLine does, is written to Work. Only some variants have one.
+// the source row Src as BlendLine does, is written to Work.
 using TMaskRowProc = void (*)(const TlxColor* Src, TlxColor* Dest, TlxColor* Work,
                               const std::uint8_t* Alpha, std::uint8_t ConstAlpha, int Count);
 
@@ -33,7 +33,7 @@ struct TlxPixelOps {
   TTransparentCopyLineProc TransparentCopyLine;
   TClearKeyAlphaLineProc ClearKeyAlphaLine;
   TFillLineProc FillLine;
-  TMaskRowProc MaskRow;  // null where the variant has no fused row kernel
+  TMaskRowProc MaskRow;
 };
 
 // The variants this processor can run, the scalar reference first.

@@ -1,6 +1,8 @@
 // SSE2 variants of the pixel-line operators, bit-identical with the scalar reference.
 #include "raster/lx_pixel_ops.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -94,10 +96,48 @@ void FillLineSse2(TlxColor* Run, int Count, TlxColor Value) {
   for (; i < Count; ++i) Run[i] = Value;
 }
 
+// A mask frame's row, four pixels a step: the destination's alpha (0 for the key colour) and
+// the blend of the destination over the source into the work row.
+void MaskRowSse2(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std::uint8_t* Alpha,
+                 std::uint8_t ConstAlpha, int Count) {
+  const __m128i colourMask = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i key = _mm_set1_epi32(0x007F007F);
+  const __m128i full = _mm_set1_epi32(255);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i constant = _mm_set1_epi32(ConstAlpha);
+  int i = 0;
+  for (; i + 4 <= Count; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dest + i));
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + i));
+    __m128i a = constant;
+    if (Alpha) {
+      int four;
+      std::memcpy(&four, Alpha + i, 4);
+      a = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
+    }
+    const __m128i c = _mm_and_si128(d, colourMask);
+    a = _mm_andnot_si128(_mm_cmpeq_epi32(c, key), a);
+    const __m128i n = _mm_or_si128(c, _mm_slli_epi32(a, 24));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + i), n);
+    // Alpha 0 gives the source exactly (x * 255 / 255 = x); alpha 255 takes n whole.
+    const __m128i lo = BlendHalf(_mm_unpacklo_epi8(n, zero), _mm_unpacklo_epi8(s, zero));
+    const __m128i hi = BlendHalf(_mm_unpackhi_epi8(n, zero), _mm_unpackhi_epi8(s, zero));
+    __m128i r = _mm_or_si128(_mm_andnot_si128(alphaMask, _mm_packus_epi16(lo, hi)),
+                             _mm_and_si128(s, alphaMask));
+    const __m128i opaque = _mm_cmpeq_epi32(a, full);
+    r = _mm_or_si128(_mm_andnot_si128(opaque, r), _mm_and_si128(opaque, n));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Work + i), r);
+  }
+  GPixelOpsScalar.MaskRow(Src + i, Dest + i, Work + i, Alpha ? Alpha + i : nullptr, ConstAlpha,
+                          Count - i);
+}
+
 }  // namespace
 
 extern constinit const TlxPixelOps GPixelOpsSse2 = {
-    "sse2", BlendLineSse2, TransparentCopyLineSse2, ClearKeyAlphaLineSse2, FillLineSse2, nullptr};
+    "sse2",       BlendLineSse2, TransparentCopyLineSse2, ClearKeyAlphaLineSse2,
+    FillLineSse2, MaskRowSse2};
 
 #else
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/lx_band_pool.h"
 #include "engine/lx_effect_compose.h"
 #include "engine/lx_manual_effects.h"
 #include "engine/lx_mask_effects.h"
@@ -927,6 +928,109 @@ TEST_F(Engine, FusedMaskCompositionIsBitIdenticalToThePlainPath) {
                 }
               }
   }
+}
+
+// ---- Frames composed in bands on several threads ---------------------------------------------
+
+// Every effect, and the bitmap-driven transition, gives the same frame (work surface and the
+// destination's alpha) whether one thread composes it or several compose it in bands: small
+// pictures cut into bands of a few rows (a mask row per band and fewer), every rotation, a
+// tiled and a coarse grid, and a destination of another size.
+TEST_F(Engine, FramesComposedInBandsAreThoseOfOneThread) {
+  std::vector<std::string> Effects;
+  for (int I = 0; I < ProcList()->Count(); ++I) Effects.push_back(ProcList()->Items(I)->Name());
+  Effects.push_back(BitmapEffectLabel);
+  struct Grid {
+    int Res, Tiles, DW, DH;
+  };
+  const int SW = 37, SH = 23;
+  const Grid Grids[] = {{1, 1, SW, SH}, {2, 2, SW, SH}, {3, 1, SW - 6, SH + 3}};
+  struct Restore {
+    ~Restore() {
+      SetComposeThreads(0);
+      SetBandedPixels(0);
+    }
+  } AtEnd;
+  SetBandedPixels(1);
+  std::uint32_t Seed = 7;
+  for (const std::string& Effect : Effects)
+    for (TlxRotation Rot : {krNone, krRotate90, krRotate180, krRotate270})
+      for (Grid G : Grids) {
+        SCOPED_TRACE(Effect + " rotation " + std::to_string(Rot) + " res " + std::to_string(G.Res) +
+                     " tiles " + std::to_string(G.Tiles));
+        ++Seed;
+        auto Source = Noise(SW, SH, Seed * 3, 5, true);
+        auto Dest = Noise(G.DW, G.DH, Seed * 3 + 1, 5);
+        auto MakeAnim = [&] {
+          auto A = Settings(Effect, 400, G.Res, G.Tiles, Rot);
+          FillGrey(*A->Bitmap(), 9, 4,
+                   [](int X, int Y) { return static_cast<std::uint8_t>(X * 29 + Y * 61); });
+          return A;
+        };
+        Frame One(Clone(*Source), Clone(*Dest), MakeAnim());
+        Frame Banded(Clone(*Source), Clone(*Dest), MakeAnim());
+        ASSERT_TRUE(One.Ready && Banded.Ready);
+        for (int Percent : {0, 33, 71, 100}) {
+          SCOPED_TRACE(Percent);
+          SetComposeThreads(1);
+          One.Compose(Percent);
+          SetComposeThreads(3);  // six bands, whatever the number of cores
+          Banded.Compose(Percent);
+          ASSERT_EQ(PixelsOf(*Banded.Slot.WorkImage), PixelsOf(*One.Slot.WorkImage));
+          ASSERT_EQ(PixelsOf(*Banded.Dest), PixelsOf(*One.Dest));
+        }
+      }
+}
+
+// A mask taller than a drawing band is drawn band by band also on one thread: every mask
+// effect, turned and not, gives the frame of the step-by-step reference path.
+TEST_F(Engine, TallMasksDrawnInBandsGiveTheFramesOfThePlainPath) {
+  struct Restore {
+    ~Restore() { SetComposeThreads(0); }
+  } AtEnd;
+  const int SW = 13, SH = 700;
+  std::uint32_t Seed = 99;
+  for (const TlxMaskEffect& E : kMaskEffects)
+    for (TlxRotation Rot : {krNone, krRotate270}) {
+      SCOPED_TRACE(std::string(E.Name) + " rotation " + std::to_string(Rot));
+      ++Seed;
+      // Either way the procedure draws a mask 14 cells wide and 701 high.
+      const int W = Rot == krNone ? SW : SH, H = Rot == krNone ? SH : SW;
+      auto Source = Noise(W, H, Seed * 5, 6, true);
+      auto Dest = Noise(W, H, Seed * 5 + 1, 6);
+      const std::string Label = std::string("[ FADE ] - ") + E.Name;
+      Frame Plain(Clone(*Source), Clone(*Dest), Settings(Label, 400, 1, 1, Rot));
+      Frame Banded(Clone(*Source), Clone(*Dest), Settings(Label, 400, 1, 1, Rot));
+      ASSERT_TRUE(Plain.Ready && Banded.Ready);
+      for (int Percent : {0, 45, 100}) {
+        SCOPED_TRACE(Percent);
+        SetComposeThreads(1);
+        ComposeSlotFrameWith(Plain.Slot, static_cast<std::uint8_t>(Percent), TlxMaskPath::Plain,
+                             ActivePixelOps());
+        Banded.Compose(Percent);
+        ASSERT_EQ(PixelsOf(*Banded.Slot.WorkImage), PixelsOf(*Plain.Slot.WorkImage));
+        ASSERT_EQ(PixelsOf(*Banded.Dest), PixelsOf(*Plain.Dest));
+      }
+    }
+}
+
+// The pool runs every band once and hands an exception of a band to the caller after all
+// bands have ended.
+TEST_F(Engine, BandsRunOnceEachAndAnExceptionReachesTheCaller) {
+  std::vector<int> Runs(40, 0);
+  RunBands(40, [&](int Band) { ++Runs[static_cast<std::size_t>(Band)]; });
+  EXPECT_EQ(Runs, std::vector<int>(40, 1));
+  std::vector<int> Ended(8, 0);
+  EXPECT_THROW(RunBands(8,
+                        [&](int Band) {
+                          Ended[static_cast<std::size_t>(Band)] = 1;
+                          if (Band == 3) throw std::runtime_error("band");
+                        }),
+               std::runtime_error);
+  EXPECT_EQ(Ended, std::vector<int>(8, 1));
+  // The pool works again after the exception.
+  RunBands(4, [&](int Band) { Ended[static_cast<std::size_t>(Band)] = 2; });
+  EXPECT_EQ(Ended, (std::vector<int>{2, 2, 2, 2, 1, 1, 1, 1}));
 }
 
 // ---- ScaleMaskToAlpha ------------------------------------------------------------------------

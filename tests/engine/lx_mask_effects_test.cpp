@@ -132,6 +132,43 @@ TEST(MaskEffectsAll, NeverWriteOutsideTheMask) {
       }
 }
 
+// A mask drawn band by band (each band under its own row window, poison outside it) is the
+// mask of one call over the whole; the dissolves that follow the shared generator say that
+// they cannot be drawn so.
+TEST(MaskEffectsAll, DrawingInRowWindowsGivesTheWholeMask) {
+  const Size sizes[] = {{1, 1}, {2, 7}, {7, 2}, {37, 23}, {23, 37}, {130, 9}, {9, 130}};
+  const std::set<std::string> whole = {"Pixel", "Pixel fade", "Pixel line", "Stream"};
+  for (const TlxMaskEffect& e : kMaskEffects) {
+    EXPECT_EQ(MaskEffectDrawsInBands(e.Proc), whole.count(e.Name) == 0) << e.Name;
+    if (!MaskEffectDrawsInBands(e.Proc)) continue;
+    for (Size s : sizes)
+      for (int p : {0, 1, 29, 50, 77, 100})
+        for (int bands : {2, 3, 5}) {
+          const Mask want = Draw(e.Proc, s.W, s.H, p);
+          Mask got(want.size(), 0);
+          for (int b = 0; b < bands; ++b) {
+            const int y0 = s.H * b / bands, y1 = s.H * (b + 1) / bands;
+            Mask band(want.size(), 0xA5);
+            std::fill(band.begin() + y0 * s.W, band.begin() + y1 * s.W, 0);
+            {
+              TlxMaskRowWindow window(y0, y1);
+              e.Proc(band.data(), s.W, s.H, static_cast<std::uint8_t>(p));
+            }
+            for (int i = 0; i < s.W * s.H; ++i) {
+              if (i >= y0 * s.W && i < y1 * s.W)
+                got[i] = band[i];
+              else
+                ASSERT_EQ(band[i], 0xA5) << e.Name << " wrote outside rows " << y0 << ".." << y1;
+            }
+          }
+          ASSERT_EQ(got, want) << e.Name << " at " << s.W << "x" << s.H << ", " << p << "% in "
+                               << bands << " bands";
+        }
+  }
+  // Outside a window the whole mask is drawn again.
+  EXPECT_EQ(Count(Draw("Fade", 4, 4, 100), 255), 16);
+}
+
 // The fading members draw their whole shape with one value that follows the percent; at 40 % it
 // is 102. The hard-edged members draw with 255. At 40 % each shape covers part of the mask.
 TEST(MaskEffectsAll, SingleValueMembersDrawTheirShapeWithThatValue) {
@@ -422,6 +459,26 @@ TEST(MaskEffectsDissolve, PixelGrowsWithoutFlickerAndCountsRoundToEven) {
   // 25 cells at 50 % are 12.5 cells: the tie goes to 12.
   EXPECT_EQ(Count(Draw("Pixel", 5, 5, 50), 255), 12);
   EXPECT_EQ(Count(Draw("Pixel fade", 5, 5, 50), 128), 12);
+}
+
+// A frame of a dissolve does not depend on the frames drawn before it (of any size, percent
+// or member): masks and the generator's state afterwards are those of a first call.
+TEST(MaskEffectsDissolve, FramesDoNotDependOnEarlierFrames) {
+  const int W = 41, H = 29;
+  for (const char* Name : {"Pixel", "Pixel fade", "Pixel line"}) {
+    for (int p : {1, 40, 77, 100}) {
+      Draw(Name, 3, 3, 50);  // another size first: p is drawn from scratch
+      const Mask fresh = Draw(Name, W, H, p);
+      const std::uint32_t freshSeed = RandSeed;
+      for (const char* Before : {"Pixel", "Pixel fade", "Pixel line"})
+        for (int q : {1, 39, 77, 99, 100}) {
+          Draw(Before, W, H, q);
+          EXPECT_EQ(Draw(Name, W, H, p), fresh)
+              << Name << " at " << p << "% after " << Before << " at " << q << "%";
+          EXPECT_EQ(RandSeed, freshSeed);
+        }
+    }
+  }
 }
 
 TEST(MaskEffectsDissolve, PixelLineRampsTheChosenCellsDownFromLeftToRight) {

@@ -169,5 +169,51 @@ TEST(PixelOps, VariantsMatchReferenceOnRandomRuns) {
   }
 }
 
+// The row kernel of mask frames against the scalar reference: runs shorter than a vector and
+// of odd lengths at every offset, one alpha a pixel (0 and 255 among them) or one for all,
+// destination pixels of the key colour.
+TEST(PixelOps, MaskRowVariantsMatchReference) {
+  std::mt19937 rng(20261213);
+  const TlxPixelOps& ref = Reference();
+  ASSERT_NE(ref.MaskRow, nullptr);
+  constexpr int kGuard = 8, kMaxLen = 41, kSize = kMaxLen + 2 * kGuard + 8;
+  for (const TlxPixelOps* ops : AllVariants()) {
+    ASSERT_NE(ops->MaskRow, nullptr) << ops->Name;
+    for (int offset = 0; offset < 8; ++offset)
+      for (int len = 0; len <= kMaxLen; ++len)
+        for (int constant : {-1, 0, 1, 128, 254, 255}) {
+          std::vector<TlxColor> src(kSize), dest(kSize), work(kSize);
+          std::vector<std::uint8_t> alpha(kSize);
+          for (auto& p : src) p = RandomPixel(rng);
+          for (auto& p : dest) p = rng() % 5 == 0 ? (rng() & 0xFF000000u) | 0x7F007Fu : rng();
+          for (auto& p : work) p = rng();
+          for (auto& a : alpha) {
+            const std::uint32_t r = rng() % 4;
+            a = static_cast<std::uint8_t>(r == 0 ? 0 : r == 1 ? 255 : rng());
+          }
+          const int at = kGuard + offset;
+          const std::uint8_t* perPixel = constant < 0 ? alpha.data() + at : nullptr;
+          const auto c = static_cast<std::uint8_t>(constant < 0 ? 0 : constant);
+          auto wantDest = dest, gotDest = dest, wantWork = work, gotWork = work;
+          ref.MaskRow(src.data() + at, wantDest.data() + at, wantWork.data() + at, perPixel, c,
+                      len);
+          ops->MaskRow(src.data() + at, gotDest.data() + at, gotWork.data() + at, perPixel, c, len);
+          ASSERT_EQ(gotDest, wantDest)
+              << ops->Name << " offset " << offset << " length " << len << " alpha " << constant;
+          ASSERT_EQ(gotWork, wantWork)
+              << ops->Name << " offset " << offset << " length " << len << " alpha " << constant;
+        }
+  }
+  // The reference is the definition: key colour gets alpha 0 and shows the source.
+  TlxColor src = 0x80112233u, dest = 0x127F007Fu, work = 0;
+  ref.MaskRow(&src, &dest, &work, nullptr, 200, 1);
+  EXPECT_EQ(dest, 0x007F007Fu);
+  EXPECT_EQ(work, src);
+  dest = 0x12204060u;
+  ref.MaskRow(&src, &dest, &work, nullptr, 255, 1);
+  EXPECT_EQ(dest, 0xFF204060u);
+  EXPECT_EQ(work, 0xFF204060u);
+}
+
 }  // namespace
 }  // namespace lx
