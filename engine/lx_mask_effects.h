@@ -27,7 +27,9 @@ LX_EFFECT_LIST(LX_DECLARE_MASK_EFFECT, LX_EFFECT_IGNORE, LX_EFFECT_IGNORE)
 // dissolves and Stream draw the whole mask whatever the window (see MaskEffectDrawsInBands).
 class TlxMaskRowWindow {
  public:
+  // Limits mask drawing on this thread to rows [Y0, Y1) until the window is destroyed.
   TlxMaskRowWindow(int Y0, int Y1);
+  // Brings back the window that was in force before.
   ~TlxMaskRowWindow();
   TlxMaskRowWindow(const TlxMaskRowWindow&) = delete;
   TlxMaskRowWindow& operator=(const TlxMaskRowWindow&) = delete;
