@@ -51,25 +51,6 @@ void CornerEffect(TlxCell* Cells, int W, int H, std::uint8_t Percent) {
 
 namespace {
 
-constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
-
-inline TlxColor WithAlpha(TlxColor C, std::uint8_t A) {
-  return (C & kColourBits) | (static_cast<TlxColor>(A) << 24);
-}
-
-bool IsQuarterTurn(TlxRotation R) { return R == krRotate90 || R == krRotate270; }
-
-// The settings as the grid uses them (values copied by Assign are not clamped).
-int ResOf(const TlxMultiSlot& S) {
-  return std::max(1, S.Animation ? S.Animation->Resolution() : 1);
-}
-int TilesOf(const TlxMultiSlot& S) {
-  return std::max(1, S.Animation ? S.Animation->TileCount() : 1);
-}
-TlxRotation RotationOf(const TlxMultiSlot& S) {
-  return S.Animation ? S.Animation->Rotation() : krNone;
-}
-
 // Step 1: the procedure's cells, on a zero-filled grid (H wide for the quarter turns).
 void RunCellProc(TlxMultiSlot& S, std::uint8_t Percent) {
   const int W = S.MaskWidth;

@@ -14,25 +14,6 @@ namespace lx {
 
 namespace {
 
-constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
-
-inline TlxColor WithAlpha(TlxColor C, std::uint8_t A) {
-  return (C & kColourBits) | (static_cast<TlxColor>(A) << 24);
-}
-
-bool IsQuarterTurn(TlxRotation R) { return R == krRotate90 || R == krRotate270; }
-
-// The settings as the grid uses them (values copied by Assign are not clamped).
-int ResOf(const TlxMultiSlot& S) {
-  return std::max(1, S.Animation ? S.Animation->Resolution() : 1);
-}
-int TilesOf(const TlxMultiSlot& S) {
-  return std::max(1, S.Animation ? S.Animation->TileCount() : 1);
-}
-TlxRotation RotationOf(const TlxMultiSlot& S) {
-  return S.Animation ? S.Animation->Rotation() : krNone;
-}
-
 std::size_t CellCount(const TlxMultiSlot& S) {
   return static_cast<std::size_t>(S.MaskWidth) * static_cast<std::size_t>(S.MaskHeight);
 }

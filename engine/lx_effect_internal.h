@@ -2,6 +2,7 @@
 // steps of a frame, for the engine's own files, the frame renderer and the tests.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -100,6 +101,28 @@ class TReverseView {
   TlxBitmap* FSource = nullptr;
   TlxBitmap* FDest = nullptr;
 };
+
+// The colour bits of a pixel, without its alpha.
+constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
+
+// C with its alpha replaced by A.
+inline TlxColor WithAlpha(TlxColor C, std::uint8_t A) {
+  return (C & kColourBits) | (static_cast<TlxColor>(A) << 24);
+}
+
+// Whether R turns the picture by a quarter (width and height swap).
+inline bool IsQuarterTurn(TlxRotation R) { return R == krRotate90 || R == krRotate270; }
+
+// The slot's settings as the grid uses them (values copied by Assign are not clamped).
+inline int ResOf(const TlxMultiSlot& S) {
+  return std::max(1, S.Animation ? S.Animation->Resolution() : 1);
+}
+inline int TilesOf(const TlxMultiSlot& S) {
+  return std::max(1, S.Animation ? S.Animation->TileCount() : 1);
+}
+inline TlxRotation RotationOf(const TlxMultiSlot& S) {
+  return S.Animation ? S.Animation->Rotation() : krNone;
+}
 
 // Composes the frame of one step at Percent into the slot's WorkImage (source copy, effect,
 // composition) without drawing it anywhere; the timer's step and the command-line renderer
