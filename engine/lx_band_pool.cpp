@@ -160,8 +160,9 @@ int FrameBands(std::int64_t Pixels) {
 
 void RunBands(int Count, const std::function<void(int)>& Fn) {
   if (Count <= 0) return;
-  if (Count == 1) {
-    Fn(0);
+  // One composing thread (chosen, or all the processor has) runs every band itself.
+  if (Count == 1 || ComposeThreads() <= 1) {
+    for (int Band = 0; Band < Count; ++Band) Fn(Band);
     return;
   }
   Pool().Run(Count, Fn);

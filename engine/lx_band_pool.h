@@ -12,8 +12,8 @@ namespace lx {
 // Runs Fn(Band) once for every Band from 0 to Count - 1, on the calling thread and the pool's
 // workers, and returns when all have returned. The first exception that a band throws is
 // thrown again here once every band has ended. Runs the bands one after another on the
-// calling thread when the pool has no workers, in a forked child, or when called from inside
-// a band.
+// calling thread when one thread composes (ComposeThreads), the pool has no workers, in a
+// forked child, or when called from inside a band.
 void RunBands(int Count, const std::function<void(int)>& Fn);
 
 // The threads that compose a frame (the calling thread and the workers): at most four, and

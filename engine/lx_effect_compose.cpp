@@ -74,7 +74,7 @@ void BuildEffectMask(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
   const int DrawBands =
       MaskEffectDrawsCircles(Proc) ? Bands : std::max(Bands, (PH + kDrawRows - 1) / kDrawRows);
   if (DrawBands > 1 && MaskEffectDrawsInBands(Proc)) {
-    RunBands(DrawBands, [&](int Band) {
+    auto DrawBand = [&](int Band) {
       int Lo, Hi;
       BandRows(PH, Band, DrawBands, Lo, Hi);
       if (Lo >= Hi) return;
@@ -82,7 +82,12 @@ void BuildEffectMask(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
                   static_cast<std::size_t>(Hi - Lo) * PW);
       TlxMaskRowWindow Window(Lo, Hi);
       Proc(Drawn, PW, PH, Percent);
-    });
+    };
+    // A frame composed on one thread draws its bands on that thread too.
+    if (Bands > 1)
+      RunBands(DrawBands, DrawBand);
+    else
+      for (int Band = 0; Band < DrawBands; ++Band) DrawBand(Band);
   } else {
     std::memset(Drawn, 0, CellCount(S));
     Proc(Drawn, PW, PH, Percent);
