@@ -9,16 +9,21 @@
 #include <climits>
 #include <cstring>
 
+#include "engine/lx_band_pool.h"
 #include "engine/lx_effect_internal.h"
 #include "platform/core/types.h"
 
 namespace lx {
 
-void InterlaceEffect(TlxCell* Cells, int W, int H, std::uint8_t Percent) {
+namespace {
+
+// The procedures' rows J0 .. J1 - 1: each row is written independently of the others, so a
+// large grid can be filled in bands.
+void InterlaceRows(TlxCell* Cells, int W, int H, std::uint8_t Percent, int J0, int J1) {
   if (Percent == 0) return;
   // Lines still to travel; odd rows come in from the right, even rows from the left.
   const int Off = MulDiv(100 - Percent, W, 100);
-  for (int j = 0; j < H; ++j) {
+  for (int j = std::max(J0, 0); j < std::min(J1, H); ++j) {
     const int Shift = (j % 2 != 0) ? -Off : Off;
     TlxCell* Row = Cells + static_cast<std::ptrdiff_t>(j) * W;
     for (int i = 0; i < W; ++i) {
@@ -29,13 +34,13 @@ void InterlaceEffect(TlxCell* Cells, int W, int H, std::uint8_t Percent) {
   }
 }
 
-void CornerEffect(TlxCell* Cells, int W, int H, std::uint8_t Percent) {
+void CornerRows(TlxCell* Cells, int W, int H, std::uint8_t Percent, int J0, int J1) {
   if (Percent == 0) return;
   // The destination's bottom-right block of (c + 1) x (d + 1) cells, shown at the top-left.
   const int c = MulDiv(W - 1, Percent, 100);
   const int d = MulDiv(H - 1, Percent, 100);
-  for (int i = 0; i <= c; ++i) {
-    for (int j = 0; j <= d; ++j) {
+  for (int j = std::max(J0, 0); j <= std::min(d, J1 - 1); ++j) {
+    for (int i = 0; i <= c; ++i) {
       const int X = W - 1 - c + i;
       const int Y = H - 1 - d + j;
       if (i >= W || j >= H || X < 0 || X >= W || Y < 0 || Y >= H) continue;
@@ -47,21 +52,47 @@ void CornerEffect(TlxCell* Cells, int W, int H, std::uint8_t Percent) {
   }
 }
 
+// Rows J0 .. J1 - 1 of a grid of H rows in band Band of Count.
+void BandOf(int H, int Band, int Count, int& J0, int& J1) {
+  J0 = static_cast<int>(static_cast<std::int64_t>(H) * Band / Count);
+  J1 = static_cast<int>(static_cast<std::int64_t>(H) * (Band + 1) / Count);
+}
+
+}  // namespace
+
+void InterlaceEffect(TlxCell* Cells, int W, int H, std::uint8_t Percent) {
+  InterlaceRows(Cells, W, H, Percent, 0, H);
+}
+
+void CornerEffect(TlxCell* Cells, int W, int H, std::uint8_t Percent) {
+  CornerRows(Cells, W, H, Percent, 0, H);
+}
+
 // ---- Frame composition ----------------------------------------------------------------------
 
 namespace {
 
-// Step 1: the procedure's cells, on a zero-filled grid (H wide for the quarter turns).
-void RunCellProc(TlxMultiSlot& S, std::uint8_t Percent) {
-  const int W = S.MaskWidth;
-  const int H = S.MaskHeight;
+// Step 1: the procedure's cells, on a zero-filled grid (H wide for the quarter turns); the
+// procedures known to fill rows independently are run in Bands bands of rows.
+void RunCellProc(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
+  const TlxCellProc Proc = S.Item->Proc().Cells;
+  const bool Quarter = IsQuarterTurn(RotationOf(S));
+  const int W = Quarter ? S.MaskHeight : S.MaskWidth;
+  const int H = Quarter ? S.MaskWidth : S.MaskHeight;
   TlxCell* Cells = S.Cells.data();
-  std::memset(static_cast<void*>(Cells), 0,
-              static_cast<std::size_t>(W) * static_cast<std::size_t>(H) * sizeof(TlxCell));
-  if (IsQuarterTurn(RotationOf(S)))
-    S.Item->Proc().Cells(Cells, H, W, Percent);
-  else
-    S.Item->Proc().Cells(Cells, W, H, Percent);
+  using TRows = void (*)(TlxCell*, int, int, std::uint8_t, int, int);
+  const TRows Rows = Proc == &InterlaceEffect ? &InterlaceRows
+                     : Proc == &CornerEffect  ? &CornerRows
+                                              : nullptr;
+  if (!Rows) Bands = 1;
+  RunBands(Bands, [&](int Band) {
+    int J0, J1;
+    BandOf(H, Band, Bands, J0, J1);
+    std::memset(static_cast<void*>(Cells + static_cast<std::ptrdiff_t>(J0) * W), 0,
+                static_cast<std::size_t>(J1 - J0) * static_cast<std::size_t>(W) * sizeof(TlxCell));
+    if (Rows) Rows(Cells, W, H, Percent, J0, J1);
+  });
+  if (!Rows) Proc(Cells, W, H, Percent);
 }
 
 // Steps 2 and 3, pixel by pixel in their own order.
@@ -179,7 +210,7 @@ inline TlxCell FetchCell(const TlxCell* Cells, int W, int H, int CX, int CY, int
 }
 
 void ComposeCellFrameReference(TlxMultiSlot& Slot, std::uint8_t Percent) {
-  RunCellProc(Slot, Percent);
+  RunCellProc(Slot, Percent, 1);
   ComposeCellsReference(Slot);
 }
 
@@ -193,7 +224,7 @@ TlxCell TlxCellComposer::CellAt(int CX, int CY, int& CellX, int& CellY) const {
   }
 }
 
-void TlxCellComposer::Begin(TlxMultiSlot& Slot, std::uint8_t Percent) {
+void TlxCellComposer::Begin(TlxMultiSlot& Slot, std::uint8_t Percent, int Bands) {
   FSlot = &Slot;
   FPercent = Percent;
   FReferenceDone = false;
@@ -213,8 +244,8 @@ void TlxCellComposer::Begin(TlxMultiSlot& Slot, std::uint8_t Percent) {
   FWork = Work->Bits();
   FWorkWidth = Work->Width();
   FDest = Dest->Bits();
-  RunCellProc(Slot, Percent);
-  FBanded = Plan();
+  RunCellProc(Slot, Percent, Bands);
+  FBanded = Plan(Bands);
 }
 
 // Reads the grid once: the runs of written cells of each grid row that show one contiguous
@@ -222,81 +253,73 @@ void TlxCellComposer::Begin(TlxMultiSlot& Slot, std::uint8_t Percent) {
 // what that row shows there, and the destination cells whose alpha the untouched cells clear.
 // False when the frame needs the reference order: a cell Alpha other than 0 and 255 (it blends
 // with what the work pixel holds at that moment), too many cleared cells to follow, or a
-// cleared pixel that a written cell may read after it was cleared.
-bool TlxCellComposer::Plan() {
-  switch (FRot) {
-    case krRotate90: return PlanAs<krRotate90>();
-    case krRotate180: return PlanAs<krRotate180>();
-    case krRotate270: return PlanAs<krRotate270>();
-    default: return PlanAs<krNone>();
-  }
-}
-
-template <int Rot>
-bool TlxCellComposer::PlanAs() {
+// cleared pixel that a written cell may read after it was cleared. The grid rows are read in
+// Bands bands (on the composing threads), whose findings are then joined in row order.
+bool TlxCellComposer::Plan(int Bands) {
+  Bands = std::clamp(Bands, 1, std::max(FH, 1));
+  if (FParts.size() < static_cast<std::size_t>(Bands))
+    FParts.resize(static_cast<std::size_t>(Bands));
+  RunBands(Bands, [&](int Band) {
+    int CY0, CY1;
+    BandOf(FH, Band, Bands, CY0, CY1);
+    TPlanPart& Part = FParts[static_cast<std::size_t>(Band)];
+    switch (FRot) {
+      case krRotate90: Part.Ok = PlanRows<krRotate90>(CY0, CY1, Part); break;
+      case krRotate180: Part.Ok = PlanRows<krRotate180>(CY0, CY1, Part); break;
+      case krRotate270: Part.Ok = PlanRows<krRotate270>(CY0, CY1, Part); break;
+      default: Part.Ok = PlanRows<krNone>(CY0, CY1, Part); break;
+    }
+  });
+  constexpr std::size_t kMaxKeys = 8;
   FSegments.clear();
   FRowStart.assign(static_cast<std::size_t>(FH) + 1, 0);
-  FSameAsAbove.assign(static_cast<std::size_t>(FH), 0);
   FKeys.clear();
-  constexpr std::size_t kMaxKeys = 8;
-  const TlxCell* Cells = FSlot->Cells.data();
   int ReadX0 = INT_MAX, ReadX1 = INT_MIN, ReadY0 = INT_MAX, ReadY1 = INT_MIN;
-  std::size_t LastKey = 0;
-  for (int CY = 0; CY < FH; ++CY) {
-    FRowStart[static_cast<std::size_t>(CY)] = static_cast<int>(FSegments.size());
-    for (int CX = 0; CX < FW;) {
-      int CellX, CellY;
-      const TlxCell C = FetchCell<Rot>(Cells, FW, FH, CX, CY, CellX, CellY);
-      if (C.Alpha == 255) {
-        // A run: the following cells name the following destination columns of one row.
-        const int First = CX;
-        for (++CX; CX < FW; ++CX) {
-          int NX, NY;
-          const TlxCell N = FetchCell<Rot>(Cells, FW, FH, CX, CY, NX, NY);
-          if (N.Alpha != 255 || NY != CellY || NX != CellX + (CX - First)) break;
-        }
-        FSegments.push_back({First, CX - 1, CellX, CellY});
-        ReadX0 = std::min(ReadX0, CellX);
-        ReadX1 = std::max(ReadX1, CellX + (CX - 1 - First));
-        ReadY0 = std::min(ReadY0, CellY);
-        ReadY1 = std::max(ReadY1, CellY);
-      } else if (C.Alpha == 0) {
-        if (LastKey >= FKeys.size() || FKeys[LastKey].CellX != CellX ||
-            FKeys[LastKey].CellY != CellY) {
-          auto It = std::find_if(FKeys.begin(), FKeys.end(), [&](const TKey& K) {
-            return K.CellX == CellX && K.CellY == CellY;
-          });
-          if (It == FKeys.end()) {
-            if (FKeys.size() == kMaxKeys) return false;
-            FKeys.push_back(
-                {CellX, CellY, std::vector<int>(static_cast<std::size_t>(FW), INT_MAX)});
-            It = FKeys.end() - 1;
-          }
-          LastKey = static_cast<std::size_t>(It - FKeys.begin());
-        }
-        // The untouched cells that follow and name the same cell.
-        int* MinRow = FKeys[LastKey].MinRow.data();
-        for (;;) {
-          if (MinRow[CX] == INT_MAX) MinRow[CX] = CY;
-          if (++CX == FW) break;
-          int NX, NY;
-          const TlxCell N = FetchCell<Rot>(Cells, FW, FH, CX, CY, NX, NY);
-          if (N.Alpha != 0 || NX != CellX || NY != CellY) break;
-        }
-      } else {
-        return false;
+  for (int Band = 0; Band < Bands; ++Band) {
+    const TPlanPart& Part = FParts[static_cast<std::size_t>(Band)];
+    if (!Part.Ok) return false;
+    int CY0, CY1;
+    BandOf(FH, Band, Bands, CY0, CY1);
+    const int Offset = static_cast<int>(FSegments.size());
+    for (int CY = CY0; CY < CY1; ++CY)
+      FRowStart[static_cast<std::size_t>(CY)] =
+          Offset + Part.RowStart[static_cast<std::size_t>(CY - CY0)];
+    FSegments.insert(FSegments.end(), Part.Segments.begin(), Part.Segments.end());
+    ReadX0 = std::min(ReadX0, Part.ReadX0);
+    ReadX1 = std::max(ReadX1, Part.ReadX1);
+    ReadY0 = std::min(ReadY0, Part.ReadY0);
+    ReadY1 = std::max(ReadY1, Part.ReadY1);
+    // A band's keys name their least rows in its own rows, which come after those of the
+    // bands before it.
+    for (const TKey& K : Part.Keys) {
+      auto It = std::find_if(FKeys.begin(), FKeys.end(), [&](const TKey& F) {
+        return F.CellX == K.CellX && F.CellY == K.CellY;
+      });
+      if (It == FKeys.end()) {
+        if (FKeys.size() == kMaxKeys) return false;
+        FKeys.push_back(K);
+        continue;
       }
+      for (std::size_t CX = 0; CX < It->MinRow.size(); ++CX)
+        It->MinRow[CX] = std::min(It->MinRow[CX], K.MinRow[CX]);
     }
-    bool Same = CY > 0;
-    for (int CX = 0; Same && CX < FW; ++CX) {
-      int CellX, CellY, AX, AY;
-      const TlxCell C = FetchCell<Rot>(Cells, FW, FH, CX, CY, CellX, CellY);
-      const TlxCell A = FetchCell<Rot>(Cells, FW, FH, CX, CY - 1, AX, AY);
-      Same = A.Alpha == C.Alpha && (C.Alpha == 0 || (AX == CellX && AY + 1 == CellY));
+  }
+  FRowStart[static_cast<std::size_t>(FH)] = static_cast<int>(FSegments.size());
+  // Row CY shows on the line it shares with row CY - 1 what that row shows there when both
+  // have the same runs, each naming the next destination row, and so the same untouched cells.
+  FSameAsAbove.assign(static_cast<std::size_t>(FH), 0);
+  for (int CY = 1; CY < FH; ++CY) {
+    const int A0 = FRowStart[static_cast<std::size_t>(CY) - 1],
+              A1 = FRowStart[static_cast<std::size_t>(CY)];
+    const int C0 = A1, C1 = FRowStart[static_cast<std::size_t>(CY) + 1];
+    bool Same = A1 - A0 == C1 - C0;
+    for (int K = 0; Same && K < C1 - C0; ++K) {
+      const TSegment& A = FSegments[static_cast<std::size_t>(A0 + K)];
+      const TSegment& C = FSegments[static_cast<std::size_t>(C0 + K)];
+      Same = A.First == C.First && A.Last == C.Last && A.CellX == C.CellX && A.CellY + 1 == C.CellY;
     }
     FSameAsAbove[static_cast<std::size_t>(CY)] = Same ? 1 : 0;
   }
-  FRowStart[static_cast<std::size_t>(FH)] = static_cast<int>(FSegments.size());
   if (FKeys.empty() || ReadX0 > ReadX1) return true;
 
   // In tile coordinates: the part of a tile's window that written cells may read, and the
@@ -320,6 +343,67 @@ bool TlxCellComposer::PlanAs() {
       if ((D[0] != 0 || D[1] != 0) && FT == 1) continue;
       const int DX = D[0] * FTW, DY = D[1] * FTH;
       if (KX0 + DX <= RX1 && KX1 + DX >= RX0 && KY0 + DY <= RY1 && KY1 + DY >= RY0) return false;
+    }
+  }
+  return true;
+}
+
+// Grid rows CY0 .. CY1 - 1 of the plan: their runs (RowStart relative to the part's first
+// row and first run), their keys and the bounds of what their runs read. False as Plan.
+template <int Rot>
+bool TlxCellComposer::PlanRows(int CY0, int CY1, TPlanPart& Part) const {
+  Part.Segments.clear();
+  Part.RowStart.assign(static_cast<std::size_t>(std::max(CY1 - CY0, 0)), 0);
+  Part.Keys.clear();
+  Part.ReadX0 = Part.ReadY0 = INT_MAX;
+  Part.ReadX1 = Part.ReadY1 = INT_MIN;
+  constexpr std::size_t kMaxKeys = 8;
+  const TlxCell* Cells = FSlot->Cells.data();
+  std::size_t LastKey = 0;
+  for (int CY = CY0; CY < CY1; ++CY) {
+    Part.RowStart[static_cast<std::size_t>(CY - CY0)] = static_cast<int>(Part.Segments.size());
+    for (int CX = 0; CX < FW;) {
+      int CellX, CellY;
+      const TlxCell C = FetchCell<Rot>(Cells, FW, FH, CX, CY, CellX, CellY);
+      if (C.Alpha == 255) {
+        // A run: the following cells name the following destination columns of one row.
+        const int First = CX;
+        for (++CX; CX < FW; ++CX) {
+          int NX, NY;
+          const TlxCell N = FetchCell<Rot>(Cells, FW, FH, CX, CY, NX, NY);
+          if (N.Alpha != 255 || NY != CellY || NX != CellX + (CX - First)) break;
+        }
+        Part.Segments.push_back({First, CX - 1, CellX, CellY});
+        Part.ReadX0 = std::min(Part.ReadX0, CellX);
+        Part.ReadX1 = std::max(Part.ReadX1, CellX + (CX - 1 - First));
+        Part.ReadY0 = std::min(Part.ReadY0, CellY);
+        Part.ReadY1 = std::max(Part.ReadY1, CellY);
+      } else if (C.Alpha == 0) {
+        std::vector<TKey>& Keys = Part.Keys;
+        if (LastKey >= Keys.size() || Keys[LastKey].CellX != CellX ||
+            Keys[LastKey].CellY != CellY) {
+          auto It = std::find_if(Keys.begin(), Keys.end(), [&](const TKey& K) {
+            return K.CellX == CellX && K.CellY == CellY;
+          });
+          if (It == Keys.end()) {
+            if (Keys.size() == kMaxKeys) return false;
+            Keys.push_back({CellX, CellY, std::vector<int>(static_cast<std::size_t>(FW), INT_MAX)});
+            It = Keys.end() - 1;
+          }
+          LastKey = static_cast<std::size_t>(It - Keys.begin());
+        }
+        // The untouched cells that follow and name the same cell.
+        int* MinRow = Keys[LastKey].MinRow.data();
+        for (;;) {
+          if (MinRow[CX] == INT_MAX) MinRow[CX] = CY;
+          if (++CX == FW) break;
+          int NX, NY;
+          const TlxCell N = FetchCell<Rot>(Cells, FW, FH, CX, CY, NX, NY);
+          if (N.Alpha != 0 || NX != CellX || NY != CellY) break;
+        }
+      } else {
+        return false;
+      }
     }
   }
   return true;

@@ -33,8 +33,9 @@ void ComposeCellFrameReference(TlxMultiSlot& Slot, std::uint8_t Percent);
 // Begin and End. The buffers are kept from frame to frame.
 class TlxCellComposer {
  public:
-  // Runs the slot's procedure for Percent and plans the frame.
-  void Begin(TlxMultiSlot& Slot, std::uint8_t Percent);
+  // Runs the slot's procedure for Percent and plans the frame, in Bands bands of grid rows on
+  // the composing threads.
+  void Begin(TlxMultiSlot& Slot, std::uint8_t Percent, int Bands = 1);
   // Whether ComposeRows may be called for separate bands (else once for the whole frame).
   bool Banded() const { return FBanded; }
   // Writes the work rows [Y0, Y1) of the planned frame.
@@ -60,9 +61,17 @@ class TlxCellComposer {
     TlxColor Before;
   };
 
-  bool Plan();
+  struct TPlanPart {  // what Plan finds in one band of grid rows
+    std::vector<TSegment> Segments;
+    std::vector<int> RowStart;
+    std::vector<TKey> Keys;
+    int ReadX0 = 0, ReadX1 = 0, ReadY0 = 0, ReadY1 = 0;
+    bool Ok = false;
+  };
+
+  bool Plan(int Bands);
   template <int Rot>
-  bool PlanAs();
+  bool PlanRows(int CY0, int CY1, TPlanPart& Part) const;
   void ComposeTileRow(int Y, int TX, int TY, std::vector<TSaved>& Saved);
   void PaintRow(int Y, int TileX, int TileY, int CY, int OY);
   const TlxColor* Fetch(int TileX, int TileY, int CX, int CY, int OX, int OY, int X, int Y) const;
@@ -82,6 +91,7 @@ class TlxCellComposer {
   std::vector<std::uint8_t>
       FSameAsAbove;  // row CY shows what row CY - 1 shows on their shared line
   std::vector<TKey> FKeys;
+  std::vector<TPlanPart> FParts;
 };
 
 }  // namespace lx

@@ -314,7 +314,7 @@ void ComposeCellsBanded(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
   // Frames are composed one at a time (the tick waits for its bands), so one composer serves
   // every slot and its buffers live from frame to frame.
   static TlxCellComposer Composer;
-  Composer.Begin(S, Percent);
+  Composer.Begin(S, Percent, Bands);
   if (Composer.Banded()) {
     const int Rows = Composer.RowCount();
     RunBands(Bands, [&](int Band) {
