@@ -481,7 +481,9 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
           ? FrameBands(static_cast<std::int64_t>(std::max(Work->Width(), S.DestImage->Width())) *
                        std::max(Work->Height(), S.DestImage->Height()))
           : 1;
-  if (!FuseCopy) CopySource(Source, Work, Bands);
+  // A blurred frame replaces the whole work surface with the destination.
+  const bool Replaced = !MaskKind && Percent > 0 && S.Item->Proc().Manual == &BlurEffect;
+  if (!FuseCopy && !Replaced) CopySource(Source, Work, Bands);
 
   if (MaskKind) {
     // "Fade" gives one value everywhere, whatever the rotation: the fused path needs only
@@ -503,8 +505,7 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
       ComposeCellsBanded(S, Percent, Bands);
     return;
   }
-  // Direct frames are composed on this thread: their procedures draw whole surfaces.
-  if (S.Item->Proc().Manual) ComposeManualFrame(S, Percent);
+  if (S.Item->Proc().Manual) ComposeManualFrame(S, Percent, Bands);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/lx_band_pool.h"
 #include "engine/lx_effect_internal.h"
+#include "raster/lx_blur.h"
 #include "platform/core/types.h"
 #include "raster/lx_pixel_ops.h"
 
@@ -135,15 +137,71 @@ bool HasOpaqueKey(const TlxColor* Run, int Count) {
 
 }  // namespace
 
-void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent) {
+namespace {
+
+// Rows Lo .. Hi - 1 of band Band of Count over N rows.
+void BandRows(int N, int Band, int Count, int& Lo, int& Hi) {
+  Lo = static_cast<int>(static_cast<std::int64_t>(N) * Band / Count);
+  Hi = static_cast<int>(static_cast<std::int64_t>(N) * (Band + 1) / Count);
+}
+
+// BlurEffect with the copy and both passes of the blur in Bands bands on the composing threads.
+void BlurInBands(TlxBitmap* Work, TlxBitmap* Dest, std::uint8_t Percent, int Bands) {
+  if (Percent == 0) return;
+  if (Work->Width() != Dest->Width() || Work->Height() != Dest->Height() ||
+      Work->Bits() == nullptr || Dest->Bits() == nullptr) {
+    Work->Assign(Dest);
+  } else {
+    // What Assign does, the pixels copied in bands.
+    const std::size_t Row = static_cast<std::size_t>(Work->Width());
+    RunBands(Bands, [&](int Band) {
+      int Lo, Hi;
+      BandRows(Work->Height(), Band, Bands, Lo, Hi);
+      std::memcpy(Work->Bits() + Lo * Row, Dest->Bits() + Lo * Row,
+                  static_cast<std::size_t>(Hi - Lo) * Row * sizeof(TlxColor));
+    });
+    Work->SetName(Dest->Name());
+    Work->SetTransparent(Dest->Transparent());
+    Work->SetAlphaBlend(Dest->AlphaBlend());
+  }
+  if (Work->Bits() == nullptr) return;
+  const int W = Work->Width(), H = Work->Height();
+  TlxStackBlurJob Job(Work->Bits(), W, H, (100 - Percent) / 10);
+  if (!Job.Banded()) {
+    Job.Run();
+    return;
+  }
+  RunBands(Bands, [&](int Band) {
+    int Lo, Hi;
+    BandRows(H, Band, Bands, Lo, Hi);
+    Job.RowsPass(Lo, Hi);
+  });
+  RunBands(Bands, [&](int Band) {
+    int Lo, Hi;
+    BandRows(W, Band, Bands, Lo, Hi);
+    Job.ColumnsPass(Lo, Hi);
+  });
+}
+
+}  // namespace
+
+void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent, int Bands) {
   TlxBitmap* Dest = Slot.DestImage;
   if (Dest->Bits() != nullptr) {
     // ClearKeyAlphaLine over every pixel, row by row where a row needs it.
     const int W = Dest->Width();
-    for (int Y = 0; Y < Dest->Height(); ++Y) {
-      TlxColor* Row = Dest->GetScanLine(Y);
-      if (HasOpaqueKey(Row, W)) ClearKeyAlphaLine(Row, W, TransparentKeyColor);
-    }
+    RunBands(Bands, [&](int Band) {
+      int Lo, Hi;
+      BandRows(Dest->Height(), Band, Bands, Lo, Hi);
+      for (int Y = Lo; Y < Hi; ++Y) {
+        TlxColor* Row = Dest->GetScanLine(Y);
+        if (HasOpaqueKey(Row, W)) ClearKeyAlphaLine(Row, W, TransparentKeyColor);
+      }
+    });
+  }
+  if (Bands > 1 && Slot.Item->Proc().Manual == &BlurEffect) {
+    BlurInBands(Slot.WorkImage.get(), Dest, Percent, Bands);
+    return;
   }
   Slot.Item->Proc().Manual(Slot.WorkImage.get(), Dest, Slot.Animation, Percent);
 }

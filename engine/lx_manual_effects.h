@@ -11,8 +11,9 @@ namespace lx {
 struct TlxMultiSlot;
 
 // Composes a direct frame: the key colour's pixels of the destination get alpha 0, then the
-// slot's procedure composes the work surface (which holds the source copy).
-void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent);
+// slot's procedure composes the work surface (which holds the source copy). With Bands > 1
+// the key clearing and the blur are done in that many bands on the composing threads.
+void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent, int Bands = 1);
 
 // The destination slides in over the source, from the side that Rotation picks.
 void SlideEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
