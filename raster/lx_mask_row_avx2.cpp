@@ -120,11 +120,24 @@ void MaskRowAvx2(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std:
   for (; I + 8 <= Count; I += 8) {
     const __m256i D = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Dest + I));
     const __m256i S = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + I));
-    __m256i A = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Alpha + I)));
+    std::uint64_t Eight;
+    __builtin_memcpy(&Eight, Alpha + I, 8);
+    __m256i A = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(Eight)));
     const __m256i C = _mm256_and_si256(D, ColourMask);
-    A = _mm256_andnot_si256(_mm256_cmpeq_epi32(C, Key), A);
+    const __m256i IsKey = _mm256_cmpeq_epi32(C, Key);
+    A = _mm256_andnot_si256(IsKey, A);
     const __m256i N = _mm256_or_si256(C, _mm256_slli_epi32(A, 24));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest + I), N);
+    // Most masks are 0 or 255 over wide areas: there the blend gives the source, or the
+    // destination pixel (the source for the key colour, whose alpha is 0).
+    if (Eight == 0) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Work + I), S);
+      continue;
+    }
+    if (Eight == ~std::uint64_t{0}) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Work + I), _mm256_blendv_epi8(N, S, IsKey));
+      continue;
+    }
     const __m256i Lo = BlendHalf(_mm256_unpacklo_epi8(N, Zero), _mm256_unpacklo_epi8(S, Zero));
     const __m256i Hi = BlendHalf(_mm256_unpackhi_epi8(N, Zero), _mm256_unpackhi_epi8(S, Zero));
     __m256i R = _mm256_or_si256(_mm256_andnot_si256(AlphaMask, _mm256_packus_epi16(Lo, Hi)),

@@ -181,7 +181,7 @@ TEST(PixelOps, MaskRowVariantsMatchReference) {
     ASSERT_NE(ops->MaskRow, nullptr) << ops->Name;
     for (int offset = 0; offset < 8; ++offset)
       for (int len = 0; len <= kMaxLen; ++len)
-        for (int constant : {-1, 0, 1, 128, 254, 255}) {
+        for (int constant : {-2, -1, 0, 1, 128, 254, 255}) {
           std::vector<TlxColor> src(kSize), dest(kSize), work(kSize);
           std::vector<std::uint8_t> alpha(kSize);
           for (auto& p : src) p = RandomPixel(rng);
@@ -190,6 +190,12 @@ TEST(PixelOps, MaskRowVariantsMatchReference) {
           for (auto& a : alpha) {
             const std::uint32_t r = rng() % 4;
             a = static_cast<std::uint8_t>(r == 0 ? 0 : r == 1 ? 255 : rng());
+          }
+          // -2: runs of 0, 255 or a random value, as masks mostly are.
+          for (std::size_t i = 0; constant == -2 && i < alpha.size();) {
+            const std::uint32_t r = rng() % 3;
+            const auto v = static_cast<std::uint8_t>(r == 0 ? 0 : r == 1 ? 255 : rng());
+            for (std::size_t n = rng() % 20; n > 0 && i < alpha.size(); --n) alpha[i++] = v;
           }
           const int at = kGuard + offset;
           const std::uint8_t* perPixel = constant < 0 ? alpha.data() + at : nullptr;
