@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/lx_band_pool.h"
 #include "engine/lx_cell_effects.h"
 #include "engine/lx_effect.h"
@@ -100,6 +104,21 @@ void BuildEffectMask(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
   });
 }
 
+// To[X] = From[X] + Shift limited to 0 .. 255: saturating byte arithmetic, 16 cells a step.
+void ShiftRow(const std::uint8_t* From, std::uint8_t* To, int W, int Shift) {
+  const auto By = static_cast<std::uint8_t>(std::min(Shift < 0 ? -Shift : Shift, 255));
+  int X = 0;
+#if defined(__SSE2__)
+  const __m128i S = _mm_set1_epi8(static_cast<char>(By));
+  for (; X + 16 <= W; X += 16) {
+    const __m128i M = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + X));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(To + X),
+                     Shift < 0 ? _mm_subs_epu8(M, S) : _mm_adds_epu8(M, S));
+  }
+#endif
+  for (; X < W; ++X) To[X] = static_cast<std::uint8_t>(std::clamp(From[X] + Shift, 0, 255));
+}
+
 // Each frame of the bitmap-driven transition: the stored map moved on by the percent.
 void BuildBitmapMask(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
   const int W = S.MaskWidth;
@@ -129,11 +148,7 @@ void BuildBitmapMask(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
           for (int X = 0; X < W; ++X)
             Row[X] = Level[Map[static_cast<std::size_t>(X) * H + (H - 1 - Y)]];
           break;
-        default: {
-          const std::uint8_t* From = Map + static_cast<std::size_t>(Y) * W;
-          for (int X = 0; X < W; ++X) Row[X] = Level[From[X]];
-          break;
-        }
+        default: ShiftRow(Map + static_cast<std::size_t>(Y) * W, Row, W, Shift); break;
       }
     }
   });
