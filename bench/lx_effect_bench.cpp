@@ -234,7 +234,7 @@ void RegisterEffectBenchmarks() {
   AtFinish(&PrintStepSummary);
   for (const auto& [W, H] : kFadeSizes) {
     RegisterMemcpyFloor(W, H);
-    for (int Variant = -1; Variant < 3; ++Variant)
+    for (int Variant = -1; Variant < 4; ++Variant)
       benchmark::RegisterBenchmark("FadeStep", BM_FadeStep)
           ->Args({Variant, W, H})
           ->UseManualTime()

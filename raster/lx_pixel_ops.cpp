@@ -13,6 +13,11 @@ extern const TlxPixelOps GPixelOpsSse2;
 extern const TlxPixelOps GPixelOpsAvx2;
 // The reference, which the variants also use for the pixels left after their last full vector.
 extern const TlxPixelOps GPixelOpsScalar;
+// lx_mask_row_avx512.cpp: the mask row on AVX-512 with byte permutes, and whether it was
+// compiled in.
+void MaskRowAvx512(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std::uint8_t* Alpha,
+                   std::uint8_t ConstAlpha, int Count);
+extern const bool GMaskRowAvx512Built;
 }  // namespace detail
 
 namespace {
@@ -71,19 +76,28 @@ namespace {
 using detail::GPixelOpsScalar;
 
 struct TVariants {
-  const TlxPixelOps* List[3];
+  const TlxPixelOps* List[4];
   int Count;
 };
 
 const TVariants& Variants() {
   static const TVariants variants = [] {
-    TVariants v{{&GPixelOpsScalar, nullptr, nullptr}, 1};
+    TVariants v{{&GPixelOpsScalar, nullptr, nullptr, nullptr}, 1};
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
     if (detail::GPixelOpsSse2.BlendLine && __builtin_cpu_supports("sse2"))
       v.List[v.Count++] = &detail::GPixelOpsSse2;
-    if (detail::GPixelOpsAvx2.BlendLine && __builtin_cpu_supports("avx2"))
+    if (detail::GPixelOpsAvx2.BlendLine && __builtin_cpu_supports("avx2")) {
       v.List[v.Count++] = &detail::GPixelOpsAvx2;
+      // The AVX2 operators with the mask row on AVX-512: the line operators are bound by
+      // memory already, the mask row by its arithmetic.
+      static TlxPixelOps Avx512 = detail::GPixelOpsAvx2;
+      Avx512.Name = "avx512";
+      Avx512.MaskRow = detail::MaskRowAvx512;
+      if (detail::GMaskRowAvx512Built && __builtin_cpu_supports("avx512f") &&
+          __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
+        v.List[v.Count++] = &Avx512;
+    }
 #endif
     return v;
   }();

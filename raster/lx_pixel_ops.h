@@ -28,7 +28,7 @@ using TMaskRowProc = void (*)(const TlxColor* Src, TlxColor* Dest, TlxColor* Wor
 
 // One variant of the operators: its name and one procedure per operator.
 struct TlxPixelOps {
-  const char* Name;  // "scalar", "sse2", "avx2"
+  const char* Name;  // "scalar", "sse2", "avx2", "avx512"
   TBlendLineProc BlendLine;
   TTransparentCopyLineProc TransparentCopyLine;
   TClearKeyAlphaLineProc ClearKeyAlphaLine;

@@ -1,0 +1,158 @@
+// AVX-512 row kernel of the transition engine's mask frame (the MaskRow entry of the AVX-512
+// pixel operators), sixteen pixels a step. With one alpha for the whole row the two products
+// of the blend are looked up in 256-byte tables by byte permutes instead of multiplied.
+// Compiled for AVX-512 and only called through that table (after the processor check), so it
+// holds no initialisation code and no inline functions shared with other files.
+#include <cstdint>
+
+#include "platform/graphics/pixel_math.h"
+#include "raster/lx_pixel_ops.h"
+
+#if defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512VBMI__)
+#include <immintrin.h>
+#endif
+
+namespace lx::detail {
+
+// lx_mask_row_avx2.cpp: the pixels after the last full step.
+void MaskRowAvx2(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std::uint8_t* Alpha,
+                 std::uint8_t ConstAlpha, int Count);
+
+#if defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512VBMI__)
+
+namespace {
+
+constexpr std::uint32_t kKey = 0x007F007Fu;
+constexpr __mmask64 kAlphaBytes = 0x8888888888888888ull;
+
+// x * a / 255 rounded for every byte x, as four 64-byte registers.
+struct TProductTable {
+  __m512i Part[4];
+};
+
+TProductTable ProductTable(std::uint32_t A) {
+  alignas(64) std::uint8_t Bytes[256];
+  for (std::uint32_t X = 0; X < 256; ++X) Bytes[X] = static_cast<std::uint8_t>(MulDiv255(X, A));
+  TProductTable T;
+  for (int P = 0; P < 4; ++P) T.Part[P] = _mm512_load_si512(Bytes + 64 * P);
+  return T;
+}
+
+// T[x] for every byte x of X: the low seven bits pick within a half, the top bit the half.
+inline __m512i Lookup(const TProductTable& T, __m512i X) {
+  const __m512i Low = _mm512_permutex2var_epi8(T.Part[0], X, T.Part[1]);
+  const __m512i High = _mm512_permutex2var_epi8(T.Part[2], X, T.Part[3]);
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(X), Low, High);
+}
+
+// x * a / 255 rounded on 16-bit lanes: (x * a + 128 + ((x * a + 128) >> 8)) >> 8.
+inline __m512i MulDiv255(__m512i X, __m512i A) {
+  const __m512i T = _mm512_add_epi16(_mm512_mullo_epi16(X, A), _mm512_set1_epi16(128));
+  return _mm512_srli_epi16(_mm512_add_epi16(T, _mm512_srli_epi16(T, 8)), 8);
+}
+
+// Four pixels a 128-bit lane on 16-bit lanes: Top over Bottom by Top's alpha lane.
+inline __m512i BlendHalf(__m512i Top, __m512i Bottom) {
+  const __m512i A = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(Top, 0xFF), 0xFF);
+  const __m512i NA = _mm512_sub_epi16(_mm512_set1_epi16(255), A);
+  return _mm512_add_epi16(MulDiv255(Top, A), MulDiv255(Bottom, NA));
+}
+
+void ConstRow(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, std::uint8_t Alpha, int Count) {
+  // The tables of the last alpha on this thread: a frame's rows all have the same one.
+  thread_local int TableAlpha = -1;
+  thread_local TProductTable Top, Bottom;
+  if (TableAlpha != Alpha && Alpha != 0 && Alpha != 255) {
+    Top = ProductTable(Alpha);
+    Bottom = ProductTable(255u - Alpha);
+    TableAlpha = Alpha;
+  }
+  const __m512i ColourMask = _mm512_set1_epi32(0x00FFFFFF);
+  const __m512i Key = _mm512_set1_epi32(static_cast<int>(kKey));
+  const __m512i A24 = _mm512_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(Alpha) << 24));
+  int I = 0;
+  for (; I + 16 <= Count; I += 16) {
+    const __m512i D = _mm512_loadu_si512(Dest + I);
+    const __m512i S = _mm512_loadu_si512(Src + I);
+    const __m512i C = _mm512_and_si512(D, ColourMask);
+    const __mmask16 IsKey = _mm512_cmpeq_epi32_mask(C, Key);
+    const __m512i N = _mm512_mask_or_epi32(C, static_cast<__mmask16>(~IsKey), C, A24);
+    _mm512_storeu_si512(Dest + I, N);
+    __m512i R;
+    if (Alpha == 0) {
+      R = S;
+    } else if (Alpha == 255) {
+      R = _mm512_mask_blend_epi32(IsKey, N, S);
+    } else {
+      // Colour bytes: the two rounded products added (at most 255); the alpha byte is the
+      // source's; key-colour pixels have alpha 0, so the source shows.
+      const __m512i Sum = _mm512_add_epi8(Lookup(Top, N), Lookup(Bottom, S));
+      R = _mm512_mask_blend_epi8(kAlphaBytes, Sum, S);
+      R = _mm512_mask_blend_epi32(IsKey, R, S);
+    }
+    _mm512_storeu_si512(Work + I, R);
+  }
+  if (I < Count) MaskRowAvx2(Src + I, Dest + I, Work + I, nullptr, Alpha, Count - I);
+}
+
+}  // namespace
+
+// Src: the source row; Dest: the destination row (alpha written); Work: the frame row.
+// Alpha: one byte a pixel, or null for ConstAlpha everywhere.
+void MaskRowAvx512(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std::uint8_t* Alpha,
+                   std::uint8_t ConstAlpha, int Count) {
+  if (!Alpha) {
+    ConstRow(Src, Dest, Work, ConstAlpha, Count);
+    return;
+  }
+  const __m512i ColourMask = _mm512_set1_epi32(0x00FFFFFF);
+  const __m512i AlphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m512i Key = _mm512_set1_epi32(static_cast<int>(kKey));
+  const __m512i Full = _mm512_set1_epi32(255);
+  const __m512i Zero = _mm512_setzero_si512();
+  int I = 0;
+  for (; I + 16 <= Count; I += 16) {
+    const __m512i D = _mm512_loadu_si512(Dest + I);
+    const __m512i S = _mm512_loadu_si512(Src + I);
+    std::uint64_t First8, Last8;
+    __builtin_memcpy(&First8, Alpha + I, 8);
+    __builtin_memcpy(&Last8, Alpha + I + 8, 8);
+    const __m128i Sixteen = _mm_set_epi64x(static_cast<long long>(Last8), static_cast<long long>(First8));
+    const __m512i C = _mm512_and_si512(D, ColourMask);
+    const __mmask16 IsKey = _mm512_cmpeq_epi32_mask(C, Key);
+    const __m512i A = _mm512_maskz_cvtepu8_epi32(static_cast<__mmask16>(~IsKey), Sixteen);
+    const __m512i N = _mm512_or_si512(C, _mm512_slli_epi32(A, 24));
+    _mm512_storeu_si512(Dest + I, N);
+    // Most masks are 0 or 255 over wide areas: there the blend gives the source, or the
+    // destination pixel (the source for the key colour, whose alpha is 0).
+    if ((First8 | Last8) == 0) {
+      _mm512_storeu_si512(Work + I, S);
+      continue;
+    }
+    if ((First8 & Last8) == ~std::uint64_t{0}) {
+      _mm512_storeu_si512(Work + I, _mm512_mask_blend_epi32(IsKey, N, S));
+      continue;
+    }
+    const __m512i Lo = BlendHalf(_mm512_unpacklo_epi8(N, Zero), _mm512_unpacklo_epi8(S, Zero));
+    const __m512i Hi = BlendHalf(_mm512_unpackhi_epi8(N, Zero), _mm512_unpackhi_epi8(S, Zero));
+    __m512i R = _mm512_or_si512(_mm512_andnot_si512(AlphaMask, _mm512_packus_epi16(Lo, Hi)),
+                                _mm512_and_si512(S, AlphaMask));
+    // Alpha 255 copies the pixel with its alpha; alpha 0 gives the source exactly already.
+    R = _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(A, Full), R, N);
+    _mm512_storeu_si512(Work + I, R);
+  }
+  if (I < Count) MaskRowAvx2(Src + I, Dest + I, Work + I, Alpha + I, ConstAlpha, Count - I);
+}
+
+extern const bool GMaskRowAvx512Built = true;
+
+#else
+
+void MaskRowAvx512(const TlxColor*, TlxColor*, TlxColor*, const std::uint8_t*, std::uint8_t,
+                   int) {}
+
+extern const bool GMaskRowAvx512Built = false;
+
+#endif
+
+}  // namespace lx::detail
