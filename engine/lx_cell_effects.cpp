@@ -85,11 +85,15 @@ void RunCellProc(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
                      : Proc == &CornerEffect  ? &CornerRows
                                               : nullptr;
   if (!Rows) Bands = 1;
+  // Interlace writes every cell of every row from 1 percent on.
+  const bool FillsAll = Rows == &InterlaceRows && Percent != 0;
   RunBands(Bands, [&](int Band) {
     int J0, J1;
     BandOf(H, Band, Bands, J0, J1);
-    std::memset(static_cast<void*>(Cells + static_cast<std::ptrdiff_t>(J0) * W), 0,
-                static_cast<std::size_t>(J1 - J0) * static_cast<std::size_t>(W) * sizeof(TlxCell));
+    if (!FillsAll)
+      std::memset(
+          static_cast<void*>(Cells + static_cast<std::ptrdiff_t>(J0) * W), 0,
+          static_cast<std::size_t>(J1 - J0) * static_cast<std::size_t>(W) * sizeof(TlxCell));
     if (Rows) Rows(Cells, W, H, Percent, J0, J1);
   });
   if (!Rows) Proc(Cells, W, H, Percent);

@@ -117,7 +117,8 @@ void MaskRowAvx512(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const st
     std::uint64_t First8, Last8;
     __builtin_memcpy(&First8, Alpha + I, 8);
     __builtin_memcpy(&Last8, Alpha + I + 8, 8);
-    const __m128i Sixteen = _mm_set_epi64x(static_cast<long long>(Last8), static_cast<long long>(First8));
+    const __m128i Sixteen =
+        _mm_set_epi64x(static_cast<long long>(Last8), static_cast<long long>(First8));
     const __m512i C = _mm512_and_si512(D, ColourMask);
     const __mmask16 IsKey = _mm512_cmpeq_epi32_mask(C, Key);
     const __m512i A = _mm512_maskz_cvtepu8_epi32(static_cast<__mmask16>(~IsKey), Sixteen);
@@ -148,8 +149,7 @@ extern const bool GMaskRowAvx512Built = true;
 
 #else
 
-void MaskRowAvx512(const TlxColor*, TlxColor*, TlxColor*, const std::uint8_t*, std::uint8_t,
-                   int) {}
+void MaskRowAvx512(const TlxColor*, TlxColor*, TlxColor*, const std::uint8_t*, std::uint8_t, int) {}
 
 extern const bool GMaskRowAvx512Built = false;
 
