@@ -127,15 +127,19 @@ void MaskRowAvx2(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std:
     const __m256i IsKey = _mm256_cmpeq_epi32(C, Key);
     A = _mm256_andnot_si256(IsKey, A);
     const __m256i N = _mm256_or_si256(C, _mm256_slli_epi32(A, 24));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest + I), N);
-    // Most masks are 0 or 255 over wide areas: there the blend gives the source, or the
-    // destination pixel (the source for the key colour, whose alpha is 0).
+    // Unchanged destination pixels are not stored: their cache lines stay clean, and from one
+    // frame to the next most of a mask is.
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(N, D)) != -1)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest + I), N);
+    // Most masks are 0 over wide areas, where the blend gives the source.
     if (Eight == 0) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(Work + I), S);
       continue;
     }
-    if (Eight == ~std::uint64_t{0}) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Work + I), _mm256_blendv_epi8(N, S, IsKey));
+    // Cells of 0 and 255 only (hard-edged and dissolving masks): a choice per pixel.
+    const __m256i IsFull = _mm256_cmpeq_epi32(A, Full);
+    if (_mm256_movemask_epi8(_mm256_or_si256(IsFull, _mm256_cmpeq_epi32(A, Zero))) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Work + I), _mm256_blendv_epi8(S, N, IsFull));
       continue;
     }
     const __m256i Lo = BlendHalf(_mm256_unpacklo_epi8(N, Zero), _mm256_unpacklo_epi8(S, Zero));
@@ -143,7 +147,7 @@ void MaskRowAvx2(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std:
     __m256i R = _mm256_or_si256(_mm256_andnot_si256(AlphaMask, _mm256_packus_epi16(Lo, Hi)),
                                 _mm256_and_si256(S, AlphaMask));
     // Alpha 255 copies the pixel with its alpha; alpha 0 gives the source exactly already.
-    R = _mm256_blendv_epi8(R, N, _mm256_cmpeq_epi32(A, Full));
+    R = _mm256_blendv_epi8(R, N, IsFull);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(Work + I), R);
   }
   for (; I < Count; ++I) MaskPixel(Src[I], Dest[I], Work[I], Alpha[I]);

@@ -123,15 +123,18 @@ void MaskRowAvx512(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const st
     const __mmask16 IsKey = _mm512_cmpeq_epi32_mask(C, Key);
     const __m512i A = _mm512_maskz_cvtepu8_epi32(static_cast<__mmask16>(~IsKey), Sixteen);
     const __m512i N = _mm512_or_si512(C, _mm512_slli_epi32(A, 24));
-    _mm512_storeu_si512(Dest + I, N);
-    // Most masks are 0 or 255 over wide areas: there the blend gives the source, or the
-    // destination pixel (the source for the key colour, whose alpha is 0).
+    // Unchanged destination pixels are not stored: their cache lines stay clean, and from one
+    // frame to the next most of a mask is.
+    if (_mm512_cmpneq_epi32_mask(N, D) != 0) _mm512_storeu_si512(Dest + I, N);
+    // Most masks are 0 over wide areas, where the blend gives the source.
     if ((First8 | Last8) == 0) {
       _mm512_storeu_si512(Work + I, S);
       continue;
     }
-    if ((First8 & Last8) == ~std::uint64_t{0}) {
-      _mm512_storeu_si512(Work + I, _mm512_mask_blend_epi32(IsKey, N, S));
+    // Cells of 0 and 255 only (hard-edged and dissolving masks): a choice per pixel.
+    const __mmask16 IsFull = _mm512_cmpeq_epi32_mask(A, Full);
+    if ((IsFull | _mm512_cmpeq_epi32_mask(A, Zero)) == 0xFFFF) {
+      _mm512_storeu_si512(Work + I, _mm512_mask_blend_epi32(IsFull, S, N));
       continue;
     }
     const __m512i Lo = BlendHalf(_mm512_unpacklo_epi8(N, Zero), _mm512_unpacklo_epi8(S, Zero));
@@ -139,7 +142,7 @@ void MaskRowAvx512(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const st
     __m512i R = _mm512_or_si512(_mm512_andnot_si512(AlphaMask, _mm512_packus_epi16(Lo, Hi)),
                                 _mm512_and_si512(S, AlphaMask));
     // Alpha 255 copies the pixel with its alpha; alpha 0 gives the source exactly already.
-    R = _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(A, Full), R, N);
+    R = _mm512_mask_blend_epi32(IsFull, R, N);
     _mm512_storeu_si512(Work + I, R);
   }
   if (I < Count) MaskRowAvx2(Src + I, Dest + I, Work + I, Alpha + I, ConstAlpha, Count - I);
