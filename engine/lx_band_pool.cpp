@@ -158,6 +158,11 @@ int FrameBands(std::int64_t Pixels) {
   return Threads * kBandsPerThread;
 }
 
+void BandRows(int N, int Band, int Count, int& Lo, int& Hi) {
+  Lo = static_cast<int>(static_cast<std::int64_t>(N) * Band / Count);
+  Hi = static_cast<int>(static_cast<std::int64_t>(N) * (Band + 1) / Count);
+}
+
 void RunBands(int Count, const std::function<void(int)>& Fn) {
   if (Count <= 0) return;
   // One composing thread (chosen, or all the processor has) runs every band itself.

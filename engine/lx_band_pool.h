@@ -28,6 +28,9 @@ void SetComposeThreads(int Threads);
 // of 1920 x 1080). For the tests, which band small frames.
 void SetBandedPixels(std::int64_t Pixels);
 
+// The rows Lo .. Hi - 1 of band Band when N rows are cut into Count bands of (nearly) equal
+// height, in order.
+void BandRows(int N, int Band, int Count, int& Lo, int& Hi);
 // The number of bands to cut a frame of Pixels pixels into: 1 for small frames (the controls'
 // looks, where handing out bands would cost more than it saves) or when one thread composes.
 int FrameBands(std::int64_t Pixels);

@@ -52,12 +52,6 @@ void CornerRows(TlxCell* Cells, int W, int H, std::uint8_t Percent, int J0, int 
   }
 }
 
-// Rows J0 .. J1 - 1 of a grid of H rows in band Band of Count.
-void BandOf(int H, int Band, int Count, int& J0, int& J1) {
-  J0 = static_cast<int>(static_cast<std::int64_t>(H) * Band / Count);
-  J1 = static_cast<int>(static_cast<std::int64_t>(H) * (Band + 1) / Count);
-}
-
 }  // namespace
 
 void InterlaceEffect(TlxCell* Cells, int W, int H, std::uint8_t Percent) {
@@ -89,7 +83,7 @@ void RunCellProc(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
   const bool FillsAll = Rows == &InterlaceRows && Percent != 0;
   RunBands(Bands, [&](int Band) {
     int J0, J1;
-    BandOf(H, Band, Bands, J0, J1);
+    BandRows(H, Band, Bands, J0, J1);
     if (!FillsAll)
       std::memset(
           static_cast<void*>(Cells + static_cast<std::ptrdiff_t>(J0) * W), 0,
@@ -265,7 +259,7 @@ bool TlxCellComposer::Plan(int Bands) {
     FParts.resize(static_cast<std::size_t>(Bands));
   RunBands(Bands, [&](int Band) {
     int CY0, CY1;
-    BandOf(FH, Band, Bands, CY0, CY1);
+    BandRows(FH, Band, Bands, CY0, CY1);
     TPlanPart& Part = FParts[static_cast<std::size_t>(Band)];
     switch (FRot) {
       case krRotate90: Part.Ok = PlanRows<krRotate90>(CY0, CY1, Part); break;
@@ -283,7 +277,7 @@ bool TlxCellComposer::Plan(int Bands) {
     const TPlanPart& Part = FParts[static_cast<std::size_t>(Band)];
     if (!Part.Ok) return false;
     int CY0, CY1;
-    BandOf(FH, Band, Bands, CY0, CY1);
+    BandRows(FH, Band, Bands, CY0, CY1);
     const int Offset = static_cast<int>(FSegments.size());
     for (int CY = CY0; CY < CY1; ++CY)
       FRowStart[static_cast<std::size_t>(CY)] =

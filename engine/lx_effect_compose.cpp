@@ -27,12 +27,6 @@ std::uint8_t FadeLevel(std::uint8_t Percent) {
   return Percent == 0 ? 0 : static_cast<std::uint8_t>(RoundEven(Percent / 100.0 * 255));
 }
 
-// Rows Lo .. Hi - 1 of band Band of Count over N rows.
-void BandRows(int N, int Band, int Count, int& Lo, int& Hi) {
-  Lo = static_cast<int>(static_cast<std::int64_t>(N) * Band / Count);
-  Hi = static_cast<int>(static_cast<std::int64_t>(N) * (Band + 1) / Count);
-}
-
 // Rows Y0 .. Y1 - 1 of Mask filled from the unrotated Mask2.
 void TurnMaskRows(TlxMultiSlot& S, TlxRotation Rot, int Y0, int Y1) {
   const int W = S.MaskWidth;

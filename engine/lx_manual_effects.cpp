@@ -139,12 +139,6 @@ bool HasOpaqueKey(const TlxColor* Run, int Count) {
 
 namespace {
 
-// Rows Lo .. Hi - 1 of band Band of Count over N rows.
-void BandRows(int N, int Band, int Count, int& Lo, int& Hi) {
-  Lo = static_cast<int>(static_cast<std::int64_t>(N) * Band / Count);
-  Hi = static_cast<int>(static_cast<std::int64_t>(N) * (Band + 1) / Count);
-}
-
 // BlurEffect with the copy and both passes of the blur in Bands bands on the composing threads.
 void BlurInBands(TlxBitmap* Work, TlxBitmap* Dest, std::uint8_t Percent, int Bands) {
   if (Percent == 0) return;
