@@ -15,6 +15,20 @@ namespace lx {
 namespace {
 
 constexpr int kMaxThreads = 4;
+
+// Every band on the calling thread, in order; as on the pool, the first exception is thrown
+// again once every band has ended.
+void RunBandsHere(int Count, const std::function<void(int)>& Fn) {
+  std::exception_ptr Error;
+  for (int Band = 0; Band < Count; ++Band) {
+    try {
+      Fn(Band);
+    } catch (...) {
+      if (!Error) Error = std::current_exception();
+    }
+  }
+  if (Error) std::rethrow_exception(Error);
+}
 // Frames from this size on are worth cutting into bands (about a quarter of 1920 x 1080).
 constexpr std::int64_t kBandedPixels = 512 * 1024;
 // Bands per composing thread: a few, so that a thread that finishes early takes another.
@@ -44,7 +58,7 @@ class TBandPool {
     // A forked child has no workers; a band that asks for bands runs them itself.
     bool Idle = false;
     if (FThreads.empty() || getpid() != FPid || !FRunning.compare_exchange_strong(Idle, true)) {
-      for (int B = 0; B < Count; ++B) Fn(B);
+      RunBandsHere(Count, Fn);
       return;
     }
     {
@@ -165,9 +179,13 @@ void BandRows(int N, int Band, int Count, int& Lo, int& Hi) {
 
 void RunBands(int Count, const std::function<void(int)>& Fn) {
   if (Count <= 0) return;
+  if (Count == 1) {
+    Fn(0);
+    return;
+  }
   // One composing thread (chosen, or all the processor has) runs every band itself.
-  if (Count == 1 || ComposeThreads() <= 1) {
-    for (int Band = 0; Band < Count; ++Band) Fn(Band);
+  if (ComposeThreads() <= 1) {
+    RunBandsHere(Count, Fn);
     return;
   }
   Pool().Run(Count, Fn);

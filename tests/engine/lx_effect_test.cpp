@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/lx_band_pool.h"
@@ -1031,6 +1032,29 @@ TEST_F(Engine, BandsRunOnceEachAndAnExceptionReachesTheCaller) {
   // The pool works again after the exception.
   RunBands(4, [&](int Band) { Ended[static_cast<std::size_t>(Band)] = 2; });
   EXPECT_EQ(Ended, (std::vector<int>{2, 2, 2, 2, 1, 1, 1, 1}));
+}
+
+// With one composing thread every band runs on the calling thread (so a frame's processor
+// time is that thread's), and an exception still waits for the other bands.
+TEST_F(Engine, OneComposingThreadRunsEveryBandItself) {
+  struct Restore {
+    ~Restore() { SetComposeThreads(0); }
+  } AtEnd;
+  SetComposeThreads(1);
+  const std::thread::id Caller = std::this_thread::get_id();
+  std::vector<int> Here(12, 0);
+  RunBands(12, [&](int Band) {
+    Here[static_cast<std::size_t>(Band)] = std::this_thread::get_id() == Caller ? 1 : 2;
+  });
+  EXPECT_EQ(Here, std::vector<int>(12, 1));
+  std::vector<int> Ended(5, 0);
+  EXPECT_THROW(RunBands(5,
+                        [&](int Band) {
+                          Ended[static_cast<std::size_t>(Band)] = 1;
+                          if (Band == 1) throw std::runtime_error("band");
+                        }),
+               std::runtime_error);
+  EXPECT_EQ(Ended, std::vector<int>(5, 1));
 }
 
 // ---- ScaleMaskToAlpha ------------------------------------------------------------------------
