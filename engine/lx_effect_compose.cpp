@@ -480,10 +480,14 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
       (!S.BitmapDriven || S.Mask2.size() >= CellCount(S)) && S.DestImage->Bits() != nullptr;
   if (MaskKind && !MaskReady) return;
 
-  // Step 5: the source copy; the fused path folds a plain copy into its row pass.
-  const bool FuseCopy = MaskKind && Path == TlxMaskPath::Fused && !Source->AlphaBlend() &&
-                        !Source->Transparent() && Source->Width() == Work->Width() &&
-                        Source->Height() == Work->Height() && Source != S.DestImage;
+  // Step 5: the source copy; the fused path folds a plain copy into its row pass, and Push
+  // and SlideBack read such a source themselves.
+  const bool PlainCopy = Path == TlxMaskPath::Fused && !Source->AlphaBlend() &&
+                         !Source->Transparent() && Source->Width() == Work->Width() &&
+                         Source->Height() == Work->Height() && Source != S.DestImage &&
+                         Source->Bits() != nullptr;
+  const bool FuseCopy = MaskKind && PlainCopy;
+  const bool ReadSource = !MaskKind && PlainCopy && ManualFrameReadsSource(S);
   // The plain path is the reference: one thread, whole surfaces.
   const int Bands =
       Path == TlxMaskPath::Fused
@@ -492,7 +496,7 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
           : 1;
   // A blurred frame replaces the whole work surface with the destination.
   const bool Replaced = !MaskKind && Percent > 0 && S.Item->Proc().Manual == &BlurEffect;
-  if (!FuseCopy && !Replaced) CopySource(Source, Work, Bands);
+  if (!FuseCopy && !Replaced && !ReadSource) CopySource(Source, Work, Bands);
 
   if (MaskKind) {
     // "Fade" gives one value everywhere, whatever the rotation: the fused path needs only
@@ -514,7 +518,7 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
       ComposeCellsBanded(S, Percent, Bands);
     return;
   }
-  if (S.Item->Proc().Manual) ComposeManualFrame(S, Percent, Bands);
+  if (S.Item->Proc().Manual) ComposeManualFrame(S, Percent, Bands, ReadSource ? Source : nullptr);
 }
 
 }  // namespace

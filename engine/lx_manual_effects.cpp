@@ -35,6 +35,17 @@ TPoint IncomingOrigin(TlxRotation Rotation, int Wd, int Ht, int a) {
   }
 }
 
+// Where the source's top-left corner lies for SlideBack: it leaves to the side Rotation picks.
+TPoint SlideBackOrigin(TlxRotation Rotation, int a) {
+  switch (Rotation) {
+    case krRotate90: return Point(0, -a);
+    case krRotate180: return Point(a, 0);
+    case krRotate270: return Point(0, a);
+    case krNone:
+    default: return Point(-a, 0);
+  }
+}
+
 // The distance travelled: along the width for the horizontal rotations, the height otherwise.
 int Travel(TlxRotation Rotation, int Wd, int Ht, std::uint8_t Percent) {
   const bool Vertical = Rotation == krRotate90 || Rotation == krRotate270;
@@ -75,8 +86,11 @@ void ShiftInPlace(TlxBitmap* Work, int DX, int DY) {
 
 // SlideBack row by row: each work row becomes the row of the destination copy (the work
 // surface drawn onto it at At, the destination elsewhere), drawn back in the destination's draw
-// mode. Rows are taken in an order that reads no work row already written.
-void SlideBackRows(TlxBitmap* Work, TlxBitmap* Dest, TPoint At) {
+// mode. Rows are taken in an order that reads no work row already written. With Source (a
+// plain picture of the work surface's size) the work surface does not hold the source copy
+// yet: its rows are read from Source instead, and each work row is copied just before it is
+// drawn on.
+void SlideBackRows(TlxBitmap* Work, TlxBitmap* Dest, TPoint At, const TlxBitmap* Source) {
   const TlxPixelOps& Ops = ActivePixelOps();
   const TBlendLineProc Op = Dest->AlphaBlend()    ? Ops.BlendLine
                             : Dest->Transparent() ? Ops.TransparentCopyLine
@@ -85,7 +99,15 @@ void SlideBackRows(TlxBitmap* Work, TlxBitmap* Dest, TPoint At) {
   const int Wd = Work->Width(), Ht = Work->Height();
   const int DW = Dest->Width(), DH = Dest->Height();
   const int Cols = std::min(Wd, DW), Rows = std::min(Ht, DH);
-  if (Cols <= 0 || Rows <= 0) return;
+  const std::size_t RowBytes = static_cast<std::size_t>(Wd) * sizeof(TlxColor);
+  if (Source)
+    for (int Y = std::max(Rows, 0); Y < Ht; ++Y)
+      std::memcpy(Work->GetScanLine(Y), Source->GetScanLine(Y), RowBytes);
+  if (Cols <= 0 || Rows <= 0) {
+    for (int Y = 0; Source && Y < Rows; ++Y)
+      std::memcpy(Work->GetScanLine(Y), Source->GetScanLine(Y), RowBytes);
+    return;
+  }
   // The columns of the copy that the work surface covers, and where they come from.
   const int X0 = std::clamp(At.X, 0, Cols), X1 = std::clamp(At.X + Wd, 0, Cols);
   static thread_local std::vector<TlxColor> Back;
@@ -99,14 +121,52 @@ void SlideBackRows(TlxBitmap* Work, TlxBitmap* Dest, TPoint At) {
     if (SY < 0 || SY >= Ht || X0 >= X1) {
       std::memcpy(Back.data(), DestRow, static_cast<std::size_t>(Cols) * sizeof(TlxColor));
     } else {
-      const TlxColor* From = Work->GetScanLine(SY);
+      const TlxColor* From = (Source ? Source : Work)->GetScanLine(SY);
       std::memcpy(Back.data(), DestRow, static_cast<std::size_t>(X0) * sizeof(TlxColor));
       std::memcpy(Back.data() + X0, From + (X0 - At.X),
                   static_cast<std::size_t>(X1 - X0) * sizeof(TlxColor));
       std::memcpy(Back.data() + X1, DestRow + X1,
                   static_cast<std::size_t>(Cols - X1) * sizeof(TlxColor));
     }
+    if (Source) std::memcpy(WorkRow, Source->GetScanLine(Y), RowBytes);
     Op(Back.data(), WorkRow, Cols);
+  }
+}
+
+// The work rows of Push before the destination is drawn: Source moved by the travel D along
+// the rotation's direction, the rows or columns it leaves keeping Source's own pixels (what
+// copying Source and moving it in place gives).
+void PushRowsFromSource(const TlxBitmap& Source, TlxBitmap* Work, TlxRotation Rotation, int a) {
+  const int Wd = Work->Width(), Ht = Work->Height();
+  const std::size_t RowBytes = static_cast<std::size_t>(Wd) * sizeof(TlxColor);
+  for (int Y = 0; Y < Ht; ++Y) {
+    TlxColor* Row = Work->GetScanLine(Y);
+    switch (Rotation) {
+      case krRotate90: {
+        const int D = std::min(a, Ht);
+        std::memcpy(Row, Source.GetScanLine(Y < Ht - D ? Y + D : Y), RowBytes);
+        break;
+      }
+      case krRotate270: {
+        const int D = std::min(a, Ht);
+        std::memcpy(Row, Source.GetScanLine(Y >= D ? Y - D : Y), RowBytes);
+        break;
+      }
+      case krRotate180: {
+        const int D = std::min(a, Wd), Keep = Wd - D;
+        const TlxColor* From = Source.GetScanLine(Y);
+        std::memcpy(Row, From + D, static_cast<std::size_t>(Keep) * sizeof(TlxColor));
+        std::memcpy(Row + Keep, From + Keep, static_cast<std::size_t>(D) * sizeof(TlxColor));
+        break;
+      }
+      default: {
+        const int D = std::min(a, Wd), Keep = Wd - D;
+        const TlxColor* From = Source.GetScanLine(Y);
+        std::memcpy(Row + D, From, static_cast<std::size_t>(Keep) * sizeof(TlxColor));
+        std::memcpy(Row, From, static_cast<std::size_t>(D) * sizeof(TlxColor));
+        break;
+      }
+    }
   }
 }
 
@@ -179,7 +239,8 @@ void BlurInBands(TlxBitmap* Work, TlxBitmap* Dest, std::uint8_t Percent, int Ban
 
 }  // namespace
 
-void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent, int Bands) {
+void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent, int Bands,
+                        const TlxBitmap* Source) {
   TlxBitmap* Dest = Slot.DestImage;
   if (Dest->Bits() != nullptr) {
     // ClearKeyAlphaLine over every pixel, row by row where a row needs it.
@@ -193,11 +254,36 @@ void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent, int Bands) {
       }
     });
   }
-  if (Bands > 1 && Slot.Item->Proc().Manual == &BlurEffect) {
-    BlurInBands(Slot.WorkImage.get(), Dest, Percent, Bands);
+  TlxBitmap* Work = Slot.WorkImage.get();
+  const TlxManualProc Proc = Slot.Item->Proc().Manual;
+  if (Source) {
+    const TlxRotation Rotation = Slot.Animation->Rotation();
+    const int a = Travel(Rotation, Work->Width(), Work->Height(), Percent);
+    if (Proc == &PushEffect) {
+      PushRowsFromSource(*Source, Work, Rotation, a);
+      const TPoint At = IncomingOrigin(Rotation, Work->Width(), Work->Height(), a);
+      Dest->SetAlphaBlend(true);
+      Dest->Draw(Work, At.X, At.Y);
+    } else {
+      SlideBackRows(Work, Dest, SlideBackOrigin(Rotation, a), Source);
+    }
     return;
   }
-  Slot.Item->Proc().Manual(Slot.WorkImage.get(), Dest, Slot.Animation, Percent);
+  if (Bands > 1 && Proc == &BlurEffect) {
+    BlurInBands(Work, Dest, Percent, Bands);
+    return;
+  }
+  Proc(Work, Dest, Slot.Animation, Percent);
+}
+
+bool ManualFrameReadsSource(const TlxMultiSlot& Slot) {
+  const TlxManualProc Proc = Slot.Item ? Slot.Item->Proc().Manual : nullptr;
+  const TlxBitmap* Work = Slot.WorkImage.get();
+  const TlxBitmap* Dest = Slot.DestImage;
+  if (Proc == &PushEffect) return Work && Work->Bits() && DrawsAsCopy(*Work);
+  if (Proc == &SlideBackEffect)
+    return Work && Work->Bits() && Dest && Dest->Bits() && DrawsAsCopy(*Work);
+  return false;
 }
 
 void SlideEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
@@ -278,20 +364,6 @@ void BlurEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* /*Animation*/
   StackBlur(Work, (100 - Percent) / 10);
 }
 
-namespace {
-
-TPoint SlideBackOrigin(TlxRotation Rotation, int a) {
-  switch (Rotation) {
-    case krRotate90: return Point(0, -a);
-    case krRotate180: return Point(a, 0);
-    case krRotate270: return Point(0, a);
-    case krNone:
-    default: return Point(-a, 0);
-  }
-}
-
-}  // namespace
-
 void SlideBackEffectByDraws(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                             std::uint8_t Percent) {
   const TlxRotation Rotation = Animation->Rotation();
@@ -312,9 +384,9 @@ void SlideBackEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animatio
     return;
   }
   const TlxRotation Rotation = Animation->Rotation();
-  SlideBackRows(
-      Work, Dest,
-      SlideBackOrigin(Rotation, Travel(Rotation, Work->Width(), Work->Height(), Percent)));
+  SlideBackRows(Work, Dest,
+                SlideBackOrigin(Rotation, Travel(Rotation, Work->Width(), Work->Height(), Percent)),
+                nullptr);
 }
 
 void StackBlur(TlxBitmap* Surface, int Radius) {

@@ -12,8 +12,15 @@ struct TlxMultiSlot;
 
 // Composes a direct frame: the key colour's pixels of the destination get alpha 0, then the
 // slot's procedure composes the work surface (which holds the source copy). With Bands > 1
-// the key clearing and the blur are done in that many bands on the composing threads.
-void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent, int Bands = 1);
+// the key clearing and the blur are done in that many bands on the composing threads. With
+// Source (only when ManualFrameReadsSource) the work surface does not hold the source copy:
+// the frame reads Source, a plain picture of its size, and gives what the copy and the
+// procedure would.
+void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent, int Bands = 1,
+                        const TlxBitmap* Source = nullptr);
+// Whether the slot's direct effect can compose its frame straight from the source picture
+// (Push and SlideBack on a work surface that draws as a plain copy), saving the copy's pass.
+bool ManualFrameReadsSource(const TlxMultiSlot& Slot);
 
 // The destination slides in over the source, from the side that Rotation picks.
 void SlideEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,

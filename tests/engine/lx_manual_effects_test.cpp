@@ -521,5 +521,55 @@ TEST(ManualEffectPaths, RowWisePushAndSlideBackMatchTheDraws) {
           }
 }
 
+// Push and SlideBack read a plain source themselves instead of having it copied into the work
+// surface first: their frames equal those of the copy followed by the procedure, for every
+// rotation, destinations smaller, larger and of the same size in each draw mode, and pixels
+// of partial and zero alpha in both pictures.
+TEST(ManualEffectPaths, FramesReadFromTheSourceEqualTheCopyAndTheProcedure) {
+  struct Size {
+    int W, H, DW, DH;
+  };
+  const Size sizes[] = {{13, 7, 13, 7}, {13, 7, 9, 5}, {9, 5, 13, 8}, {1, 1, 1, 1}, {2, 9, 2, 9}};
+  for (const NamedEffect& e : {kPush, kSlideBack})
+    for (TlxRotation r : kRotations)
+      for (Size s : sizes)
+        for (int mode = 0; mode < 3; ++mode) {
+          SCOPED_TRACE(std::string(e.Name) + " rotation " + std::to_string(r) + " " +
+                       std::to_string(s.W) + "x" + std::to_string(s.H) + " on " +
+                       std::to_string(s.DW) + "x" + std::to_string(s.DH) + " mode " +
+                       std::to_string(mode));
+          auto Source = Picture(s.W, s.H, Src);
+          for (int i = 1; i < s.W * s.H; i += 4)
+            Source->Bits()[i] = (Source->Bits()[i] & 0x00FFFFFFu) | (i % 3 ? 0x40000000u : 0);
+          std::unique_ptr<TlxBitmap> Dest[2];
+          TlxAnimationRec Anim[2];
+          TlxMultiSlot Slot[2];
+          for (int k = 0; k < 2; ++k) {
+            Dest[k] = Picture(s.DW, s.DH, Dst);
+            for (int i = 0; i < s.DW * s.DH; i += 3)
+              Dest[k]->Bits()[i] = (Dest[k]->Bits()[i] & 0x00FFFFFFu) | (i % 2 ? 0x80000000u : 0);
+            if (s.DW * s.DH > 2) Dest[k]->Bits()[2] = kOpaqueKey;
+            Anim[k].SetEffect(std::string("[ MANUAL ] - ") + e.Name);
+            Anim[k].SetRotation(r);
+            ASSERT_TRUE(PrepareSlot(Slot[k], Source.get(), Dest[k].get(), &Anim[k]));
+          }
+          ASSERT_TRUE(ManualFrameReadsSource(Slot[0]));
+          for (int p : {0, 1, 9, 33, 50, 77, 99, 100}) {
+            SCOPED_TRACE(p);
+            for (int k = 0; k < 2; ++k) {
+              Dest[k]->SetAlphaBlend(mode == 1);
+              Dest[k]->SetTransparent(mode == 2);
+            }
+            ComposeSlotFrame(Slot[0], static_cast<std::uint8_t>(p));
+            std::copy_n(Source->Bits(), s.W * s.H, Slot[1].WorkImage->Bits());
+            ComposeManualFrame(Slot[1], static_cast<std::uint8_t>(p));
+            ASSERT_TRUE(
+                SamePixels(PixelsOf(*Slot[0].WorkImage), PixelsOf(*Slot[1].WorkImage), s.W));
+            ASSERT_TRUE(SamePixels(PixelsOf(*Dest[0]), PixelsOf(*Dest[1]), s.DW));
+          }
+          for (TlxMultiSlot& One : Slot) ReleaseSlot(One);
+        }
+}
+
 }  // namespace
 }  // namespace lx
