@@ -1,0 +1,238 @@
+// MaskCircle: the circle outline of the mask effects, drawn clipped to the mask and to the row
+// window without walking the steps whose cells lie outside them.
+//
+// The walk (x = 0, y = r, d = 3 - 2r; while x < y: plot step x, then d += 4x + 6 if d < 0, else
+// d += 4 (x - y) + 10 and y -= 1; x += 1; plot once more if x == y) keeps
+// d == D(x, y) = 2 (x + 1)^2 + y^2 + (y - 1)^2 - 2 r^2 at every step (d starts at D(0, r) and its
+// two updates are D's differences), and y drops after step x exactly when D(x, y) >= 0, that is
+// when (x + 1)^2 + (y - 1/2)^2 >= r^2 - 1/4. So, by induction over x, the y of a plotted step x
+// is the smallest y >= 0 with y (y + 1) >= r^2 - x^2: while x < y the curve drops by at most one
+// row per step, and the one step where it could drop by two is the step after the last plotted
+// one. Step x >= 1 is plotted when its y is at least x, that is when 2 x^2 - x < r^2. The state
+// of any step is thus known without walking to it, and y falls steadily with x, so the steps
+// whose cells lie in a band of rows, or in the mask's columns, form a few runs of x. The tests
+// hold this against the walk itself for every radius up to a few thousand.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/lx_mask_effects.h"
+#include "engine/lx_mask_internal.h"
+
+namespace lx {
+
+namespace {
+
+using Byte = std::uint8_t;
+using I64 = std::int64_t;
+using U64 = std::uint64_t;
+
+// Beyond the last step of every circle (radii are ints).
+constexpr I64 kNever = I64{1} << 40;
+
+// floor(sqrt(n)) for n < 2^63: the double's root corrected to the exact one.
+I64 FloorSqrt(U64 n) {
+  U64 s = static_cast<U64>(std::sqrt(static_cast<double>(n)));
+  while (s * s > n) --s;
+  while ((s + 1) * (s + 1) <= n) ++s;
+  return static_cast<I64>(s);
+}
+
+I64 CeilSqrt(U64 n) {
+  const I64 s = FloorSqrt(n);
+  return static_cast<U64>(s) * static_cast<U64>(s) == n ? s : s + 1;
+}
+
+// The walk of one radius, by step (see the top of the file). r^2 < 2^62 for every int radius.
+struct Walk {
+  I64 r;
+  I64 R2;
+
+  explicit Walk(I64 Radius) : r(Radius), R2(Radius * Radius) {}
+
+  // y of step x (0 <= x).
+  I64 Y(I64 x) const {
+    if (x >= r) return 0;
+    const U64 q = static_cast<U64>(R2 - x * x);
+    const I64 y = FloorSqrt(q);
+    return static_cast<U64>(y) * static_cast<U64>(y + 1) < q ? y + 1 : y;
+  }
+
+  // The first step whose y is at most t; kNever when there is none.
+  I64 FirstAtMost(I64 t) const {
+    if (t < 0) return kNever;
+    if (t >= r) return 0;
+    return CeilSqrt(static_cast<U64>(R2 - t * (t + 1)));
+  }
+
+  // The last step whose y is at least t; -1 when there is none.
+  I64 LastAtLeast(I64 t) const {
+    if (t <= 0) return kNever;
+    if (t > r) return -1;
+    return FirstAtMost(t - 1) - 1;
+  }
+
+  // The last plotted step: x = 0, or the largest x with 2 x^2 - x < r^2.
+  I64 LastStep() const {
+    I64 x = FloorSqrt(static_cast<U64>(R2 / 2)) + 1;
+    while (x > 0 && 2 * x * x - x >= R2) --x;
+    while (2 * (x + 1) * (x + 1) - (x + 1) < R2) ++x;
+    return x;
+  }
+
+  // d at step x whose y is y. Its terms reach 3 r^2, more than 64 bits hold; d itself is small.
+  I64 D(I64 x, I64 y) const {
+    using I128 = __int128;
+    return static_cast<I64>(2 * (I128{x + 1} * (x + 1) - R2) + I128{y} * y + I128{y - 1} * (y - 1));
+  }
+};
+
+// A run of steps [A, B] (empty when A > B).
+struct Steps {
+  I64 A;
+  I64 B;
+};
+
+Steps operator&(Steps s, Steps t) { return {std::max(s.A, t.A), std::min(s.B, t.B)}; }
+
+}  // namespace
+
+std::int64_t MaskCircleStepY(std::int64_t r, std::int64_t x) { return Walk(r).Y(x); }
+
+std::int64_t MaskCircleLastStep(std::int64_t r) { return Walk(r).LastStep(); }
+
+void MaskCircle(Byte* Mask, int W, int H, int ox0, int oy0, int r0, Byte v) {
+  if (W <= 0 || H <= 0 || Mask == nullptr || r0 < 0) return;
+  int lo, hi;
+  MaskWindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  // Drawn in the window's rows as in a mask of their own, the centre moved up with them.
+  Byte* const Base = Mask + static_cast<std::size_t>(lo) * W;
+  const I64 Rows = hi - lo, ox = ox0, oy = I64{oy0} - lo, r = r0;
+  // Every cell lies in the rows oy - r .. oy + r and the columns ox - r - 1 .. ox + r + 1.
+  if (oy + r < 0 || oy - r >= Rows || ox + r + 1 < 0 || ox - r - 1 >= W) return;
+
+  // Step x sets eight pairs of cells (c, c + 1) — in the rows oy -+ y the pairs at the columns
+  // ox + x and ox - x - 1, in the rows oy -+ x those at ox + y and ox - y - 1 — so each circle of
+  // successive radii overlaps the one before and together they leave no gaps. For each pair,
+  // the steps at which its row lies in the window and one of its cells in the mask's columns.
+  const Walk w(r);
+  const I64 Last = w.LastStep();
+  const std::uint16_t Pair = static_cast<std::uint16_t>(v * 0x101u);
+  if (oy - r >= 0 && oy + r < Rows && ox - r - 1 >= 0 && ox + r + 1 < W) {
+    // The whole circle is inside: every pair of every step, without a test.
+    Byte* const Centre = Base + oy * W + ox;
+    auto put = [&](Byte* At) { std::memcpy(At, &Pair, 2); };
+    I64 y = r, d = 3 - 2 * r, Wy = r * W, Wx = 0;
+    for (I64 x = 0; x <= Last; ++x, Wx += W) {
+      put(Centre - Wy + x);
+      put(Centre - Wy - x - 1);
+      put(Centre + Wy + x);
+      put(Centre + Wy - x - 1);
+      put(Centre - Wx + y);
+      put(Centre + Wx + y);
+      put(Centre - Wx - y - 1);
+      put(Centre + Wx - y - 1);
+      // y drops when d >= 0, without a guess: Down is 1 then, else 0.
+      const I64 Down = (d >> 63) + 1;
+      d += 4 * x + 6 + ((4 - 4 * y) & -Down);
+      y -= Down;
+      Wy -= W & -Down;
+    }
+    return;
+  }
+  const Steps Plotted{0, Last};
+  const Steps TopRows{w.FirstAtMost(oy), w.LastAtLeast(oy - Rows + 1)};      // row oy - y
+  const Steps BottomRows{w.FirstAtMost(Rows - 1 - oy), w.LastAtLeast(-oy)};  // row oy + y
+  const Steps UpperRows{oy - Rows + 1, oy};                                  // row oy - x
+  const Steps LowerRows{-oy, Rows - 1 - oy};                                 // row oy + x
+  const Steps RightOfX{-1 - ox, W - 1 - ox};                                 // column ox + x
+  const Steps LeftOfX{ox - W, ox};                                           // ox - x - 1
+  const Steps RightOfY{w.FirstAtMost(W - 1 - ox), w.LastAtLeast(-1 - ox)};   // ox + y
+  const Steps LeftOfY{w.FirstAtMost(ox), w.LastAtLeast(ox - W)};             // ox - y - 1
+  const Steps Pairs[8] = {
+      Plotted & TopRows & RightOfX,    Plotted & TopRows & LeftOfX,
+      Plotted & BottomRows & RightOfX, Plotted & BottomRows & LeftOfX,
+      Plotted & UpperRows & RightOfY,  Plotted & LowerRows & RightOfY,
+      Plotted & UpperRows & LeftOfY,   Plotted & LowerRows & LeftOfY,
+  };
+  // The steps are walked in runs in which the same pairs are drawn.
+  I64 Cuts[16];
+  int CutCount = 0;
+  for (const Steps& s : Pairs)
+    if (s.A <= s.B) {
+      Cuts[CutCount++] = s.A;
+      Cuts[CutCount++] = s.B + 1;
+    }
+  if (CutCount == 0) return;
+  for (int i = 1; i < CutCount; ++i)
+    for (int j = i; j > 0 && Cuts[j - 1] > Cuts[j]; --j) std::swap(Cuts[j - 1], Cuts[j]);
+
+  // Each run is walked in chunks: the walk notes the y of every step, then each pair is
+  // drawn over the chunk in a loop of its own (few live values, no guesses on the pairs).
+  const U64 uW = static_cast<U64>(W);
+  const U64 Inner = uW - 1;
+  constexpr int kChunk = 256;
+  I64 Ys[kChunk];
+  I64 x = -1, y = 0, d = 0;
+  for (int k = 0; k + 1 < CutCount; ++k) {
+    const I64 s = Cuts[k], e = Cuts[k + 1];
+    if (s >= e) continue;
+    unsigned Drawn = 0;
+    for (int p = 0; p < 8; ++p)
+      if (Pairs[p].A <= s && e - 1 <= Pairs[p].B) Drawn |= 1u << p;
+    if (Drawn == 0) continue;
+    if (x != s) {
+      x = s;
+      y = w.Y(x);
+      d = w.D(x, y);
+    }
+    while (x < e) {
+      const I64 x0 = x;
+      const int n = static_cast<int>(std::min<I64>(e - x, kChunk));
+      for (int i = 0; i < n; ++i, ++x) {
+        Ys[i] = y;
+        // y drops when d >= 0, without a guess: Down is 1 then, else 0.
+        const I64 Down = (d >> 63) + 1;
+        d += 4 * x + 6 + ((4 - 4 * y) & -Down);
+        y -= Down;
+      }
+      // The pairs in the rows oy -+ y (at the columns ox + x and ox - x - 1), then those in the
+      // rows oy -+ x (at ox + y and ox - y - 1). Offsets are unsigned: they may wrap for rows
+      // that are not drawn.
+      for (int p = 0; p < 8; ++p) {
+        if (!(Drawn & (1u << p))) continue;
+        const bool AlongY = p < 4;
+        const bool Up = AlongY ? p < 2 : (p == 4 || p == 6);
+        const bool Right = AlongY ? (p & 1) == 0 : p < 6;
+        Byte* Cells = Base;
+        auto put = [&](U64 Row, I64 c) {
+          if (static_cast<U64>(c) < Inner)
+            std::memcpy(Cells + (Row + static_cast<U64>(c)), &Pair, 2);
+          else
+            Cells[Row + static_cast<U64>(c < 0 ? 0 : c)] = v;
+        };
+        if (AlongY) {
+          const I64 Sign = Up ? -1 : 1;
+          if (Right)
+            for (int i = 0; i < n; ++i) put(static_cast<U64>(oy + Sign * Ys[i]) * uW, ox + x0 + i);
+          else
+            for (int i = 0; i < n; ++i)
+              put(static_cast<U64>(oy + Sign * Ys[i]) * uW, ox - (x0 + i) - 1);
+        } else {
+          U64 Row = static_cast<U64>(Up ? oy - x0 : oy + x0) * uW;
+          const U64 Step = Up ? -uW : uW;
+          if (Right)
+            for (int i = 0; i < n; ++i, Row += Step) put(Row, ox + Ys[i]);
+          else
+            for (int i = 0; i < n; ++i, Row += Step) put(Row, ox - Ys[i] - 1);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace lx
