@@ -144,47 +144,69 @@ void MaskCircle(Byte* Mask, int W, int H, int ox0, int oy0, int r0, Byte v) {
     }
     return;
   }
+  // Otherwise, for each pair, the steps at which its row lies in the window and at least one
+  // of its cells (Seen) or both (Whole) in the mask's columns.
   const Steps Plotted{0, Last};
   const Steps TopRows{w.FirstAtMost(oy), w.LastAtLeast(oy - Rows + 1)};      // row oy - y
   const Steps BottomRows{w.FirstAtMost(Rows - 1 - oy), w.LastAtLeast(-oy)};  // row oy + y
   const Steps UpperRows{oy - Rows + 1, oy};                                  // row oy - x
   const Steps LowerRows{-oy, Rows - 1 - oy};                                 // row oy + x
-  const Steps RightOfX{-1 - ox, W - 1 - ox};                                 // column ox + x
-  const Steps LeftOfX{ox - W, ox};                                           // ox - x - 1
-  const Steps RightOfY{w.FirstAtMost(W - 1 - ox), w.LastAtLeast(-1 - ox)};   // ox + y
-  const Steps LeftOfY{w.FirstAtMost(ox), w.LastAtLeast(ox - W)};             // ox - y - 1
-  const Steps Pairs[8] = {
-      Plotted & TopRows & RightOfX,    Plotted & TopRows & LeftOfX,
-      Plotted & BottomRows & RightOfX, Plotted & BottomRows & LeftOfX,
-      Plotted & UpperRows & RightOfY,  Plotted & LowerRows & RightOfY,
-      Plotted & UpperRows & LeftOfY,   Plotted & LowerRows & LeftOfY,
+  // The pair's column c: one cell inside when -1 <= c < W, both when 0 <= c < W - 1.
+  const Steps SeenRightOfX{-1 - ox, W - 1 - ox}, WholeRightOfX{-ox, W - 2 - ox};  // ox + x
+  const Steps SeenLeftOfX{ox - W, ox}, WholeLeftOfX{ox - W + 1, ox - 1};          // ox - x - 1
+  // The columns ox +- y reach the mask's sides only where the circle does (a few roots).
+  const bool Sides = ox - r - 1 < 0 || ox + r + 1 >= W;
+  auto ofY = [&](I64 Lo, I64 Hi) {
+    return Sides ? Steps{w.FirstAtMost(Hi), w.LastAtLeast(Lo)} : Plotted;
   };
-  // The steps are walked in runs in which the same pairs are drawn.
-  I64 Cuts[16];
+  const Steps SeenRightOfY = ofY(-1 - ox, W - 1 - ox), WholeRightOfY = ofY(-ox, W - 2 - ox);
+  const Steps SeenLeftOfY = ofY(ox - W, ox), WholeLeftOfY = ofY(ox - W + 1, ox - 1);
+  // In the order Top right, Top left, Bottom right, Bottom left, Upper right, Upper left,
+  // Lower right, Lower left: the pairs of one row come together.
+  const Steps RowSteps[8] = {TopRows,   TopRows,   BottomRows, BottomRows,
+                             UpperRows, UpperRows, LowerRows,  LowerRows};
+  const Steps SeenColumns[8] = {SeenRightOfX, SeenLeftOfX, SeenRightOfX, SeenLeftOfX,
+                                SeenRightOfY, SeenLeftOfY, SeenRightOfY, SeenLeftOfY};
+  const Steps WholeColumns[8] = {WholeRightOfX, WholeLeftOfX, WholeRightOfX, WholeLeftOfX,
+                                 WholeRightOfY, WholeLeftOfY, WholeRightOfY, WholeLeftOfY};
+  Steps Seen[8], Whole[8];
+  // The steps are walked in runs in which each pair is drawn whole, in part or not at all.
+  I64 Cuts[32];
   int CutCount = 0;
-  for (const Steps& s : Pairs)
-    if (s.A <= s.B) {
-      Cuts[CutCount++] = s.A;
-      Cuts[CutCount++] = s.B + 1;
-    }
+  for (int p = 0; p < 8; ++p) {
+    Seen[p] = Plotted & RowSteps[p] & SeenColumns[p];
+    Whole[p] = Seen[p] & WholeColumns[p];
+    if (Seen[p].A > Seen[p].B) continue;
+    Cuts[CutCount++] = Seen[p].A;
+    Cuts[CutCount++] = Seen[p].B + 1;
+    if (Whole[p].A > Whole[p].B) continue;
+    Cuts[CutCount++] = Whole[p].A;
+    Cuts[CutCount++] = Whole[p].B + 1;
+  }
   if (CutCount == 0) return;
   for (int i = 1; i < CutCount; ++i)
     for (int j = i; j > 0 && Cuts[j - 1] > Cuts[j]; --j) std::swap(Cuts[j - 1], Cuts[j]);
 
-  // Each run is walked in chunks: the walk notes the y of every step, then each pair is
-  // drawn over the chunk in a loop of its own (few live values, no guesses on the pairs).
+  // Each run is walked in chunks: the walk notes the y of every step, then the pairs of each
+  // row are drawn over the chunk in a loop of their own. Row offsets are unsigned: they may
+  // wrap for the rows of pairs that are not drawn.
   const U64 uW = static_cast<U64>(W);
-  const U64 Inner = uW - 1;
   constexpr int kChunk = 256;
   I64 Ys[kChunk];
+  enum { kOff, kWhole, kPart };
   I64 x = -1, y = 0, d = 0;
   for (int k = 0; k + 1 < CutCount; ++k) {
     const I64 s = Cuts[k], e = Cuts[k + 1];
     if (s >= e) continue;
-    unsigned Drawn = 0;
-    for (int p = 0; p < 8; ++p)
-      if (Pairs[p].A <= s && e - 1 <= Pairs[p].B) Drawn |= 1u << p;
-    if (Drawn == 0) continue;
+    int State[8];
+    bool Any = false;
+    for (int p = 0; p < 8; ++p) {
+      State[p] = Whole[p].A <= s && e - 1 <= Whole[p].B ? kWhole
+                 : Seen[p].A <= s && e - 1 <= Seen[p].B ? kPart
+                                                        : kOff;
+      Any = Any || State[p] != kOff;
+    }
+    if (!Any) continue;
     if (x != s) {
       x = s;
       y = w.Y(x);
@@ -195,40 +217,51 @@ void MaskCircle(Byte* Mask, int W, int H, int ox0, int oy0, int r0, Byte v) {
       const int n = static_cast<int>(std::min<I64>(e - x, kChunk));
       for (int i = 0; i < n; ++i, ++x) {
         Ys[i] = y;
-        // y drops when d >= 0, without a guess: Down is 1 then, else 0.
-        const I64 Down = (d >> 63) + 1;
-        d += 4 * x + 6 + ((4 - 4 * y) & -Down);
-        y -= Down;
-      }
-      // The pairs in the rows oy -+ y (at the columns ox + x and ox - x - 1), then those in the
-      // rows oy -+ x (at ox + y and ox - y - 1). Offsets are unsigned: they may wrap for rows
-      // that are not drawn.
-      for (int p = 0; p < 8; ++p) {
-        if (!(Drawn & (1u << p))) continue;
-        const bool AlongY = p < 4;
-        const bool Up = AlongY ? p < 2 : (p == 4 || p == 6);
-        const bool Right = AlongY ? (p & 1) == 0 : p < 6;
-        Byte* Cells = Base;
-        auto put = [&](U64 Row, I64 c) {
-          if (static_cast<U64>(c) < Inner)
-            std::memcpy(Cells + (Row + static_cast<U64>(c)), &Pair, 2);
-          else
-            Cells[Row + static_cast<U64>(c < 0 ? 0 : c)] = v;
-        };
-        if (AlongY) {
-          const I64 Sign = Up ? -1 : 1;
-          if (Right)
-            for (int i = 0; i < n; ++i) put(static_cast<U64>(oy + Sign * Ys[i]) * uW, ox + x0 + i);
-          else
-            for (int i = 0; i < n; ++i)
-              put(static_cast<U64>(oy + Sign * Ys[i]) * uW, ox - (x0 + i) - 1);
+        if (d < 0) {
+          d += 4 * x + 6;
         } else {
-          U64 Row = static_cast<U64>(Up ? oy - x0 : oy + x0) * uW;
-          const U64 Step = Up ? -uW : uW;
-          if (Right)
-            for (int i = 0; i < n; ++i, Row += Step) put(Row, ox + Ys[i]);
+          d += 4 * (x - y) + 10;
+          --y;
+        }
+      }
+      for (int g = 0; g < 4; ++g) {
+        const int R = State[2 * g], L = State[2 * g + 1];
+        if (R == kOff && L == kOff) continue;
+        const bool AlongY = g < 2;         // the rows oy -+ y, else the rows oy -+ x
+        const bool Up = g == 0 || g == 2;  // the rows above the centre
+        // Step x0 + i: its row's offset and the columns of its right and left pairs.
+        auto row = [&](int i) {
+          return static_cast<U64>(AlongY ? (Up ? oy - Ys[i] : oy + Ys[i])
+                                         : (Up ? oy - x0 - i : oy + x0 + i)) *
+                 uW;
+        };
+        auto right = [&](int i) { return AlongY ? ox + x0 + i : ox + Ys[i]; };
+        auto left = [&](int i) { return AlongY ? ox - x0 - i - 1 : ox - Ys[i] - 1; };
+        auto both = [&](U64 Row, I64 c) {
+          std::memcpy(Base + (Row + static_cast<U64>(c)), &Pair, 2);
+        };
+        auto one = [&](U64 Row, I64 c) {
+          if (c >= 0 && c < W - 1)
+            both(Row, c);
           else
-            for (int i = 0; i < n; ++i, Row += Step) put(Row, ox - Ys[i] - 1);
+            Base[Row + static_cast<U64>(c < 0 ? 0 : c)] = v;
+        };
+        if (R == kWhole && L == kWhole) {
+          for (int i = 0; i < n; ++i) {
+            const U64 Row = row(i);
+            both(Row, right(i));
+            both(Row, left(i));
+          }
+        } else if (R == kWhole && L == kOff) {
+          for (int i = 0; i < n; ++i) both(row(i), right(i));
+        } else if (R == kOff && L == kWhole) {
+          for (int i = 0; i < n; ++i) both(row(i), left(i));
+        } else {
+          for (int i = 0; i < n; ++i) {
+            const U64 Row = row(i);
+            if (R != kOff) one(Row, right(i));
+            if (L != kOff) one(Row, left(i));
+          }
         }
       }
     }
