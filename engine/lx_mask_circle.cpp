@@ -98,6 +98,134 @@ struct Steps {
 
 Steps operator&(Steps s, Steps t) { return {std::max(s.A, t.A), std::min(s.B, t.B)}; }
 
+// How a pair is drawn over a run of steps: not at all, both cells, or the cells in the mask.
+enum { kOff, kWhole, kPart };
+
+// The pairs in one row of n steps from x0, whose y are Ys: AlongY for the rows oy -+ y (pairs at
+// the columns ox + x and ox - x - 1), else the rows oy -+ x (pairs at ox + y and ox - y - 1); Up
+// for the row above the centre. Right and Left say how the right and left pairs are drawn.
+// Row offsets are unsigned: they may wrap for the rows of pairs that are not drawn.
+template <bool AlongY, bool Up>
+void DrawRowPairs(Byte* Base, I64 W, I64 ox, I64 oy, I64 x0, const I64* Ys, int n, int Right,
+                  int Left, Byte v) {
+  if (Right == kOff && Left == kOff) return;
+  const U64 uW = static_cast<U64>(W);
+  const std::uint16_t Pair = static_cast<std::uint16_t>(v * 0x101u);
+  auto row = [&](int i) {
+    return static_cast<U64>(AlongY ? (Up ? oy - Ys[i] : oy + Ys[i])
+                                   : (Up ? oy - x0 - i : oy + x0 + i)) *
+           uW;
+  };
+  auto right = [&](int i) { return AlongY ? ox + x0 + i : ox + Ys[i]; };
+  auto left = [&](int i) { return AlongY ? ox - x0 - i - 1 : ox - Ys[i] - 1; };
+  auto both = [&](U64 Row, I64 c) { std::memcpy(Base + (Row + static_cast<U64>(c)), &Pair, 2); };
+  auto one = [&](U64 Row, I64 c) {
+    if (c >= 0 && c < W - 1)
+      both(Row, c);
+    else
+      Base[Row + static_cast<U64>(c < 0 ? 0 : c)] = v;
+  };
+  if (Right == kWhole && Left == kWhole) {
+    for (int i = 0; i < n; ++i) {
+      const U64 Row = row(i);
+      both(Row, right(i));
+      both(Row, left(i));
+    }
+  } else if (Right == kWhole && Left == kOff) {
+    for (int i = 0; i < n; ++i) both(row(i), right(i));
+  } else if (Right == kOff && Left == kWhole) {
+    for (int i = 0; i < n; ++i) both(row(i), left(i));
+  } else {
+    for (int i = 0; i < n; ++i) {
+      const U64 Row = row(i);
+      if (Right != kOff) one(Row, right(i));
+      if (Left != kOff) one(Row, left(i));
+    }
+  }
+}
+
+// The walk at step X: its y and d.
+struct WalkState {
+  I64 X;
+  I64 Y;
+  I64 D;
+};
+
+// Walks the steps from s.X to End - 1 and draws at each the pairs of Drawn (bit p for pair p, in
+// the order of MaskCircle's table), all of them whole in the mask and the window: the pairs'
+// places are followed in offsets from Base (unsigned, as in DrawRowPairs), with no test.
+template <unsigned Drawn>
+void WalkWholePairs(Byte* Base, I64 W, I64 ox, I64 oy, WalkState& s, I64 End, Byte v) {
+  const U64 uW = static_cast<U64>(W);
+  const std::uint16_t Pair = static_cast<std::uint16_t>(v * 0x101u);
+  I64 x = s.X, y = s.Y, d = s.D;
+  // The centre's column in the rows oy - y, oy + y, oy - x and oy + x.
+  U64 Top = static_cast<U64>(oy - y) * uW + static_cast<U64>(ox);
+  U64 Bottom = static_cast<U64>(oy + y) * uW + static_cast<U64>(ox);
+  U64 Upper = static_cast<U64>(oy - x) * uW + static_cast<U64>(ox);
+  U64 Lower = static_cast<U64>(oy + x) * uW + static_cast<U64>(ox);
+  auto put = [&](U64 At, I64 Offset) {
+    std::memcpy(Base + (At + static_cast<U64>(Offset)), &Pair, 2);
+  };
+  for (; x < End; ++x) {
+    if constexpr ((Drawn & 1) != 0) put(Top, x);
+    if constexpr ((Drawn & 2) != 0) put(Top, -x - 1);
+    if constexpr ((Drawn & 4) != 0) put(Bottom, x);
+    if constexpr ((Drawn & 8) != 0) put(Bottom, -x - 1);
+    if constexpr ((Drawn & 16) != 0) put(Upper, y);
+    if constexpr ((Drawn & 32) != 0) put(Upper, -y - 1);
+    if constexpr ((Drawn & 64) != 0) put(Lower, y);
+    if constexpr ((Drawn & 128) != 0) put(Lower, -y - 1);
+    if (d < 0) {
+      d += 4 * x + 6;
+    } else {
+      d += 4 * (x - y) + 10;
+      --y;
+      Top += uW;
+      Bottom -= uW;
+    }
+    Upper -= uW;
+    Lower += uW;
+  }
+  s = {x, y, d};
+}
+
+// The sets of whole pairs that circles in a mask or a band commonly draw over a run of steps
+// (the whole circle, its halves, quarters and single pairs): walked by WalkWholePairs. Others
+// are drawn in chunks. False when Drawn is not one of them.
+bool WalkCommonPairs(unsigned Drawn, Byte* Base, I64 W, I64 ox, I64 oy, WalkState& s, I64 End,
+                     Byte v) {
+  switch (Drawn) {
+#define LX_CIRCLE_PAIRS(P) \
+  case P: WalkWholePairs<P>(Base, W, ox, oy, s, End, v); return true;
+    LX_CIRCLE_PAIRS(0xFF)
+    LX_CIRCLE_PAIRS(0x0F)
+    LX_CIRCLE_PAIRS(0xF0)
+    LX_CIRCLE_PAIRS(0x33)
+    LX_CIRCLE_PAIRS(0xCC)
+    LX_CIRCLE_PAIRS(0x55)
+    LX_CIRCLE_PAIRS(0xAA)
+    LX_CIRCLE_PAIRS(0x03)
+    LX_CIRCLE_PAIRS(0x0C)
+    LX_CIRCLE_PAIRS(0x30)
+    LX_CIRCLE_PAIRS(0xC0)
+    LX_CIRCLE_PAIRS(0x11)
+    LX_CIRCLE_PAIRS(0x22)
+    LX_CIRCLE_PAIRS(0x44)
+    LX_CIRCLE_PAIRS(0x88)
+    LX_CIRCLE_PAIRS(0x01)
+    LX_CIRCLE_PAIRS(0x02)
+    LX_CIRCLE_PAIRS(0x04)
+    LX_CIRCLE_PAIRS(0x08)
+    LX_CIRCLE_PAIRS(0x10)
+    LX_CIRCLE_PAIRS(0x20)
+    LX_CIRCLE_PAIRS(0x40)
+    LX_CIRCLE_PAIRS(0x80)
+#undef LX_CIRCLE_PAIRS
+    default: return false;
+  }
+}
+
 }  // namespace
 
 std::int64_t MaskCircleStepY(std::int64_t r, std::int64_t x) { return Walk(r).Y(x); }
@@ -121,27 +249,10 @@ void MaskCircle(Byte* Mask, int W, int H, int ox0, int oy0, int r0, Byte v) {
   // the steps at which its row lies in the window and one of its cells in the mask's columns.
   const Walk w(r);
   const I64 Last = w.LastStep();
-  const std::uint16_t Pair = static_cast<std::uint16_t>(v * 0x101u);
   if (oy - r >= 0 && oy + r < Rows && ox - r - 1 >= 0 && ox + r + 1 < W) {
     // The whole circle is inside: every pair of every step, without a test.
-    Byte* const Centre = Base + oy * W + ox;
-    auto put = [&](Byte* At) { std::memcpy(At, &Pair, 2); };
-    I64 y = r, d = 3 - 2 * r, Wy = r * W, Wx = 0;
-    for (I64 x = 0; x <= Last; ++x, Wx += W) {
-      put(Centre - Wy + x);
-      put(Centre - Wy - x - 1);
-      put(Centre + Wy + x);
-      put(Centre + Wy - x - 1);
-      put(Centre - Wx + y);
-      put(Centre + Wx + y);
-      put(Centre - Wx - y - 1);
-      put(Centre + Wx - y - 1);
-      // y drops when d >= 0, without a guess: Down is 1 then, else 0.
-      const I64 Down = (d >> 63) + 1;
-      d += 4 * x + 6 + ((4 - 4 * y) & -Down);
-      y -= Down;
-      Wy -= W & -Down;
-    }
+    WalkState State{0, r, 3 - 2 * r};
+    WalkWholePairs<0xFF>(Base, W, ox, oy, State, Last + 1, v);
     return;
   }
   // Otherwise, for each pair, the steps at which its row lies in the window and at least one
@@ -188,29 +299,36 @@ void MaskCircle(Byte* Mask, int W, int H, int ox0, int oy0, int r0, Byte v) {
     for (int j = i; j > 0 && Cuts[j - 1] > Cuts[j]; --j) std::swap(Cuts[j - 1], Cuts[j]);
 
   // Each run is walked in chunks: the walk notes the y of every step, then the pairs of each
-  // row are drawn over the chunk in a loop of their own. Row offsets are unsigned: they may
-  // wrap for the rows of pairs that are not drawn.
-  const U64 uW = static_cast<U64>(W);
+  // row are drawn over the chunk in a loop of their own.
   constexpr int kChunk = 256;
   I64 Ys[kChunk];
-  enum { kOff, kWhole, kPart };
   I64 x = -1, y = 0, d = 0;
   for (int k = 0; k + 1 < CutCount; ++k) {
     const I64 s = Cuts[k], e = Cuts[k + 1];
     if (s >= e) continue;
     int State[8];
-    bool Any = false;
+    unsigned Drawn = 0, Parts = 0;
     for (int p = 0; p < 8; ++p) {
       State[p] = Whole[p].A <= s && e - 1 <= Whole[p].B ? kWhole
                  : Seen[p].A <= s && e - 1 <= Seen[p].B ? kPart
                                                         : kOff;
-      Any = Any || State[p] != kOff;
+      if (State[p] != kOff) Drawn |= 1u << p;
+      if (State[p] == kPart) Parts |= 1u << p;
     }
-    if (!Any) continue;
+    if (Drawn == 0) continue;
     if (x != s) {
       x = s;
       y = w.Y(x);
       d = w.D(x, y);
+    }
+    if (Parts == 0) {
+      WalkState State{x, y, d};
+      if (WalkCommonPairs(Drawn, Base, W, ox, oy, State, e, v)) {
+        x = State.X;
+        y = State.Y;
+        d = State.D;
+        continue;
+      }
     }
     while (x < e) {
       const I64 x0 = x;
@@ -224,46 +342,10 @@ void MaskCircle(Byte* Mask, int W, int H, int ox0, int oy0, int r0, Byte v) {
           --y;
         }
       }
-      for (int g = 0; g < 4; ++g) {
-        const int R = State[2 * g], L = State[2 * g + 1];
-        if (R == kOff && L == kOff) continue;
-        const bool AlongY = g < 2;         // the rows oy -+ y, else the rows oy -+ x
-        const bool Up = g == 0 || g == 2;  // the rows above the centre
-        // Step x0 + i: its row's offset and the columns of its right and left pairs.
-        auto row = [&](int i) {
-          return static_cast<U64>(AlongY ? (Up ? oy - Ys[i] : oy + Ys[i])
-                                         : (Up ? oy - x0 - i : oy + x0 + i)) *
-                 uW;
-        };
-        auto right = [&](int i) { return AlongY ? ox + x0 + i : ox + Ys[i]; };
-        auto left = [&](int i) { return AlongY ? ox - x0 - i - 1 : ox - Ys[i] - 1; };
-        auto both = [&](U64 Row, I64 c) {
-          std::memcpy(Base + (Row + static_cast<U64>(c)), &Pair, 2);
-        };
-        auto one = [&](U64 Row, I64 c) {
-          if (c >= 0 && c < W - 1)
-            both(Row, c);
-          else
-            Base[Row + static_cast<U64>(c < 0 ? 0 : c)] = v;
-        };
-        if (R == kWhole && L == kWhole) {
-          for (int i = 0; i < n; ++i) {
-            const U64 Row = row(i);
-            both(Row, right(i));
-            both(Row, left(i));
-          }
-        } else if (R == kWhole && L == kOff) {
-          for (int i = 0; i < n; ++i) both(row(i), right(i));
-        } else if (R == kOff && L == kWhole) {
-          for (int i = 0; i < n; ++i) both(row(i), left(i));
-        } else {
-          for (int i = 0; i < n; ++i) {
-            const U64 Row = row(i);
-            if (R != kOff) one(Row, right(i));
-            if (L != kOff) one(Row, left(i));
-          }
-        }
-      }
+      DrawRowPairs<true, true>(Base, W, ox, oy, x0, Ys, n, State[0], State[1], v);
+      DrawRowPairs<true, false>(Base, W, ox, oy, x0, Ys, n, State[2], State[3], v);
+      DrawRowPairs<false, true>(Base, W, ox, oy, x0, Ys, n, State[4], State[5], v);
+      DrawRowPairs<false, false>(Base, W, ox, oy, x0, Ys, n, State[6], State[7], v);
     }
   }
 }
