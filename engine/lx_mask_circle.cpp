@@ -245,8 +245,7 @@ void MaskCircle(Byte* Mask, int W, int H, int ox0, int oy0, int r0, Byte v) {
 
   // Step x sets eight pairs of cells (c, c + 1) — in the rows oy -+ y the pairs at the columns
   // ox + x and ox - x - 1, in the rows oy -+ x those at ox + y and ox - y - 1 — so each circle of
-  // successive radii overlaps the one before and together they leave no gaps. For each pair,
-  // the steps at which its row lies in the window and one of its cells in the mask's columns.
+  // successive radii overlaps the one before and together they leave no gaps.
   const Walk w(r);
   const I64 Last = w.LastStep();
   if (oy - r >= 0 && oy + r < Rows && ox - r - 1 >= 0 && ox + r + 1 < W) {
@@ -282,30 +281,36 @@ void MaskCircle(Byte* Mask, int W, int H, int ox0, int oy0, int r0, Byte v) {
                                  WholeRightOfY, WholeLeftOfY, WholeRightOfY, WholeLeftOfY};
   Steps Seen[8], Whole[8];
   // The steps are walked in runs in which each pair is drawn whole, in part or not at all.
+  // The cuts are kept sorted and without repeats: most pairs share theirs.
   I64 Cuts[32];
   int CutCount = 0;
+  auto cut = [&](I64 At) {
+    int i = CutCount;
+    while (i > 0 && Cuts[i - 1] > At) --i;
+    if (i > 0 && Cuts[i - 1] == At) return;
+    for (int j = CutCount; j > i; --j) Cuts[j] = Cuts[j - 1];
+    Cuts[i] = At;
+    ++CutCount;
+  };
   for (int p = 0; p < 8; ++p) {
     Seen[p] = Plotted & RowSteps[p] & SeenColumns[p];
     Whole[p] = Seen[p] & WholeColumns[p];
     if (Seen[p].A > Seen[p].B) continue;
-    Cuts[CutCount++] = Seen[p].A;
-    Cuts[CutCount++] = Seen[p].B + 1;
+    cut(Seen[p].A);
+    cut(Seen[p].B + 1);
     if (Whole[p].A > Whole[p].B) continue;
-    Cuts[CutCount++] = Whole[p].A;
-    Cuts[CutCount++] = Whole[p].B + 1;
+    cut(Whole[p].A);
+    cut(Whole[p].B + 1);
   }
   if (CutCount == 0) return;
-  for (int i = 1; i < CutCount; ++i)
-    for (int j = i; j > 0 && Cuts[j - 1] > Cuts[j]; --j) std::swap(Cuts[j - 1], Cuts[j]);
 
-  // Each run is walked in chunks: the walk notes the y of every step, then the pairs of each
-  // row are drawn over the chunk in a loop of their own.
+  // A run with a pair in part, or with an uncommon set of pairs, is walked in chunks: the walk
+  // notes the y of every step, then the pairs of each row are drawn over the chunk.
   constexpr int kChunk = 256;
   I64 Ys[kChunk];
   I64 x = -1, y = 0, d = 0;
   for (int k = 0; k + 1 < CutCount; ++k) {
     const I64 s = Cuts[k], e = Cuts[k + 1];
-    if (s >= e) continue;
     int State[8];
     unsigned Drawn = 0, Parts = 0;
     for (int p = 0; p < 8; ++p) {
@@ -322,11 +327,11 @@ void MaskCircle(Byte* Mask, int W, int H, int ox0, int oy0, int r0, Byte v) {
       d = w.D(x, y);
     }
     if (Parts == 0) {
-      WalkState State{x, y, d};
-      if (WalkCommonPairs(Drawn, Base, W, ox, oy, State, e, v)) {
-        x = State.X;
-        y = State.Y;
-        d = State.D;
+      WalkState Walked{x, y, d};
+      if (WalkCommonPairs(Drawn, Base, W, ox, oy, Walked, e, v)) {
+        x = Walked.X;
+        y = Walked.Y;
+        d = Walked.D;
         continue;
       }
     }
