@@ -16,15 +16,14 @@ namespace {
 using Mask = std::vector<std::uint8_t>;
 using I64 = std::int64_t;
 
-// The circle walk as it is defined, one step at a time, setting the cells of rows Lo .. Hi - 1
-// that lie inside the mask. Steps beyond the farthest row or column of the mask set nothing
+// The circle walk as it is defined, one step at a time, setting the cells that lie inside the
+// mask. Steps beyond the farthest row or column of the mask set nothing
 // (every cell of step x lies at least x rows and x columns from the centre), so the walk stops
 // there, and a circle whose bounding box misses the mask is not walked: huge circles around
 // far centres stay cheap.
-void WalkCircle(Mask& m, int W, int H, int Lo, int Hi, I64 ox, I64 oy, I64 r, std::uint8_t v) {
+void WalkCircle(Mask& m, int W, int H, I64 ox, I64 oy, I64 r, std::uint8_t v) {
   auto plot = [&](I64 x, I64 y) {
-    if (x >= 0 && x < W && y >= 0 && y < H && y >= Lo && y < Hi)
-      m[static_cast<std::size_t>(y * W + x)] = v;
+    if (x >= 0 && x < W && y >= 0 && y < H) m[static_cast<std::size_t>(y * W + x)] = v;
   };
   auto octants = [&](I64 x, I64 y) {
     for (I64 e = x; e <= x + 1; ++e)
@@ -141,7 +140,7 @@ TEST(MaskCircleWalk, DrawsTheCellsOfThePlainWalkInEveryWindow) {
     for (const auto& [ox, oy] : Centres(W, H))
       for (int r : Radii) {
         Mask want(static_cast<std::size_t>(W) * H, 0);
-        WalkCircle(want, W, H, 0, H, ox, oy, r, 9);
+        WalkCircle(want, W, H, ox, oy, r, 9);
         for (const auto& Cut : Cuts) {
           std::string Failure;
           const Mask got = DrawInWindows(W, H, Cut, ox, oy, r, Failure);
@@ -169,7 +168,7 @@ TEST(MaskCircleWalk, HugeCirclesCrossingTheMaskAreThoseOfTheWalk) {
       if (r > 200000 && std::llabs(cx) > W + 20 && std::llabs(cy) > H + 40) continue;
       const int ox = static_cast<int>(cx), oy = static_cast<int>(cy);
       Mask want(static_cast<std::size_t>(W) * H, 0);
-      WalkCircle(want, W, H, 0, H, ox, oy, r, 9);
+      WalkCircle(want, W, H, ox, oy, r, 9);
       ASSERT_NE(std::count(want.begin(), want.end(), 9), 0)
           << "(" << ox << "," << oy << ") r " << r;
       for (const auto& Cut : WindowCuts(H)) {
@@ -193,7 +192,7 @@ TEST(MaskCircleWalk, FullSizeMasksMatchThePlainWalk) {
   for (const auto& [ox, oy] : Centres)
     for (int r : {0, 1, 2, 3, 57, 300, 539, 540, 541, 959, 960, 1101, 1652, 2203, 3304}) {
       Mask want(static_cast<std::size_t>(W) * H, 0);
-      WalkCircle(want, W, H, 0, H, ox, oy, r, 9);
+      WalkCircle(want, W, H, ox, oy, r, 9);
       Mask whole(want.size(), 0);
       MaskCircle(whole.data(), W, H, ox, oy, r, 9);
       ASSERT_EQ(whole, want) << "(" << ox << "," << oy << ") r " << r;
