@@ -67,8 +67,9 @@ void BuildEffectMask(TlxMultiSlot& S, std::uint8_t Percent, int Bands) {
   const int PW = IsQuarterTurn(Rot) ? H : W;
   const int PH = IsQuarterTurn(Rot) ? W : H;
   // Drawn in bands of at most kDrawRows rows even on one thread: a band's rows stay in the
-  // processor's cache while the procedure's lines cross it. Circles are walked whole in every
-  // band, so those are cut only among the threads.
+  // processor's cache while the procedure's lines cross it. Circles cost more in bands than
+  // whole (each band walks again the steps of the circles that cross it), so those are cut
+  // only among the threads.
   const int DrawBands =
       MaskEffectDrawsCircles(Proc) ? Bands : std::max(Bands, (PH + kDrawRows - 1) / kDrawRows);
   if (DrawBands > 1 && MaskEffectDrawsInBands(Proc)) {

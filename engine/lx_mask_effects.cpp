@@ -16,6 +16,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/lx_mask_internal.h"
 #include "engine/lx_random.h"
 #include "platform/core/types.h"
 
@@ -503,70 +504,6 @@ void MaskLine(Byte* Mask, int W, int H, int x1, int y1, int x2, int y2, Byte v) 
              std::int64_t{y2} - lo, v);
 }
 
-void MaskCircle(Byte* Mask, int W, int H, int ox, int oy0, int r, Byte v) {
-  if (W <= 0 || H <= 0 || Mask == nullptr) return;
-  // Drawn in the window's rows as in a mask of their own, the centre moved up with them.
-  int lo, hi;
-  WindowRows(H, lo, hi);
-  if (lo >= hi) return;
-  Mask += static_cast<std::size_t>(lo) * W;
-  H = hi - lo;
-  const std::int64_t oy = std::int64_t{oy0} - lo;
-  // Each run is two cells wide so that circles of successive radii leave no gaps between them.
-  // Every cell of a circle gets the same value, so the cells are set row by row: the cells
-  // (ox +- e, oy +- y) for e = x, x + 1 and (ox +- e, oy +- x) for e = y, y + 1.
-  // Without branches: a cell outside the mask is written to a spare byte instead, so the
-  // processor does not guess at the edges of the mask.
-  Byte spare = 0;
-  const std::uint64_t uw = static_cast<std::uint64_t>(W), uh = static_cast<std::uint64_t>(H);
-  auto cell = [&](bool rowInside, Byte* row, std::int64_t col) {
-    Byte* p = rowInside && static_cast<std::uint64_t>(col) < uw ? row + col : &spare;
-    *p = v;
-  };
-  auto rows = [&](std::int64_t dy, std::int64_t e) {
-    const std::int64_t top = oy - dy, bottom = oy + dy;
-    const bool topInside = static_cast<std::uint64_t>(top) < uh;
-    const bool bottomInside = static_cast<std::uint64_t>(bottom) < uh;
-    Byte* topRow = Mask + (topInside ? top : 0) * W;
-    Byte* bottomRow = Mask + (bottomInside ? bottom : 0) * W;
-    const std::int64_t l = std::int64_t{ox} - e, rr = std::int64_t{ox} + e;
-    cell(topInside, topRow, l);
-    cell(topInside, topRow, l - 1);
-    cell(topInside, topRow, rr);
-    cell(topInside, topRow, rr + 1);
-    cell(bottomInside, bottomRow, l);
-    cell(bottomInside, bottomRow, l - 1);
-    cell(bottomInside, bottomRow, rr);
-    cell(bottomInside, bottomRow, rr + 1);
-  };
-  auto octants = [&](int x, int y) {
-    rows(y, x);
-    rows(x, y);
-  };
-  // Every cell of step x lies at least x columns and x rows from the centre (y >= x), so once x
-  // passes the farthest column or row of the mask no later step reaches it: the walk stops
-  // there, and a circle around a thin mask costs its thickness, not its radius.
-  const std::int64_t farColumn = std::max(std::llabs(ox), std::llabs(std::int64_t{W} - 1 - ox));
-  const std::int64_t farRow = std::max(std::llabs(oy), std::llabs(std::int64_t{H} - 1 - oy));
-  const std::int64_t last = std::min(farColumn, farRow);
-  // While y is farther than every row and every column, a step's cells all lie outside (its
-  // rows oy +- y, and its columns ox +- y, ox +- (y + 1)): the walk goes on without plotting.
-  const std::int64_t outside = std::max(farColumn, farRow);
-  int x = 0, y = r, d = 3 - 2 * r;
-  while (x < y) {
-    if (x > last) return;
-    if (y <= outside) octants(x, y);
-    if (d < 0) {
-      d += 4 * x + 6;
-    } else {
-      d += 4 * (x - y) + 10;
-      y -= 1;
-    }
-    x += 1;
-  }
-  if (x == y && x <= last) octants(x, y);
-}
-
 // ---- Soft-edged ("Smooth") members ----
 
 void SmoothDiagonal(Byte* Mask, int W, int H, Byte Percent) {
@@ -955,6 +892,8 @@ void Plasma(Byte* Mask, int W, int H, Byte Percent) {
 }
 
 // ---- Drawing in bands ----
+
+void MaskWindowRows(int H, int& Lo, int& Hi) { WindowRows(H, Lo, Hi); }
 
 TlxMaskRowWindow::TlxMaskRowWindow(int Y0, int Y1) : FY0(gWindow.Y0), FY1(gWindow.Y1) {
   gWindow.Y0 = Y0;

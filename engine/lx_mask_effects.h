@@ -43,8 +43,9 @@ class TlxMaskRowWindow {
 // drawn in one call, on one thread.
 bool MaskEffectDrawsInBands(TlxMaskProc Proc);
 
-// Whether Proc draws circles: each band of a row window walks every circle whole, so such a
-// mask is cut into no more bands than there are threads to draw them.
+// Whether Proc draws circles: a band walks again the steps of every circle that crosses it (a
+// circle whole in the mask takes one plain loop), so such a mask is cut into no more bands than
+// there are threads to draw them.
 bool MaskEffectDrawsCircles(TlxMaskProc Proc);
 
 // One registrable mask effect: its bare name (as in the effect label) and its procedure.
