@@ -107,14 +107,6 @@ void RectOutline(Byte* Mask, int W, int H, const Geometry& g, int hx, int hy, By
   MaskLine(Mask, W, H, cx + hx, cy + hy, cx - hx, cy + hy, v);
 }
 
-void DiamondOutline(Byte* Mask, int W, int H, const Geometry& g, int hx, int hy, Byte v) {
-  const int cx = g.cx, cy = g.cy;
-  MaskLine(Mask, W, H, cx, cy + hy, cx - hx, cy, v);
-  MaskLine(Mask, W, H, cx - hx, cy, cx, cy - hy, v);
-  MaskLine(Mask, W, H, cx, cy - hy, cx + hx, cy, v);
-  MaskLine(Mask, W, H, cx + hx, cy, cx, cy + hy, v);
-}
-
 // Outline of a plus sign around the centre: arms a wide and b high, bars half as thick.
 void PlusOutline(Byte* Mask, int W, int H, const Geometry& g, int a, int b, Byte v) {
   const int cx = g.cx, cy = g.cy;
@@ -129,42 +121,202 @@ void PlusOutline(Byte* Mask, int W, int H, const Geometry& g, int a, int b, Byte
   }
 }
 
+// ---- Families of corner lines ----
+//
+// Most line-drawn shapes are families of lines that each join a point on one arm of a corner to
+// a point on the other. In the corner's own frame (x and y counted from the corner along its
+// arms) line i joins (0, Y_i) and (X_i, 0), and the ends move by at most one cell from one line to
+// the next. Drawn one by one, such lines cost a few cycles per (line, row) and write each cell
+// about twice. Consecutive lines of one value are therefore drawn together, as one run per row:
+//
+// An x-major line (1 <= X, 0 <= Y <= X) is a staircase y(x) on 0 .. X that falls by 0 or 1 per
+// column, with y(0) = Y and y(X) = 0, walked from either end. When the next line's ends differ
+// by (0 or 1, 0 or 1) in one direction, the walk's rounding moves with them: at every column
+// 0 .. X of the smaller line the larger one is 0 or 1 row farther from the corner (for both
+// walking directions: the two minor advances differ by less than one unit until the last
+// column, where both lines end on the x arm). Hence in every row that the smaller line crosses,
+// the larger one's run starts no earlier, ends no earlier and starts at most one cell after the
+// smaller one's end: the runs of a chain of such lines touch and follow each other, and together
+// they are one run from the start of the innermost line to the end of the outermost. A row that
+// only outer lines reach is first reached by a line that starts on it at x = 0 (its Y grows by
+// one a line), so there the run starts on the y arm.
+//
+// A run of one row of a line from the closed form of the walk (MaskLine): after step j the minor
+// axis has advanced floor(((j + 1) * Y - 1) / X) cells, so the steps on minor advance q are
+// floor(q * X / Y) .. floor((q + 1) * X / Y) - 1, the last step being X.
+
+using I64 = std::int64_t;
+
+// A corner: cell (x, y) of its frame is the mask cell (Ox + Sx * x, Oy + Sy * y). Its lines are
+// walked from (0, Y) to (X, 0), or from (X, 0) to (0, Y) when Reverse.
+struct Corner {
+  I64 Ox, Oy;
+  int Sx, Sy;
+  bool Reverse;
+};
+
+// The ends of one line of a corner: (0, Y) and (X, 0).
+struct CornerEnds {
+  I64 X, Y;
+};
+
+void DrawCornerLine(Byte* Mask, int W, int H, const Corner& c, CornerEnds e, Byte v) {
+  const int x = static_cast<int>(c.Ox + c.Sx * e.X), y = static_cast<int>(c.Oy + c.Sy * e.Y);
+  const int ox = static_cast<int>(c.Ox), oy = static_cast<int>(c.Oy);
+  if (c.Reverse)
+    MaskLine(Mask, W, H, x, oy, ox, y, v);
+  else
+    MaskLine(Mask, W, H, ox, y, x, oy, v);
+}
+
+// Lines that chain: x-major, not a single cell, and small enough that the products below fit.
+inline bool Chains(CornerEnds e) {
+  return e.X >= 1 && e.X < (I64{1} << 30) && e.Y >= 0 && e.Y <= e.X;
+}
+
+// Paints the runs of the chain of lines from Inner to Outer (see above) in the rows Lo .. Hi - 1
+// of the mask.
+void PaintCornerChain(Byte* Mask, int W, int Lo, int Hi, const Corner& c, CornerEnds Inner,
+                      CornerEnds Outer, Byte v) {
+  // The frame rows 0 .. Outer.Y that fall in the mask rows Lo .. Hi - 1.
+  I64 y0, y1;
+  if (c.Sy > 0) {
+    y0 = std::max<I64>(0, Lo - c.Oy);
+    y1 = std::min<I64>(Outer.Y, Hi - 1 - c.Oy);
+  } else {
+    y0 = std::max<I64>(0, c.Oy - (Hi - 1));
+    y1 = std::min<I64>(Outer.Y, c.Oy - Lo);
+  }
+  for (I64 y = y0; y <= y1; ++y) {
+    I64 a = 0, b;  // the run a .. b along the x arm
+    if (!c.Reverse) {
+      if (y <= Inner.Y && Inner.Y > 0) a = (Inner.Y - y) * Inner.X / Inner.Y;
+      b = Outer.Y == 0 ? Outer.X : std::min(Outer.X, (Outer.Y - y + 1) * Outer.X / Outer.Y - 1);
+    } else {
+      if (y <= Inner.Y && Inner.Y > 0)
+        a = Inner.X - std::min(Inner.X, (y + 1) * Inner.X / Inner.Y - 1);
+      b = Outer.Y == 0 ? Outer.X : Outer.X - y * Outer.X / Outer.Y;
+    }
+    I64 xa = c.Sx > 0 ? c.Ox + a : c.Ox - b, xb = c.Sx > 0 ? c.Ox + b : c.Ox - a;
+    xa = std::max<I64>(xa, 0);
+    xb = std::min<I64>(xb, W - 1);
+    if (xa > xb) continue;
+    Byte* row = Mask + (c.Oy + c.Sy * y) * W;
+    std::memset(row + xa, v, static_cast<std::size_t>(xb - xa + 1));
+  }
+}
+
+// Draws the lines First .. Last of a corner, all of value v, line i having the ends Ends(i): as
+// chains where consecutive lines allow it, one by one elsewhere. Lines of one value may be drawn
+// in any order, so the chains need not keep the order of their lines.
+template <class EndsOf>
+void DrawCornerLines(Byte* Mask, int W, int H, const Corner& c, int First, int Last, EndsOf Ends,
+                     Byte v) {
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  int i = First;
+  while (i <= Last) {
+    const CornerEnds start = Ends(i);
+    if (!Chains(start)) {
+      DrawCornerLine(Mask, W, H, c, start, v);
+      ++i;
+      continue;
+    }
+    // Extend the chain while the ends move by 0 or 1, all in one direction.
+    CornerEnds end = start;
+    int dir = 0;
+    int j = i + 1;
+    for (; j <= Last; ++j) {
+      const CornerEnds e = Ends(j);
+      if (!Chains(e)) break;
+      const I64 dx = e.X - end.X, dy = e.Y - end.Y;
+      if (dx < -1 || dx > 1 || dy < -1 || dy > 1 || dx * dy < 0) break;
+      const int d = dx + dy > 0 ? 1 : dx + dy < 0 ? -1 : 0;
+      if (d != 0 && dir != 0 && d != dir) break;
+      if (d != 0) dir = d;
+      end = e;
+    }
+    if (dir >= 0)
+      PaintCornerChain(Mask, W, lo, hi, c, start, end, v);
+    else
+      PaintCornerChain(Mask, W, lo, hi, c, end, start, v);
+    i = j;
+  }
+}
+
+// Calls Draw(First, Last, v) for each stretch of consecutive lines 0 .. n of one value, in order.
+// Lines drawn later overwrite earlier ones, but within a stretch they all draw the same value.
+template <class ValueOf, class DrawStretch>
+void ForEachValueStretch(int n, ValueOf Value, DrawStretch Draw) {
+  for (int i = 0; i <= n;) {
+    const Byte v = Value(i);
+    int j = i + 1;
+    while (j <= n && Value(j) == v) ++j;
+    Draw(i, j - 1, v);
+    i = j;
+  }
+}
+
 // ---- Shapes shared by the hard-edged (255) and fading (V) members ----
 
+// Lines L(0, min(s, 2d), min(s, 2c), 0) for s = 0 .. 2 max(c, d).
 void DiagonalShape(Byte* Mask, int W, int H, int p, Byte v) {
   const int c = MulDiv(W - 1, p, 100);
   const int d = MulDiv(H - 1, p, 100);
   const int last = 2 * std::max(c, d);
-  for (int s = 0; s <= last; ++s)
-    MaskLine(Mask, W, H, 0, std::min(s, 2 * d), std::min(s, 2 * c), 0, v);
+  const Corner corner{0, 0, 1, 1, false};
+  DrawCornerLines(
+      Mask, W, H, corner, 0, last,
+      [&](int s) {
+        return CornerEnds{std::min(s, 2 * c), std::min(s, 2 * d)};
+      },
+      v);
 }
 
+// Lines L(0, H-1-sh, sw, H-1) and L(W-1-sw, 0, W-1, sh) for s = 0 .. max(cw, ch): two corner
+// families of one value, so drawn one family after the other.
 void DiagonalInShape(Byte* Mask, int W, int H, int p, Byte v) {
   const int cw = R(p / 100.0 * (W - 1));
   const int ch = R(p / 100.0 * (H - 1));
   const int last = std::max(cw, ch);
-  for (int s = 0; s <= last; ++s) {
-    const int sw = std::min(s, cw), sh = std::min(s, ch);
-    MaskLine(Mask, W, H, 0, H - 1 - sh, sw, H - 1, v);
-    MaskLine(Mask, W, H, W - 1 - sw, 0, W - 1, sh, v);
-  }
+  auto ends = [&](int s) { return CornerEnds{std::min(s, cw), std::min(s, ch)}; };
+  DrawCornerLines(Mask, W, H, Corner{0, H - 1, 1, -1, false}, 0, last, ends, v);
+  DrawCornerLines(Mask, W, H, Corner{W - 1, 0, -1, 1, true}, 0, last, ends, v);
 }
 
+// When ch < cw, lines L(0, sh, W-1-s, H-1) and L(s, 0, W, H-sh) for s = 0 .. cw; otherwise
+// L(sw, 0, W-1, H-1-s) and L(0, s, W-1-sw, H-1) for s = 0 .. ch. Two corner families of one value
+// each, their lines moving toward the corners.
 void DiagonalOutShape(Byte* Mask, int W, int H, int p, Byte v) {
   const int cw = R(p / 100.0 * (W - 1));
   const int ch = R(p / 100.0 * (H - 1));
   if (ch < cw) {
-    for (int s = 0; s <= cw; ++s) {
-      const int sh = std::min(s, ch);
-      MaskLine(Mask, W, H, 0, sh, W - 1 - s, H - 1, v);
-      MaskLine(Mask, W, H, s, 0, W, H - sh, v);
-    }
+    DrawCornerLines(
+        Mask, W, H, Corner{0, H - 1, 1, -1, false}, 0, cw,
+        [&](int s) {
+          return CornerEnds{W - 1 - s, H - 1 - std::min(s, ch)};
+        },
+        v);
+    DrawCornerLines(
+        Mask, W, H, Corner{W, 0, -1, 1, true}, 0, cw,
+        [&](int s) {
+          return CornerEnds{W - s, H - std::min(s, ch)};
+        },
+        v);
   } else {
-    for (int s = 0; s <= ch; ++s) {
-      const int sw = std::min(s, cw);
-      MaskLine(Mask, W, H, sw, 0, W - 1, H - 1 - s, v);
-      MaskLine(Mask, W, H, 0, s, W - 1 - sw, H - 1, v);
-    }
+    DrawCornerLines(
+        Mask, W, H, Corner{W - 1, 0, -1, 1, true}, 0, ch,
+        [&](int s) {
+          return CornerEnds{W - 1 - std::min(s, cw), H - 1 - s};
+        },
+        v);
+    DrawCornerLines(
+        Mask, W, H, Corner{0, H - 1, 1, -1, false}, 0, ch,
+        [&](int s) {
+          return CornerEnds{W - 1 - std::min(s, cw), H - 1 - s};
+        },
+        v);
   }
 }
 
@@ -225,10 +377,21 @@ void CircleCornerShape(Byte* Mask, int W, int H, int p, Byte v) {
   for (int r = 0; r <= c; ++r) MaskCircle(Mask, W, H, 0, H - 1, r, v);
 }
 
+// The outlines Diamond(R(kx i), R(ky i)) for i = First .. Last, all of value v: the four edges
+// are four corner families around the centre, drawn one family after the other.
+void DiamondOutlines(Byte* Mask, int W, int H, const Geometry& g, int First, int Last, Byte v) {
+  auto ends = [&](int i) { return CornerEnds{R(g.kx * i), R(g.ky * i)}; };
+  const int cx = g.cx, cy = g.cy;
+  DrawCornerLines(Mask, W, H, Corner{cx, cy, -1, 1, false}, First, Last, ends, v);
+  DrawCornerLines(Mask, W, H, Corner{cx, cy, -1, -1, true}, First, Last, ends, v);
+  DrawCornerLines(Mask, W, H, Corner{cx, cy, 1, -1, false}, First, Last, ends, v);
+  DrawCornerLines(Mask, W, H, Corner{cx, cy, 1, 1, true}, First, Last, ends, v);
+}
+
 void DiamondOutShape(Byte* Mask, int W, int H, int p, Byte v) {
   const Geometry g(W, H);
   const int n = MulDiv(p, g.Long, 100);
-  for (int i = 0; i <= n; ++i) DiamondOutline(Mask, W, H, g, R(g.kx * i), R(g.ky * i), v);
+  DiamondOutlines(Mask, W, H, g, 0, n, v);
 }
 
 // A line turning around the bottom-left corner: up the right edge, then along the top edge.
@@ -244,32 +407,56 @@ void RotateShape(Byte* Mask, int W, int H, int p, Byte v) {
 
 // ---- Soft-edged members that others are built on ----
 
+// Lines i = 0 .. min(2b, max(W, H) - 1), two per i of one value: when Outward L(0, H-1-a, W-g, 0)
+// and L(g, H-1, W-1, a), else L(0, H-1-a, g, H-1) and L(W-g, 0, W-1, a), with a and g the rounded
+// sums of the steps. Two corner families; the stretches of one value are drawn family by family.
 void SmoothDiagonalBand(Byte* Mask, int W, int H, int p, bool Outward) {
   const Geometry g(W, H);
   const int b = MulDiv(R(g.Diag), p, 100);
   const double s = b == 0 ? 2.0 * p : 2.0 * p / b;
   const double stepX = W < H ? static_cast<double>(W) / H : 1.0;
   const double stepY = W < H ? 1.0 : static_cast<double>(H) / W;
-  const int lines = std::max(W, H);
+  const int lines = std::min(2 * b, std::max(W, H) - 1);
+  // The sums are kept as the loop of the definition adds them up, step by step.
+  thread_local std::vector<CornerEnds> sums;
+  sums.resize(static_cast<std::size_t>(lines + 1));
   double ax = 0.0, ay = 0.0;
-  for (int i = 0; i <= 2 * b; ++i) {
-    int v = MulDiv(R(2.0 * p - s * i / 2), 255, 100);
-    if (v < 0) v = 0;
-    if (p == 100 || v > 255) v = 255;
-    if (i < lines) {
-      const int a = R(ay), gx = R(ax);
-      const Byte bv = static_cast<Byte>(v);
-      if (Outward) {
-        MaskLine(Mask, W, H, 0, H - 1 - a, W - gx, 0, bv);
-        MaskLine(Mask, W, H, gx, H - 1, W - 1, a, bv);
-      } else {
-        MaskLine(Mask, W, H, 0, H - 1 - a, gx, H - 1, bv);
-        MaskLine(Mask, W, H, W - gx, 0, W - 1, a, bv);
-      }
-    }
+  for (int i = 0; i <= lines; ++i) {
+    sums[static_cast<std::size_t>(i)] = CornerEnds{R(ax), R(ay)};
     ax += stepX;
     ay += stepY;
   }
+  auto value = [&](int i) {
+    int v = MulDiv(R(2.0 * p - s * i / 2), 255, 100);
+    if (v < 0) v = 0;
+    if (p == 100 || v > 255) v = 255;
+    return static_cast<Byte>(v);
+  };
+  auto sum = [&](int i) { return sums[static_cast<std::size_t>(i)]; };
+  ForEachValueStretch(lines, value, [&](int First, int Last, Byte v) {
+    if (Outward) {
+      DrawCornerLines(
+          Mask, W, H, Corner{0, 0, 1, 1, false}, First, Last,
+          [&](int i) {
+            return CornerEnds{W - sum(i).X, H - 1 - sum(i).Y};
+          },
+          v);
+      DrawCornerLines(
+          Mask, W, H, Corner{W - 1, H - 1, -1, -1, true}, First, Last,
+          [&](int i) {
+            return CornerEnds{W - 1 - sum(i).X, H - 1 - sum(i).Y};
+          },
+          v);
+    } else {
+      DrawCornerLines(Mask, W, H, Corner{0, H - 1, 1, -1, false}, First, Last, sum, v);
+      DrawCornerLines(
+          Mask, W, H, Corner{W - 1, 0, -1, 1, true}, First, Last,
+          [&](int i) {
+            return CornerEnds{sum(i).X - 1, sum(i).Y};
+          },
+          v);
+    }
+  });
 }
 
 // One bit per cell of the mask: the dissolves' record of the cells already chosen, small enough
@@ -574,7 +761,17 @@ void SmoothDiagonal(Byte* Mask, int W, int H, Byte Percent) {
   if (p == 0 || BadMask(Mask, W, H)) return;
   const Geometry g(W, H);
   const int n = MulDiv(p, R(g.Diag * 2.5), 100);
-  for (int i = 0; i <= n; ++i) MaskLine(Mask, W, H, 0, R(g.ky * i), R(g.kx * i), 0, Ramp(p, i, n));
+  // Lines L(0, R(ky i), R(kx i), 0) of one corner family, drawn by stretches of one value.
+  ForEachValueStretch(
+      n, [&](int i) { return Ramp(p, i, n); },
+      [&](int First, int Last, Byte v) {
+        DrawCornerLines(
+            Mask, W, H, Corner{0, 0, 1, 1, false}, First, Last,
+            [&](int i) {
+              return CornerEnds{R(g.kx * i), R(g.ky * i)};
+            },
+            v);
+      });
 }
 
 void SmoothDiagonalIn(Byte* Mask, int W, int H, Byte Percent) {
@@ -836,8 +1033,9 @@ void DiamondSmoothOut(Byte* Mask, int W, int H, Byte Percent) {
   if (p == 0 || BadMask(Mask, W, H)) return;
   const Geometry g(W, H);
   const int n = MulDiv(p, R(g.Long * 2.5), 100) / 2;
-  for (int i = 0; i <= n; ++i)
-    DiamondOutline(Mask, W, H, g, R(g.kx * i), R(g.ky * i), Ramp(p, i, n));
+  ForEachValueStretch(
+      n, [&](int i) { return Ramp(p, i, n); },
+      [&](int First, int Last, Byte v) { DiamondOutlines(Mask, W, H, g, First, Last, v); });
 }
 
 void DiamondSmoothIn(Byte* Mask, int W, int H, Byte Percent) {
