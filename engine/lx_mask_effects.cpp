@@ -258,6 +258,116 @@ void ForEachValueStretch(int n, ValueOf Value, DrawStretch Draw) {
   }
 }
 
+// ---- Fans of lines ----
+//
+// The Rotate shapes turn a line around a pivot: in the pivot's frame line i is walked from
+// (0, 0) to (X_i, Y_i), and from one line to the next either X or Y moves by one cell. The same
+// rounding argument as for corners holds: when Y grows by one (X kept), the new line is at every
+// column 0 or 1 row steeper; when X grows by one (Y kept), 0 or 1 row flatter. So in every row an
+// x-major chain of such lines is one run, from the start of the steepest line to the end of the
+// flattest (or to the common end column X in the rows above the flattest line, which the line of
+// that row's height ends on). A y-major line has one cell per row; lines of one height Y whose X
+// moves by one are 0 or 1 cell apart in every row, so a chain of them is the run between the
+// first and the last line's cells.
+
+// A fan: cell (x, y) of its frame is the mask cell (Ox + Sx * x, Oy + Sy * y); its lines are
+// walked from (0, 0) to their far end.
+struct Fan {
+  I64 Ox, Oy;
+  int Sx, Sy;
+};
+
+void DrawFanLine(Byte* Mask, int W, int H, const Fan& f, CornerEnds e, Byte v) {
+  MaskLine(Mask, W, H, static_cast<int>(f.Ox), static_cast<int>(f.Oy),
+           static_cast<int>(f.Ox + f.Sx * e.X), static_cast<int>(f.Oy + f.Sy * e.Y), v);
+}
+
+// 1 for a line that chains as x-major, 2 as y-major, 0 for one drawn by itself.
+inline int FanKind(CornerEnds e) {
+  constexpr I64 kLimit = I64{1} << 30;
+  if (e.X >= 1 && e.X < kLimit && e.Y >= 0 && e.Y <= e.X) return 1;
+  if (e.Y >= 1 && e.Y < kLimit && e.X >= 0 && e.X < e.Y) return 2;
+  return 0;
+}
+
+// Paints a chain of fan lines in the mask rows Lo .. Hi - 1: x-major lines from the steepest
+// Steep to the flattest Flat, or y-major lines of one height between Steep and Flat.
+void PaintFanChain(Byte* Mask, int W, int Lo, int Hi, const Fan& f, bool YMajor, CornerEnds Steep,
+                   CornerEnds Flat, Byte v) {
+  const I64 top = std::max(Steep.Y, Flat.Y);
+  I64 y0, y1;
+  if (f.Sy > 0) {
+    y0 = std::max<I64>(0, Lo - f.Oy);
+    y1 = std::min<I64>(top, Hi - 1 - f.Oy);
+  } else {
+    y0 = std::max<I64>(0, f.Oy - (Hi - 1));
+    y1 = std::min<I64>(top, f.Oy - Lo);
+  }
+  for (I64 y = y0; y <= y1; ++y) {
+    I64 a, b;  // the run a .. b along the frame's x axis
+    if (YMajor) {
+      // The cell of row y: minor advance floor(((y + 1) * X - 1) / Y), none for X = 0.
+      a = Steep.X == 0 ? 0 : ((y + 1) * Steep.X - 1) / Steep.Y;
+      b = Flat.X == 0 ? 0 : ((y + 1) * Flat.X - 1) / Flat.Y;
+      if (a > b) std::swap(a, b);
+    } else {
+      a = Steep.Y == 0 ? 0 : y * Steep.X / Steep.Y;
+      if (y > Flat.Y)
+        b = Steep.X;
+      else
+        b = Flat.Y == 0 ? Flat.X : std::min(Flat.X, (y + 1) * Flat.X / Flat.Y - 1);
+    }
+    I64 xa = f.Sx > 0 ? f.Ox + a : f.Ox - b, xb = f.Sx > 0 ? f.Ox + b : f.Ox - a;
+    xa = std::max<I64>(xa, 0);
+    xb = std::min<I64>(xb, W - 1);
+    if (xa > xb) continue;
+    std::memset(Mask + (f.Oy + f.Sy * y) * W + xa, v, static_cast<std::size_t>(xb - xa + 1));
+  }
+}
+
+// Draws the lines First .. Last of a fan, all of value v, line i ending at Ends(i): as chains
+// where consecutive lines allow it (one of X and Y moving by 0 or 1, always the same one in the
+// same direction; for y-major lines only X), one by one elsewhere.
+template <class EndsOf>
+void DrawFanLines(Byte* Mask, int W, int H, const Fan& f, int First, int Last, EndsOf Ends,
+                  Byte v) {
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  int i = First;
+  while (i <= Last) {
+    const CornerEnds start = Ends(i);
+    const int kind = FanKind(start);
+    if (kind == 0) {
+      DrawFanLine(Mask, W, H, f, start, v);
+      ++i;
+      continue;
+    }
+    CornerEnds end = start;
+    I64 stepX = 0, stepY = 0;  // the chain's step, once it moved
+    int j = i + 1;
+    for (; j <= Last; ++j) {
+      const CornerEnds e = Ends(j);
+      if (FanKind(e) != kind) break;
+      const I64 dx = e.X - end.X, dy = e.Y - end.Y;
+      if (dx != 0 && dy != 0) break;
+      if (dx < -1 || dx > 1 || dy < -1 || dy > 1) break;
+      if (kind == 2 && dy != 0) break;
+      if (dx != 0 || dy != 0) {
+        if ((stepX != 0 || stepY != 0) && (dx != stepX || dy != stepY)) break;
+        stepX = dx;
+        stepY = dy;
+      }
+      end = e;
+    }
+    // Steeper: larger Y at one X, or smaller X at one Y.
+    const bool endSteeper = stepY > 0 || stepX < 0;
+    PaintFanChain(Mask, W, lo, hi, f, kind == 2, endSteeper ? end : start, endSteeper ? start : end,
+                  v);
+    i = j;
+  }
+}
+
 // ---- Shapes shared by the hard-edged (255) and fading (V) members ----
 
 // Lines L(0, min(s, 2d), min(s, 2c), 0) for s = 0 .. 2 max(c, d).
@@ -395,14 +505,23 @@ void DiamondOutShape(Byte* Mask, int W, int H, int p, Byte v) {
 }
 
 // A line turning around the bottom-left corner: up the right edge, then along the top edge.
+// Lines L(0, H-1, W-1, H-i) for i < H, then L(0, H-1, W+i-b, 0) up to i = b: a fan around the
+// bottom-left corner, of one value.
 void RotateShape(Byte* Mask, int W, int H, int p, Byte v) {
   const int b = MulDiv(W + H, p, 100);
-  for (int i = 0; i <= b; ++i) {
-    if (i < H)
-      MaskLine(Mask, W, H, 0, H - 1, W - 1, H - i, v);
-    else
-      MaskLine(Mask, W, H, 0, H - 1, W + i - b, 0, v);
-  }
+  const Fan fan{0, H - 1, 1, -1};
+  DrawFanLines(
+      Mask, W, H, fan, 0, std::min(b, H - 1),
+      [&](int i) {
+        return CornerEnds{W - 1, i - 1};
+      },
+      v);
+  DrawFanLines(
+      Mask, W, H, fan, H, b,
+      [&](int i) {
+        return CornerEnds{W + i - b, H - 1};
+      },
+      v);
 }
 
 // ---- Soft-edged members that others are built on ----
@@ -1051,13 +1170,25 @@ void RotateSmooth(Byte* Mask, int W, int H, Byte Percent) {
   const int p = ClampPercent(Percent);
   if (p == 0 || BadMask(Mask, W, H)) return;
   const int a = MulDiv(2 * W + 2 * H, p, 100);
-  for (int i = 0; i <= a; ++i) {
-    const Byte v = Ramp(p, i, a);
-    if (i < H)
-      MaskLine(Mask, W, H, 0, H - 1, W - 1, H - i, v);
-    else
-      MaskLine(Mask, W, H, 0, H - 1, W + H - i, 0, v);
-  }
+  // Lines L(0, H-1, W-1, H-i) for i < H, then L(0, H-1, W+H-i, 0): a fan around the bottom-left
+  // corner, drawn by stretches of one value.
+  const Fan fan{0, H - 1, 1, -1};
+  ForEachValueStretch(
+      a, [&](int i) { return Ramp(p, i, a); },
+      [&](int First, int Last, Byte v) {
+        DrawFanLines(
+            Mask, W, H, fan, First, std::min(Last, H - 1),
+            [&](int i) {
+              return CornerEnds{W - 1, i - 1};
+            },
+            v);
+        DrawFanLines(
+            Mask, W, H, fan, std::max(First, H), Last,
+            [&](int i) {
+              return CornerEnds{W + H - i, H - 1};
+            },
+            v);
+      });
 }
 
 // ---- Stream ----
