@@ -169,15 +169,21 @@ void DrawCornerLine(Byte* Mask, int W, int H, const Corner& c, CornerEnds e, Byt
     MaskLine(Mask, W, H, ox, y, x, oy, v);
 }
 
-// Lines that chain: x-major, not a single cell, and small enough that the products below fit.
-inline bool Chains(CornerEnds e) {
-  return e.X >= 1 && e.X < (I64{1} << 30) && e.Y >= 0 && e.Y <= e.X;
+// 1 for a line that chains as x-major, 2 as y-major, 0 for one drawn by itself (a single cell,
+// or so long that the products below might not fit).
+inline int LineKind(CornerEnds e) {
+  constexpr I64 kLimit = I64{1} << 30;
+  if (e.X >= 1 && e.X < kLimit && e.Y >= 0 && e.Y <= e.X) return 1;
+  if (e.Y >= 1 && e.Y < kLimit && e.X >= 0 && e.X < e.Y) return 2;
+  return 0;
 }
 
 // Paints the runs of the chain of lines from Inner to Outer (see above) in the rows Lo .. Hi - 1
-// of the mask.
-void PaintCornerChain(Byte* Mask, int W, int Lo, int Hi, const Corner& c, CornerEnds Inner,
-                      CornerEnds Outer, Byte v) {
+// of the mask. A chain of y-major lines is the same chain in the frame turned about its diagonal
+// (which swaps the walking direction): in every row its lines have one cell each, each line 0 or
+// 1 cell beyond the one before, and a row that only outer lines reach starts on the y arm.
+void PaintCornerChain(Byte* Mask, int W, int Lo, int Hi, const Corner& c, bool YMajor,
+                      CornerEnds Inner, CornerEnds Outer, Byte v) {
   // The frame rows 0 .. Outer.Y that fall in the mask rows Lo .. Hi - 1.
   I64 y0, y1;
   if (c.Sy > 0) {
@@ -189,7 +195,15 @@ void PaintCornerChain(Byte* Mask, int W, int Lo, int Hi, const Corner& c, Corner
   }
   for (I64 y = y0; y <= y1; ++y) {
     I64 a = 0, b;  // the run a .. b along the x arm
-    if (!c.Reverse) {
+    if (YMajor) {
+      // The cell of row y: minor advance floor(((j + 1) * X - 1) / Y) after step j along y.
+      auto cell = [&](CornerEnds e) {
+        if (e.X == 0) return I64{0};
+        return c.Reverse ? e.X - ((y + 1) * e.X - 1) / e.Y : ((e.Y - y + 1) * e.X - 1) / e.Y;
+      };
+      if (y <= Inner.Y) a = cell(Inner);
+      b = cell(Outer);
+    } else if (!c.Reverse) {
       if (y <= Inner.Y && Inner.Y > 0) a = (Inner.Y - y) * Inner.X / Inner.Y;
       b = Outer.Y == 0 ? Outer.X : std::min(Outer.X, (Outer.Y - y + 1) * Outer.X / Outer.Y - 1);
     } else {
@@ -218,7 +232,8 @@ void DrawCornerLines(Byte* Mask, int W, int H, const Corner& c, int First, int L
   int i = First;
   while (i <= Last) {
     const CornerEnds start = Ends(i);
-    if (!Chains(start)) {
+    const int kind = LineKind(start);
+    if (kind == 0) {
       DrawCornerLine(Mask, W, H, c, start, v);
       ++i;
       continue;
@@ -229,7 +244,7 @@ void DrawCornerLines(Byte* Mask, int W, int H, const Corner& c, int First, int L
     int j = i + 1;
     for (; j <= Last; ++j) {
       const CornerEnds e = Ends(j);
-      if (!Chains(e)) break;
+      if (LineKind(e) != kind) break;
       const I64 dx = e.X - end.X, dy = e.Y - end.Y;
       if (dx < -1 || dx > 1 || dy < -1 || dy > 1 || dx * dy < 0) break;
       const int d = dx + dy > 0 ? 1 : dx + dy < 0 ? -1 : 0;
@@ -238,9 +253,9 @@ void DrawCornerLines(Byte* Mask, int W, int H, const Corner& c, int First, int L
       end = e;
     }
     if (dir >= 0)
-      PaintCornerChain(Mask, W, lo, hi, c, start, end, v);
+      PaintCornerChain(Mask, W, lo, hi, c, kind == 2, start, end, v);
     else
-      PaintCornerChain(Mask, W, lo, hi, c, end, start, v);
+      PaintCornerChain(Mask, W, lo, hi, c, kind == 2, end, start, v);
     i = j;
   }
 }
@@ -266,9 +281,8 @@ void ForEachValueStretch(int n, ValueOf Value, DrawStretch Draw) {
 // column 0 or 1 row steeper; when X grows by one (Y kept), 0 or 1 row flatter. So in every row an
 // x-major chain of such lines is one run, from the start of the steepest line to the end of the
 // flattest (or to the common end column X in the rows above the flattest line, which the line of
-// that row's height ends on). A y-major line has one cell per row; lines of one height Y whose X
-// moves by one are 0 or 1 cell apart in every row, so a chain of them is the run between the
-// first and the last line's cells.
+// that row's height ends on). Chains of y-major lines are the same turned about the diagonal: one
+// cell a row per line, 0 or 1 cell apart.
 
 // A fan: cell (x, y) of its frame is the mask cell (Ox + Sx * x, Oy + Sy * y); its lines are
 // walked from (0, 0) to their far end.
@@ -282,16 +296,9 @@ void DrawFanLine(Byte* Mask, int W, int H, const Fan& f, CornerEnds e, Byte v) {
            static_cast<int>(f.Ox + f.Sx * e.X), static_cast<int>(f.Oy + f.Sy * e.Y), v);
 }
 
-// 1 for a line that chains as x-major, 2 as y-major, 0 for one drawn by itself.
-inline int FanKind(CornerEnds e) {
-  constexpr I64 kLimit = I64{1} << 30;
-  if (e.X >= 1 && e.X < kLimit && e.Y >= 0 && e.Y <= e.X) return 1;
-  if (e.Y >= 1 && e.Y < kLimit && e.X >= 0 && e.X < e.Y) return 2;
-  return 0;
-}
-
-// Paints a chain of fan lines in the mask rows Lo .. Hi - 1: x-major lines from the steepest
-// Steep to the flattest Flat, or y-major lines of one height between Steep and Flat.
+// Paints a chain of fan lines in the mask rows Lo .. Hi - 1, from the steepest Steep to the
+// flattest Flat; y-major lines have one cell a row, and a chain of them is turned about the
+// diagonal a chain of x-major lines.
 void PaintFanChain(Byte* Mask, int W, int Lo, int Hi, const Fan& f, bool YMajor, CornerEnds Steep,
                    CornerEnds Flat, Byte v) {
   const I64 top = std::max(Steep.Y, Flat.Y);
@@ -307,9 +314,9 @@ void PaintFanChain(Byte* Mask, int W, int Lo, int Hi, const Fan& f, bool YMajor,
     I64 a, b;  // the run a .. b along the frame's x axis
     if (YMajor) {
       // The cell of row y: minor advance floor(((y + 1) * X - 1) / Y), none for X = 0.
-      a = Steep.X == 0 ? 0 : ((y + 1) * Steep.X - 1) / Steep.Y;
-      b = Flat.X == 0 ? 0 : ((y + 1) * Flat.X - 1) / Flat.Y;
-      if (a > b) std::swap(a, b);
+      auto cell = [&](CornerEnds e) { return e.X == 0 ? I64{0} : ((y + 1) * e.X - 1) / e.Y; };
+      a = cell(Steep);
+      b = y > Flat.Y ? Steep.X : cell(Flat);
     } else {
       a = Steep.Y == 0 ? 0 : y * Steep.X / Steep.Y;
       if (y > Flat.Y)
@@ -327,7 +334,7 @@ void PaintFanChain(Byte* Mask, int W, int Lo, int Hi, const Fan& f, bool YMajor,
 
 // Draws the lines First .. Last of a fan, all of value v, line i ending at Ends(i): as chains
 // where consecutive lines allow it (one of X and Y moving by 0 or 1, always the same one in the
-// same direction; for y-major lines only X), one by one elsewhere.
+// same direction), one by one elsewhere.
 template <class EndsOf>
 void DrawFanLines(Byte* Mask, int W, int H, const Fan& f, int First, int Last, EndsOf Ends,
                   Byte v) {
@@ -337,7 +344,7 @@ void DrawFanLines(Byte* Mask, int W, int H, const Fan& f, int First, int Last, E
   int i = First;
   while (i <= Last) {
     const CornerEnds start = Ends(i);
-    const int kind = FanKind(start);
+    const int kind = LineKind(start);
     if (kind == 0) {
       DrawFanLine(Mask, W, H, f, start, v);
       ++i;
@@ -348,11 +355,10 @@ void DrawFanLines(Byte* Mask, int W, int H, const Fan& f, int First, int Last, E
     int j = i + 1;
     for (; j <= Last; ++j) {
       const CornerEnds e = Ends(j);
-      if (FanKind(e) != kind) break;
+      if (LineKind(e) != kind) break;
       const I64 dx = e.X - end.X, dy = e.Y - end.Y;
       if (dx != 0 && dy != 0) break;
       if (dx < -1 || dx > 1 || dy < -1 || dy > 1) break;
-      if (kind == 2 && dy != 0) break;
       if (dx != 0 || dy != 0) {
         if ((stepX != 0 || stepY != 0) && (dx != stepX || dy != stepY)) break;
         stepX = dx;
