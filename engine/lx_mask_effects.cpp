@@ -178,45 +178,121 @@ inline int LineKind(CornerEnds e) {
   return 0;
 }
 
+// floor((N + k * Step) / D) for k = 0, 1, 2, ... (D > 0), kept as a quotient Q and a remainder:
+// the rows of a chain cost additions instead of divisions.
+struct FloorWalk {
+  I64 Q = 0, Rem = 0, StepQ = 0, StepRem = 0, D = 1;
+  FloorWalk() = default;
+  FloorWalk(I64 N, I64 Step, I64 Den) : D(Den) {
+    Q = FloorDiv(N, D);
+    Rem = N - Q * D;
+    StepQ = FloorDiv(Step, D);
+    StepRem = Step - StepQ * D;
+  }
+  static I64 FloorDiv(I64 a, I64 b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
+  void Next() {  // without a branch: the carry follows the slope, not a pattern
+    Rem += StepRem;
+    const I64 carry = Rem >= D ? 1 : 0;
+    Rem -= carry * D;
+    Q += StepQ + carry;
+  }
+};
+
+// The frame rows Y0 .. Y1 of 0 .. Top that fall in the mask rows Lo .. Hi - 1 (frame row y is
+// mask row Oy + Sy * y); false when there are none.
+inline bool FrameRows(int Lo, int Hi, I64 Oy, int Sy, I64 Top, I64& Y0, I64& Y1) {
+  if (Sy > 0) {
+    Y0 = std::max<I64>(0, Lo - Oy);
+    Y1 = std::min<I64>(Top, Hi - 1 - Oy);
+  } else {
+    Y0 = std::max<I64>(0, Oy - (Hi - 1));
+    Y1 = std::min<I64>(Top, Oy - Lo);
+  }
+  return Y0 <= Y1;
+}
+
+// Sets the n >= 1 bytes at p to v; the short runs that chains mostly paint take a few
+// overlapping stores rather than a call.
+inline void FillRun(Byte* p, std::size_t n, Byte v) {
+  const std::uint64_t w = 0x0101010101010101ull * v;
+  if (n >= 8) {
+    if (n > 32) {
+      std::memset(p, v, n);
+      return;
+    }
+    std::memcpy(p, &w, 8);
+    std::memcpy(p + n - 8, &w, 8);
+    if (n > 16) {
+      std::memcpy(p + 8, &w, 8);
+      std::memcpy(p + n - 16, &w, 8);
+    }
+  } else if (n >= 4) {
+    const auto w4 = static_cast<std::uint32_t>(w);
+    std::memcpy(p, &w4, 4);
+    std::memcpy(p + n - 4, &w4, 4);
+  } else {
+    p[0] = v;
+    p[n / 2] = v;
+    p[n - 1] = v;
+  }
+}
+
+// Paints the frame run a .. b (of a corner or fan whose x axis starts at mask column Ox and
+// runs in direction Sx) into the mask row Row, clipped to the mask's width.
+inline void PutRun(Byte* Row, int W, I64 Ox, int Sx, I64 a, I64 b, Byte v) {
+  I64 xa = Sx > 0 ? Ox + a : Ox - b, xb = Sx > 0 ? Ox + b : Ox - a;
+  xa = std::max<I64>(xa, 0);
+  xb = std::min<I64>(xb, W - 1);
+  if (xa <= xb) FillRun(Row + xa, static_cast<std::size_t>(xb - xa + 1), v);
+}
+
 // Paints the runs of the chain of lines from Inner to Outer (see above) in the rows Lo .. Hi - 1
 // of the mask. A chain of y-major lines is the same chain in the frame turned about its diagonal
 // (which swaps the walking direction): in every row its lines have one cell each, each line 0 or
 // 1 cell beyond the one before, and a row that only outer lines reach starts on the y arm.
-void PaintCornerChain(Byte* Mask, int W, int Lo, int Hi, const Corner& c, bool YMajor,
-                      CornerEnds Inner, CornerEnds Outer, Byte v) {
-  // The frame rows 0 .. Outer.Y that fall in the mask rows Lo .. Hi - 1.
-  I64 y0, y1;
-  if (c.Sy > 0) {
-    y0 = std::max<I64>(0, Lo - c.Oy);
-    y1 = std::min<I64>(Outer.Y, Hi - 1 - c.Oy);
-  } else {
-    y0 = std::max<I64>(0, c.Oy - (Hi - 1));
-    y1 = std::min<I64>(Outer.Y, c.Oy - Lo);
-  }
-  for (I64 y = y0; y <= y1; ++y) {
-    I64 a = 0, b;  // the run a .. b along the x arm
-    if (YMajor) {
-      // The cell of row y: minor advance floor(((j + 1) * X - 1) / Y) after step j along y.
-      auto cell = [&](CornerEnds e) {
-        if (e.X == 0) return I64{0};
-        return c.Reverse ? e.X - ((y + 1) * e.X - 1) / e.Y : ((e.Y - y + 1) * e.X - 1) / e.Y;
-      };
-      if (y <= Inner.Y) a = cell(Inner);
-      b = cell(Outer);
-    } else if (!c.Reverse) {
-      if (y <= Inner.Y && Inner.Y > 0) a = (Inner.Y - y) * Inner.X / Inner.Y;
-      b = Outer.Y == 0 ? Outer.X : std::min(Outer.X, (Outer.Y - y + 1) * Outer.X / Outer.Y - 1);
+template <bool YMajor, bool Reverse>
+void PaintCornerChain(Byte* Mask, int W, int Lo, int Hi, const Corner& c, CornerEnds Inner,
+                      CornerEnds Outer, Byte v) {
+  I64 y, y1;
+  if (!FrameRows(Lo, Hi, c.Oy, c.Sy, Outer.Y, y, y1)) return;
+  const I64 xi = Inner.X, yi = Inner.Y, xo = Outer.X, yo = Outer.Y;
+  // The run's ends as floors of quotients (see above); a line along the x arm (Y = 0) has one
+  // row, and a y-major line along the y arm (X = 0) no minor advance.
+  FloorWalk start, end;
+  if (!YMajor) {
+    if (!Reverse) {
+      start = yi == 0 ? FloorWalk(0, 0, 1) : FloorWalk((yi - y) * xi, -xi, yi);
+      end = yo == 0 ? FloorWalk(xo + 1, 0, 1) : FloorWalk((yo - y + 1) * xo, -xo, yo);
     } else {
-      if (y <= Inner.Y && Inner.Y > 0)
-        a = Inner.X - std::min(Inner.X, (y + 1) * Inner.X / Inner.Y - 1);
-      b = Outer.Y == 0 ? Outer.X : Outer.X - y * Outer.X / Outer.Y;
+      start = yi == 0 ? FloorWalk(xi + 1, 0, 1) : FloorWalk((y + 1) * xi, xi, yi);
+      end = yo == 0 ? FloorWalk(0, 0, 1) : FloorWalk(y * xo, xo, yo);
     }
-    I64 xa = c.Sx > 0 ? c.Ox + a : c.Ox - b, xb = c.Sx > 0 ? c.Ox + b : c.Ox - a;
-    xa = std::max<I64>(xa, 0);
-    xb = std::min<I64>(xb, W - 1);
-    if (xa > xb) continue;
-    Byte* row = Mask + (c.Oy + c.Sy * y) * W;
-    std::memset(row + xa, v, static_cast<std::size_t>(xb - xa + 1));
+  } else {
+    if (!Reverse) {
+      start = xi == 0 ? FloorWalk(0, 0, 1) : FloorWalk((yi - y + 1) * xi - 1, -xi, yi);
+      end = xo == 0 ? FloorWalk(0, 0, 1) : FloorWalk((yo - y + 1) * xo - 1, -xo, yo);
+    } else {
+      start = xi == 0 ? FloorWalk(0, 0, 1) : FloorWalk((y + 1) * xi - 1, xi, yi);
+      end = xo == 0 ? FloorWalk(0, 0, 1) : FloorWalk((y + 1) * xo - 1, xo, yo);
+    }
+  }
+  for (; y <= y1; ++y, start.Next(), end.Next()) {
+    I64 a, b;  // the run a .. b along the x arm
+    if (!YMajor && !Reverse) {
+      a = start.Q;
+      b = std::min(xo, end.Q - 1);
+    } else if (!YMajor) {
+      a = xi - std::min(xi, start.Q - 1);
+      b = xo - end.Q;
+    } else if (!Reverse) {
+      a = start.Q;
+      b = end.Q;
+    } else {
+      a = xi - start.Q;
+      b = xo - end.Q;
+    }
+    if (y > yi) a = 0;
+    PutRun(Mask + (c.Oy + c.Sy * y) * W, W, c.Ox, c.Sx, a, b, v);
   }
 }
 
@@ -252,10 +328,11 @@ void DrawCornerLines(Byte* Mask, int W, int H, const Corner& c, int First, int L
       if (d != 0) dir = d;
       end = e;
     }
-    if (dir >= 0)
-      PaintCornerChain(Mask, W, lo, hi, c, kind == 2, start, end, v);
-    else
-      PaintCornerChain(Mask, W, lo, hi, c, kind == 2, end, start, v);
+    const CornerEnds inner = dir >= 0 ? start : end, outer = dir >= 0 ? end : start;
+    auto paint =
+        kind == 2 ? (c.Reverse ? &PaintCornerChain<true, true> : &PaintCornerChain<true, false>)
+                  : (c.Reverse ? &PaintCornerChain<false, true> : &PaintCornerChain<false, false>);
+    paint(Mask, W, lo, hi, c, inner, outer, v);
     i = j;
   }
 }
@@ -299,36 +376,26 @@ void DrawFanLine(Byte* Mask, int W, int H, const Fan& f, CornerEnds e, Byte v) {
 // Paints a chain of fan lines in the mask rows Lo .. Hi - 1, from the steepest Steep to the
 // flattest Flat; y-major lines have one cell a row, and a chain of them is turned about the
 // diagonal a chain of x-major lines.
-void PaintFanChain(Byte* Mask, int W, int Lo, int Hi, const Fan& f, bool YMajor, CornerEnds Steep,
+template <bool YMajor>
+void PaintFanChain(Byte* Mask, int W, int Lo, int Hi, const Fan& f, CornerEnds Steep,
                    CornerEnds Flat, Byte v) {
-  const I64 top = std::max(Steep.Y, Flat.Y);
-  I64 y0, y1;
-  if (f.Sy > 0) {
-    y0 = std::max<I64>(0, Lo - f.Oy);
-    y1 = std::min<I64>(top, Hi - 1 - f.Oy);
+  I64 y, y1;
+  if (!FrameRows(Lo, Hi, f.Oy, f.Sy, std::max(Steep.Y, Flat.Y), y, y1)) return;
+  const I64 xs = Steep.X, ys = Steep.Y, xf = Flat.X, yf = Flat.Y;
+  FloorWalk start, end;
+  if (!YMajor) {
+    start = ys == 0 ? FloorWalk(0, 0, 1) : FloorWalk(y * xs, xs, ys);
+    end = yf == 0 ? FloorWalk(xf + 1, 0, 1) : FloorWalk((y + 1) * xf, xf, yf);
   } else {
-    y0 = std::max<I64>(0, f.Oy - (Hi - 1));
-    y1 = std::min<I64>(top, f.Oy - Lo);
+    // The cell of row y: minor advance floor(((y + 1) * X - 1) / Y), none for X = 0.
+    start = xs == 0 ? FloorWalk(0, 0, 1) : FloorWalk((y + 1) * xs - 1, xs, ys);
+    end = xf == 0 ? FloorWalk(0, 0, 1) : FloorWalk((y + 1) * xf - 1, xf, yf);
   }
-  for (I64 y = y0; y <= y1; ++y) {
-    I64 a, b;  // the run a .. b along the frame's x axis
-    if (YMajor) {
-      // The cell of row y: minor advance floor(((y + 1) * X - 1) / Y), none for X = 0.
-      auto cell = [&](CornerEnds e) { return e.X == 0 ? I64{0} : ((y + 1) * e.X - 1) / e.Y; };
-      a = cell(Steep);
-      b = y > Flat.Y ? Steep.X : cell(Flat);
-    } else {
-      a = Steep.Y == 0 ? 0 : y * Steep.X / Steep.Y;
-      if (y > Flat.Y)
-        b = Steep.X;
-      else
-        b = Flat.Y == 0 ? Flat.X : std::min(Flat.X, (y + 1) * Flat.X / Flat.Y - 1);
-    }
-    I64 xa = f.Sx > 0 ? f.Ox + a : f.Ox - b, xb = f.Sx > 0 ? f.Ox + b : f.Ox - a;
-    xa = std::max<I64>(xa, 0);
-    xb = std::min<I64>(xb, W - 1);
-    if (xa > xb) continue;
-    std::memset(Mask + (f.Oy + f.Sy * y) * W + xa, v, static_cast<std::size_t>(xb - xa + 1));
+  for (; y <= y1; ++y, start.Next(), end.Next()) {
+    const I64 a = start.Q;  // the run a .. b along the frame's x axis
+    I64 b = YMajor ? end.Q : std::min(xf, end.Q - 1);
+    if (y > yf) b = xs;
+    PutRun(Mask + (f.Oy + f.Sy * y) * W, W, f.Ox, f.Sx, a, b, v);
   }
 }
 
@@ -368,8 +435,8 @@ void DrawFanLines(Byte* Mask, int W, int H, const Fan& f, int First, int Last, E
     }
     // Steeper: larger Y at one X, or smaller X at one Y.
     const bool endSteeper = stepY > 0 || stepX < 0;
-    PaintFanChain(Mask, W, lo, hi, f, kind == 2, endSteeper ? end : start, endSteeper ? start : end,
-                  v);
+    auto paint = kind == 2 ? &PaintFanChain<true> : &PaintFanChain<false>;
+    paint(Mask, W, lo, hi, f, endSteeper ? end : start, endSteeper ? start : end, v);
     i = j;
   }
 }
