@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 #include <vector>
 
@@ -296,12 +297,13 @@ void PaintCornerChain(Byte* Mask, int W, int Lo, int Hi, const Corner& c, Corner
   }
 }
 
-// Draws the lines First .. Last of a corner, all of value v, line i having the ends Ends(i): as
-// chains where consecutive lines allow it, one by one elsewhere. Lines of one value may be drawn
-// in any order, so the chains need not keep the order of their lines.
+// Draws the lines First .. Last of each of the corners Corners (the same ends in each), all of
+// value v, line i having the ends Ends(i): as chains where consecutive lines allow it, one by one
+// elsewhere. Lines of one value may be drawn in any order, so the chains need not keep the order
+// of their lines, and the chains are found once for all the corners.
 template <class EndsOf>
-void DrawCornerLines(Byte* Mask, int W, int H, const Corner& c, int First, int Last, EndsOf Ends,
-                     Byte v) {
+void DrawCornerLines(Byte* Mask, int W, int H, std::initializer_list<Corner> Corners, int First,
+                     int Last, EndsOf Ends, Byte v) {
   int lo, hi;
   WindowRows(H, lo, hi);
   if (lo >= hi) return;
@@ -310,7 +312,7 @@ void DrawCornerLines(Byte* Mask, int W, int H, const Corner& c, int First, int L
     const CornerEnds start = Ends(i);
     const int kind = LineKind(start);
     if (kind == 0) {
-      DrawCornerLine(Mask, W, H, c, start, v);
+      for (const Corner& c : Corners) DrawCornerLine(Mask, W, H, c, start, v);
       ++i;
       continue;
     }
@@ -329,10 +331,13 @@ void DrawCornerLines(Byte* Mask, int W, int H, const Corner& c, int First, int L
       end = e;
     }
     const CornerEnds inner = dir >= 0 ? start : end, outer = dir >= 0 ? end : start;
-    auto paint =
-        kind == 2 ? (c.Reverse ? &PaintCornerChain<true, true> : &PaintCornerChain<true, false>)
-                  : (c.Reverse ? &PaintCornerChain<false, true> : &PaintCornerChain<false, false>);
-    paint(Mask, W, lo, hi, c, inner, outer, v);
+    for (const Corner& c : Corners) {
+      auto paint =
+          kind == 2
+              ? (c.Reverse ? &PaintCornerChain<true, true> : &PaintCornerChain<true, false>)
+              : (c.Reverse ? &PaintCornerChain<false, true> : &PaintCornerChain<false, false>);
+      paint(Mask, W, lo, hi, c, inner, outer, v);
+    }
     i = j;
   }
 }
@@ -450,7 +455,7 @@ void DiagonalShape(Byte* Mask, int W, int H, int p, Byte v) {
   const int last = 2 * std::max(c, d);
   const Corner corner{0, 0, 1, 1, false};
   DrawCornerLines(
-      Mask, W, H, corner, 0, last,
+      Mask, W, H, {corner}, 0, last,
       [&](int s) {
         return CornerEnds{std::min(s, 2 * c), std::min(s, 2 * d)};
       },
@@ -458,14 +463,14 @@ void DiagonalShape(Byte* Mask, int W, int H, int p, Byte v) {
 }
 
 // Lines L(0, H-1-sh, sw, H-1) and L(W-1-sw, 0, W-1, sh) for s = 0 .. max(cw, ch): two corner
-// families of one value, so drawn one family after the other.
+// families of one value with the same ends.
 void DiagonalInShape(Byte* Mask, int W, int H, int p, Byte v) {
   const int cw = R(p / 100.0 * (W - 1));
   const int ch = R(p / 100.0 * (H - 1));
   const int last = std::max(cw, ch);
   auto ends = [&](int s) { return CornerEnds{std::min(s, cw), std::min(s, ch)}; };
-  DrawCornerLines(Mask, W, H, Corner{0, H - 1, 1, -1, false}, 0, last, ends, v);
-  DrawCornerLines(Mask, W, H, Corner{W - 1, 0, -1, 1, true}, 0, last, ends, v);
+  DrawCornerLines(Mask, W, H, {Corner{0, H - 1, 1, -1, false}, Corner{W - 1, 0, -1, 1, true}}, 0,
+                  last, ends, v);
 }
 
 // When ch < cw, lines L(0, sh, W-1-s, H-1) and L(s, 0, W, H-sh) for s = 0 .. cw; otherwise
@@ -476,26 +481,20 @@ void DiagonalOutShape(Byte* Mask, int W, int H, int p, Byte v) {
   const int ch = R(p / 100.0 * (H - 1));
   if (ch < cw) {
     DrawCornerLines(
-        Mask, W, H, Corner{0, H - 1, 1, -1, false}, 0, cw,
+        Mask, W, H, {Corner{0, H - 1, 1, -1, false}}, 0, cw,
         [&](int s) {
           return CornerEnds{W - 1 - s, H - 1 - std::min(s, ch)};
         },
         v);
     DrawCornerLines(
-        Mask, W, H, Corner{W, 0, -1, 1, true}, 0, cw,
+        Mask, W, H, {Corner{W, 0, -1, 1, true}}, 0, cw,
         [&](int s) {
           return CornerEnds{W - s, H - std::min(s, ch)};
         },
         v);
   } else {
     DrawCornerLines(
-        Mask, W, H, Corner{W - 1, 0, -1, 1, true}, 0, ch,
-        [&](int s) {
-          return CornerEnds{W - 1 - std::min(s, cw), H - 1 - s};
-        },
-        v);
-    DrawCornerLines(
-        Mask, W, H, Corner{0, H - 1, 1, -1, false}, 0, ch,
+        Mask, W, H, {Corner{W - 1, 0, -1, 1, true}, Corner{0, H - 1, 1, -1, false}}, 0, ch,
         [&](int s) {
           return CornerEnds{W - 1 - std::min(s, cw), H - 1 - s};
         },
@@ -561,14 +560,14 @@ void CircleCornerShape(Byte* Mask, int W, int H, int p, Byte v) {
 }
 
 // The outlines Diamond(R(kx i), R(ky i)) for i = First .. Last, all of value v: the four edges
-// are four corner families around the centre, drawn one family after the other.
+// are four corner families around the centre with the same ends.
 void DiamondOutlines(Byte* Mask, int W, int H, const Geometry& g, int First, int Last, Byte v) {
   auto ends = [&](int i) { return CornerEnds{R(g.kx * i), R(g.ky * i)}; };
   const int cx = g.cx, cy = g.cy;
-  DrawCornerLines(Mask, W, H, Corner{cx, cy, -1, 1, false}, First, Last, ends, v);
-  DrawCornerLines(Mask, W, H, Corner{cx, cy, -1, -1, true}, First, Last, ends, v);
-  DrawCornerLines(Mask, W, H, Corner{cx, cy, 1, -1, false}, First, Last, ends, v);
-  DrawCornerLines(Mask, W, H, Corner{cx, cy, 1, 1, true}, First, Last, ends, v);
+  DrawCornerLines(Mask, W, H,
+                  {Corner{cx, cy, -1, 1, false}, Corner{cx, cy, -1, -1, true},
+                   Corner{cx, cy, 1, -1, false}, Corner{cx, cy, 1, 1, true}},
+                  First, Last, ends, v);
 }
 
 void DiamondOutShape(Byte* Mask, int W, int H, int p, Byte v) {
@@ -628,21 +627,21 @@ void SmoothDiagonalBand(Byte* Mask, int W, int H, int p, bool Outward) {
   ForEachValueStretch(lines, value, [&](int First, int Last, Byte v) {
     if (Outward) {
       DrawCornerLines(
-          Mask, W, H, Corner{0, 0, 1, 1, false}, First, Last,
+          Mask, W, H, {Corner{0, 0, 1, 1, false}}, First, Last,
           [&](int i) {
             return CornerEnds{W - sum(i).X, H - 1 - sum(i).Y};
           },
           v);
       DrawCornerLines(
-          Mask, W, H, Corner{W - 1, H - 1, -1, -1, true}, First, Last,
+          Mask, W, H, {Corner{W - 1, H - 1, -1, -1, true}}, First, Last,
           [&](int i) {
             return CornerEnds{W - 1 - sum(i).X, H - 1 - sum(i).Y};
           },
           v);
     } else {
-      DrawCornerLines(Mask, W, H, Corner{0, H - 1, 1, -1, false}, First, Last, sum, v);
+      DrawCornerLines(Mask, W, H, {Corner{0, H - 1, 1, -1, false}}, First, Last, sum, v);
       DrawCornerLines(
-          Mask, W, H, Corner{W - 1, 0, -1, 1, true}, First, Last,
+          Mask, W, H, {Corner{W - 1, 0, -1, 1, true}}, First, Last,
           [&](int i) {
             return CornerEnds{sum(i).X - 1, sum(i).Y};
           },
@@ -958,7 +957,7 @@ void SmoothDiagonal(Byte* Mask, int W, int H, Byte Percent) {
       n, [&](int i) { return Ramp(p, i, n); },
       [&](int First, int Last, Byte v) {
         DrawCornerLines(
-            Mask, W, H, Corner{0, 0, 1, 1, false}, First, Last,
+            Mask, W, H, {Corner{0, 0, 1, 1, false}}, First, Last,
             [&](int i) {
               return CornerEnds{R(g.kx * i), R(g.ky * i)};
             },
