@@ -344,14 +344,23 @@ void DrawCornerLines(Byte* Mask, int W, int H, std::initializer_list<Corner> Cor
 
 // Calls Draw(First, Last, v) for each stretch of consecutive lines 0 .. n of one value, in order.
 // Lines drawn later overwrite earlier ones, but within a stretch they all draw the same value.
+// Value must not grow with the line: the soft-edged values fall with i (every step of them,
+// products, differences, rounding and MulDiv, keeps the order), so a value's lines are one
+// stretch and its end is found by doubling and halving steps instead of a value per line.
 template <class ValueOf, class DrawStretch>
 void ForEachValueStretch(int n, ValueOf Value, DrawStretch Draw) {
   for (int i = 0; i <= n;) {
     const Byte v = Value(i);
-    int j = i + 1;
-    while (j <= n && Value(j) == v) ++j;
-    Draw(i, j - 1, v);
-    i = j;
+    int last = i;  // a line of value v; last + step is beyond the stretch or n
+    int step = 1;
+    while (step <= n - last && Value(last + step) == v) {
+      last += step;
+      step *= 2;
+    }
+    for (step /= 2; step >= 1; step /= 2)
+      if (step <= n - last && Value(last + step) == v) last += step;
+    Draw(i, last, v);
+    i = last + 1;
   }
 }
 
