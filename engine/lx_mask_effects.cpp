@@ -789,9 +789,11 @@ namespace {
 
 // MaskLine on the rows of a window: the walk does not change when the line and the mask are
 // moved up together, so the window is a mask of its own with the line moved up by its top.
+// Wide holds the products of a step or row count with the minor extent: 64 bits while the
+// line is shorter than 2^31 cells, 128 bits for longer ones.
+template <class Wide>
 void LineInRows(Byte* Mask, int W, int H, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                 std::int64_t y2, Byte v) {
-  __extension__ using Wide = __int128;
   using I64 = std::int64_t;
   const I64 dx = x2 - x1, dy = y2 - y1;
   const I64 ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
@@ -886,8 +888,12 @@ void MaskLine(Byte* Mask, int W, int H, int x1, int y1, int x2, int y2, Byte v) 
   int lo, hi;
   WindowRows(H, lo, hi);
   if (lo >= hi) return;
-  LineInRows(Mask + static_cast<std::size_t>(lo) * W, W, hi - lo, x1, std::int64_t{y1} - lo, x2,
-             std::int64_t{y2} - lo, v);
+  const std::int64_t dx = std::llabs(std::int64_t{x2} - x1), dy = std::llabs(std::int64_t{y2} - y1);
+  __extension__ using I128 = __int128;
+  auto draw =
+      std::max(dx, dy) < (std::int64_t{1} << 31) ? &LineInRows<std::int64_t> : &LineInRows<I128>;
+  draw(Mask + static_cast<std::size_t>(lo) * W, W, hi - lo, x1, std::int64_t{y1} - lo, x2,
+       std::int64_t{y2} - lo, v);
 }
 
 void MaskCircle(Byte* Mask, int W, int H, int ox, int oy0, int r, Byte v) {
