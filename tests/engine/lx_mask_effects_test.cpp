@@ -630,14 +630,28 @@ TEST(MaskLineShapes, SmallMasksAtEveryPercentMatchTheLineByLineReference) {
             << name << " at " << s.W << "x" << s.H << ", " << p << "%";
 }
 
+// Frame sizes at a few percents, whole and in the bands of rows that threads draw.
 TEST(MaskLineShapes, FrameSizedMasksMatchTheLineByLineReference) {
-  const Size sizes[] = {{1920, 1080}, {1080, 1920}, {641, 479}, {3840, 2160}};
+  struct Case {
+    Size S;
+    std::vector<int> Percents;
+  };
+  const Case cases[] = {{{1920, 1080}, {1, 50, 99}},
+                        {{1080, 1920}, {25, 75}},
+                        {{641, 479}, {13, 87}},
+                        {{3840, 2160}, {63}}};
   for (const char* name : kLineShapes)
-    for (Size s : sizes)
-      for (int p : {1, 25, 50, 75, 99}) {
-        if (s.W == 3840 && p != 50 && p != 99) continue;  // the reference is slow at 4K
-        ASSERT_EQ(Draw(name, s.W, s.H, p), RefLineShape(name, s.W, s.H, p))
-            << name << " at " << s.W << "x" << s.H << ", " << p << "%";
+    for (const Case& c : cases)
+      for (int p : c.Percents) {
+        const int W = c.S.W, H = c.S.H;
+        const Mask want = RefLineShape(name, W, H, p);
+        ASSERT_EQ(Draw(name, W, H, p), want) << name << " at " << W << "x" << H << ", " << p << "%";
+        Mask banded(want.size(), 0);
+        for (int b = 0; b < 6; ++b) {
+          TlxMaskRowWindow window(H * b / 6, H * (b + 1) / 6);
+          Proc(name)(banded.data(), W, H, static_cast<std::uint8_t>(p));
+        }
+        ASSERT_EQ(banded, want) << name << " at " << W << "x" << H << ", " << p << "% in bands";
       }
 }
 
