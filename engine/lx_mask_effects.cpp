@@ -134,13 +134,13 @@ void PlusOutline(Byte* Mask, int W, int H, const Geometry& g, int a, int b, Byte
 // column, with y(0) = Y and y(X) = 0, walked from either end. When the next line's ends differ
 // by (0 or 1, 0 or 1) in one direction, the walk's rounding moves with them: at every column
 // 0 .. X of the smaller line the larger one is 0 or 1 row farther from the corner (for both
-// walking directions: the two minor advances differ by less than one unit until the last
-// column, where both lines end on the x arm). Hence in every row that the smaller line crosses,
+// walking directions the exact minor advances of the two lines differ by at most one unit, and
+// at the ends on the arms by the step itself). Hence in every row that the smaller line crosses,
 // the larger one's run starts no earlier, ends no earlier and starts at most one cell after the
 // smaller one's end: the runs of a chain of such lines touch and follow each other, and together
 // they are one run from the start of the innermost line to the end of the outermost. A row that
-// only outer lines reach is first reached by a line that starts on it at x = 0 (its Y grows by
-// one a line), so there the run starts on the y arm.
+// only outer lines reach is first reached by the line whose end (0, Y) lies on it (Y grows by at
+// most one a line), so there the run starts on the y arm.
 //
 // A run of one row of a line from the closed form of the walk (MaskLine): after step j the minor
 // axis has advanced floor(((j + 1) * Y - 1) / X) cells, so the steps on minor advance q are
