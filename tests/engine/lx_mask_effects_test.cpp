@@ -636,10 +636,9 @@ TEST(MaskLineShapes, FrameSizedMasksMatchTheLineByLineReference) {
     Size S;
     std::vector<int> Percents;
   };
-  const Case cases[] = {{{1920, 1080}, {1, 50, 99}},
-                        {{1080, 1920}, {25, 75}},
-                        {{641, 479}, {13, 87}},
-                        {{3840, 2160}, {63}}};
+  const Case cases[] = {{{1920, 1080}, {1, 50, 99}}, {{1080, 1920}, {25, 75}},
+                        {{641, 479}, {13, 87}},      {{1500, 2}, {37, 99}},
+                        {{2, 1500}, {37, 99}},       {{3840, 2160}, {63}}};
   for (const char* name : kLineShapes)
     for (const Case& c : cases)
       for (int p : c.Percents) {
