@@ -67,6 +67,9 @@ struct Geometry {
         ky(H < W ? static_cast<double>(H) / W : 1.0),
         cx(W / 2),
         cy(H / 2) {}
+
+  // R(k * i) for k = kx or ky; one of them is exactly 1, whose products need no rounding.
+  static int Step(double k, int i) { return k == 1.0 ? i : R(k * i); }
 };
 
 // Value of line i of n in the soft-edged style: line 0 is the most opaque, line n is 0.
@@ -571,7 +574,7 @@ void CircleCornerShape(Byte* Mask, int W, int H, int p, Byte v) {
 // The outlines Diamond(R(kx i), R(ky i)) for i = First .. Last, all of value v: the four edges
 // are four corner families around the centre with the same ends.
 void DiamondOutlines(Byte* Mask, int W, int H, const Geometry& g, int First, int Last, Byte v) {
-  auto ends = [&](int i) { return CornerEnds{R(g.kx * i), R(g.ky * i)}; };
+  auto ends = [&](int i) { return CornerEnds{g.Step(g.kx, i), g.Step(g.ky, i)}; };
   const int cx = g.cx, cy = g.cy;
   DrawCornerLines(Mask, W, H,
                   {Corner{cx, cy, -1, 1, false}, Corner{cx, cy, -1, -1, true},
@@ -974,7 +977,7 @@ void SmoothDiagonal(Byte* Mask, int W, int H, Byte Percent) {
         DrawCornerLines(
             Mask, W, H, {Corner{0, 0, 1, 1, false}}, First, Last,
             [&](int i) {
-              return CornerEnds{R(g.kx * i), R(g.ky * i)};
+              return CornerEnds{g.Step(g.kx, i), g.Step(g.ky, i)};
             },
             v);
       });
