@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 #include <vector>
 
@@ -67,6 +68,9 @@ struct Geometry {
         ky(H < W ? static_cast<double>(H) / W : 1.0),
         cx(W / 2),
         cy(H / 2) {}
+
+  // R(k * i) for k = kx or ky; one of them is exactly 1, whose products need no rounding.
+  static int Step(double k, int i) { return k == 1.0 ? i : R(k * i); }
 };
 
 // Value of line i of n in the soft-edged style: line 0 is the most opaque, line n is 0.
@@ -108,14 +112,6 @@ void RectOutline(Byte* Mask, int W, int H, const Geometry& g, int hx, int hy, By
   MaskLine(Mask, W, H, cx + hx, cy + hy, cx - hx, cy + hy, v);
 }
 
-void DiamondOutline(Byte* Mask, int W, int H, const Geometry& g, int hx, int hy, Byte v) {
-  const int cx = g.cx, cy = g.cy;
-  MaskLine(Mask, W, H, cx, cy + hy, cx - hx, cy, v);
-  MaskLine(Mask, W, H, cx - hx, cy, cx, cy - hy, v);
-  MaskLine(Mask, W, H, cx, cy - hy, cx + hx, cy, v);
-  MaskLine(Mask, W, H, cx + hx, cy, cx, cy + hy, v);
-}
-
 // Outline of a plus sign around the centre: arms a wide and b high, bars half as thick.
 void PlusOutline(Byte* Mask, int W, int H, const Geometry& g, int a, int b, Byte v) {
   const int cx = g.cx, cy = g.cy;
@@ -130,42 +126,392 @@ void PlusOutline(Byte* Mask, int W, int H, const Geometry& g, int a, int b, Byte
   }
 }
 
+// ---- Families of corner lines ----
+//
+// Most line-drawn shapes are families of lines that each join a point on one arm of a corner to
+// a point on the other. In the corner's own frame (x and y counted from the corner along its
+// arms) line i joins (0, Y_i) and (X_i, 0), and the ends move by at most one cell from one line to
+// the next. Drawn one by one, such lines cost a few cycles per (line, row) and write each cell
+// about twice. Consecutive lines of one value are therefore drawn together, as one run per row:
+//
+// An x-major line (1 <= X, 0 <= Y <= X) is a staircase y(x) on 0 .. X that falls by 0 or 1 per
+// column, with y(0) = Y and y(X) = 0, walked from either end. When the next line's ends differ
+// by (0 or 1, 0 or 1) in one direction, the walk's rounding moves with them: at every column
+// 0 .. X of the smaller line the larger one is 0 or 1 row farther from the corner (for both
+// walking directions the exact minor advances of the two lines differ by at most one unit, and
+// at the ends on the arms by the step itself). Hence in every row that the smaller line crosses,
+// the larger one's run starts no earlier, ends no earlier and starts at most one cell after the
+// smaller one's end: the runs of a chain of such lines touch and follow each other, and together
+// they are one run from the start of the innermost line to the end of the outermost. A row that
+// only outer lines reach is first reached by the line whose end (0, Y) lies on it (Y grows by at
+// most one a line), so there the run starts on the y arm.
+//
+// A run of one row of a line from the closed form of the walk (MaskLine): after step j the minor
+// axis has advanced floor(((j + 1) * Y - 1) / X) cells, so the steps on minor advance q are
+// floor(q * X / Y) .. floor((q + 1) * X / Y) - 1, the last step being X.
+
+using I64 = std::int64_t;
+
+// A corner: cell (x, y) of its frame is the mask cell (Ox + Sx * x, Oy + Sy * y). Its lines are
+// walked from (0, Y) to (X, 0), or from (X, 0) to (0, Y) when Reverse.
+struct Corner {
+  I64 Ox, Oy;
+  int Sx, Sy;
+  bool Reverse;
+};
+
+// The ends of one line of a corner: (0, Y) and (X, 0).
+struct CornerEnds {
+  I64 X, Y;
+};
+
+void DrawCornerLine(Byte* Mask, int W, int H, const Corner& c, CornerEnds e, Byte v) {
+  const int x = static_cast<int>(c.Ox + c.Sx * e.X), y = static_cast<int>(c.Oy + c.Sy * e.Y);
+  const int ox = static_cast<int>(c.Ox), oy = static_cast<int>(c.Oy);
+  if (c.Reverse)
+    MaskLine(Mask, W, H, x, oy, ox, y, v);
+  else
+    MaskLine(Mask, W, H, ox, y, x, oy, v);
+}
+
+// 1 for a line that chains as x-major, 2 as y-major, 0 for one drawn by itself (a single cell,
+// or so long that the products below might not fit).
+inline int LineKind(CornerEnds e) {
+  constexpr I64 kLimit = I64{1} << 30;
+  if (e.X >= 1 && e.X < kLimit && e.Y >= 0 && e.Y <= e.X) return 1;
+  if (e.Y >= 1 && e.Y < kLimit && e.X >= 0 && e.X < e.Y) return 2;
+  return 0;
+}
+
+// floor((N + k * Step) / D) for k = 0, 1, 2, ... (D > 0), kept as a quotient Q and a remainder:
+// the rows of a chain cost additions instead of divisions.
+struct FloorWalk {
+  I64 Q = 0, Rem = 0, StepQ = 0, StepRem = 0, D = 1;
+  FloorWalk() = default;
+  FloorWalk(I64 N, I64 Step, I64 Den) : D(Den) {
+    Q = FloorDiv(N, D);
+    Rem = N - Q * D;
+    StepQ = FloorDiv(Step, D);
+    StepRem = Step - StepQ * D;
+  }
+  static I64 FloorDiv(I64 a, I64 b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
+  void Next() {  // without a branch: the carry follows the slope, not a pattern
+    Rem += StepRem;
+    const I64 carry = Rem >= D ? 1 : 0;
+    Rem -= carry * D;
+    Q += StepQ + carry;
+  }
+};
+
+// The frame rows Y0 .. Y1 of 0 .. Top that fall in the mask rows Lo .. Hi - 1 (frame row y is
+// mask row Oy + Sy * y); false when there are none.
+inline bool FrameRows(int Lo, int Hi, I64 Oy, int Sy, I64 Top, I64& Y0, I64& Y1) {
+  if (Sy > 0) {
+    Y0 = std::max<I64>(0, Lo - Oy);
+    Y1 = std::min<I64>(Top, Hi - 1 - Oy);
+  } else {
+    Y0 = std::max<I64>(0, Oy - (Hi - 1));
+    Y1 = std::min<I64>(Top, Oy - Lo);
+  }
+  return Y0 <= Y1;
+}
+
+// Sets the n >= 1 bytes at p to v; the short runs that chains mostly paint take a few
+// overlapping stores rather than a call.
+inline void FillRun(Byte* p, std::size_t n, Byte v) {
+  const std::uint64_t w = 0x0101010101010101ull * v;
+  if (n >= 8) {
+    if (n > 32) {
+      std::memset(p, v, n);
+      return;
+    }
+    std::memcpy(p, &w, 8);
+    std::memcpy(p + n - 8, &w, 8);
+    if (n > 16) {
+      std::memcpy(p + 8, &w, 8);
+      std::memcpy(p + n - 16, &w, 8);
+    }
+  } else if (n >= 4) {
+    const auto w4 = static_cast<std::uint32_t>(w);
+    std::memcpy(p, &w4, 4);
+    std::memcpy(p + n - 4, &w4, 4);
+  } else {
+    p[0] = v;
+    p[n / 2] = v;
+    p[n - 1] = v;
+  }
+}
+
+// Paints the frame run a .. b (of a corner or fan whose x axis starts at mask column Ox and
+// runs in direction Sx) into the mask row Row, clipped to the mask's width.
+inline void PutRun(Byte* Row, int W, I64 Ox, int Sx, I64 a, I64 b, Byte v) {
+  I64 xa = Sx > 0 ? Ox + a : Ox - b, xb = Sx > 0 ? Ox + b : Ox - a;
+  xa = std::max<I64>(xa, 0);
+  xb = std::min<I64>(xb, W - 1);
+  if (xa <= xb) FillRun(Row + xa, static_cast<std::size_t>(xb - xa + 1), v);
+}
+
+// Paints the runs of the chain of lines from Inner to Outer (see above) in the rows Lo .. Hi - 1
+// of the mask. A chain of y-major lines is the same chain in the frame turned about its diagonal
+// (which swaps the walking direction): in every row its lines have one cell each, each line 0 or
+// 1 cell beyond the one before, and a row that only outer lines reach starts on the y arm.
+template <bool YMajor, bool Reverse>
+void PaintCornerChain(Byte* Mask, int W, int Lo, int Hi, const Corner& c, CornerEnds Inner,
+                      CornerEnds Outer, Byte v) {
+  I64 y, y1;
+  if (!FrameRows(Lo, Hi, c.Oy, c.Sy, Outer.Y, y, y1)) return;
+  const I64 xi = Inner.X, yi = Inner.Y, xo = Outer.X, yo = Outer.Y;
+  // The run's ends as floors of quotients (see above); a line along the x arm (Y = 0) has one
+  // row, and a y-major line along the y arm (X = 0) no minor advance.
+  FloorWalk start, end;
+  if (!YMajor) {
+    if (!Reverse) {
+      start = yi == 0 ? FloorWalk(0, 0, 1) : FloorWalk((yi - y) * xi, -xi, yi);
+      end = yo == 0 ? FloorWalk(xo + 1, 0, 1) : FloorWalk((yo - y + 1) * xo, -xo, yo);
+    } else {
+      start = yi == 0 ? FloorWalk(xi + 1, 0, 1) : FloorWalk((y + 1) * xi, xi, yi);
+      end = yo == 0 ? FloorWalk(0, 0, 1) : FloorWalk(y * xo, xo, yo);
+    }
+  } else {
+    if (!Reverse) {
+      start = xi == 0 ? FloorWalk(0, 0, 1) : FloorWalk((yi - y + 1) * xi - 1, -xi, yi);
+      end = xo == 0 ? FloorWalk(0, 0, 1) : FloorWalk((yo - y + 1) * xo - 1, -xo, yo);
+    } else {
+      start = xi == 0 ? FloorWalk(0, 0, 1) : FloorWalk((y + 1) * xi - 1, xi, yi);
+      end = xo == 0 ? FloorWalk(0, 0, 1) : FloorWalk((y + 1) * xo - 1, xo, yo);
+    }
+  }
+  for (; y <= y1; ++y, start.Next(), end.Next()) {
+    I64 a, b;  // the run a .. b along the x arm
+    if (!YMajor && !Reverse) {
+      a = start.Q;
+      b = std::min(xo, end.Q - 1);
+    } else if (!YMajor) {
+      a = xi - std::min(xi, start.Q - 1);
+      b = xo - end.Q;
+    } else if (!Reverse) {
+      a = start.Q;
+      b = end.Q;
+    } else {
+      a = xi - start.Q;
+      b = xo - end.Q;
+    }
+    if (y > yi) a = 0;
+    PutRun(Mask + (c.Oy + c.Sy * y) * W, W, c.Ox, c.Sx, a, b, v);
+  }
+}
+
+// Draws the lines First .. Last of each of the corners Corners (the same ends in each), all of
+// value v, line i having the ends Ends(i): as chains where consecutive lines allow it, one by one
+// elsewhere. Lines of one value may be drawn in any order, so the chains need not keep the order
+// of their lines, and the chains are found once for all the corners.
+template <class EndsOf>
+void DrawCornerLines(Byte* Mask, int W, int H, std::initializer_list<Corner> Corners, int First,
+                     int Last, EndsOf Ends, Byte v) {
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  int i = First;
+  while (i <= Last) {
+    const CornerEnds start = Ends(i);
+    const int kind = LineKind(start);
+    if (kind == 0) {
+      for (const Corner& c : Corners) DrawCornerLine(Mask, W, H, c, start, v);
+      ++i;
+      continue;
+    }
+    // Extend the chain while the ends move by 0 or 1, all in one direction.
+    CornerEnds end = start;
+    int dir = 0;
+    int j = i + 1;
+    for (; j <= Last; ++j) {
+      const CornerEnds e = Ends(j);
+      if (LineKind(e) != kind) break;
+      const I64 dx = e.X - end.X, dy = e.Y - end.Y;
+      if (dx < -1 || dx > 1 || dy < -1 || dy > 1 || dx * dy < 0) break;
+      const int d = dx + dy > 0 ? 1 : dx + dy < 0 ? -1 : 0;
+      if (d != 0 && dir != 0 && d != dir) break;
+      if (d != 0) dir = d;
+      end = e;
+    }
+    const CornerEnds inner = dir >= 0 ? start : end, outer = dir >= 0 ? end : start;
+    for (const Corner& c : Corners) {
+      auto paint =
+          kind == 2
+              ? (c.Reverse ? &PaintCornerChain<true, true> : &PaintCornerChain<true, false>)
+              : (c.Reverse ? &PaintCornerChain<false, true> : &PaintCornerChain<false, false>);
+      paint(Mask, W, lo, hi, c, inner, outer, v);
+    }
+    i = j;
+  }
+}
+
+// Calls Draw(First, Last, v) for each stretch of consecutive lines 0 .. n of one value, in order.
+// Lines drawn later overwrite earlier ones, but within a stretch they all draw the same value.
+// Value must not grow with the line: the soft-edged values fall with i (every step of them,
+// products, differences, rounding and MulDiv, keeps the order), so a value's lines are one
+// stretch and its end is found by doubling and halving steps instead of a value per line.
+template <class ValueOf, class DrawStretch>
+void ForEachValueStretch(int n, ValueOf Value, DrawStretch Draw) {
+  for (int i = 0; i <= n;) {
+    const Byte v = Value(i);
+    int last = i;  // a line of value v; last + step is beyond the stretch or n
+    int step = 1;
+    while (step <= n - last && Value(last + step) == v) {
+      last += step;
+      step *= 2;
+    }
+    for (step /= 2; step >= 1; step /= 2)
+      if (step <= n - last && Value(last + step) == v) last += step;
+    Draw(i, last, v);
+    i = last + 1;
+  }
+}
+
+// ---- Fans of lines ----
+//
+// The Rotate shapes turn a line around a pivot: in the pivot's frame line i is walked from
+// (0, 0) to (X_i, Y_i), and from one line to the next either X or Y moves by one cell. The same
+// rounding argument as for corners holds: when Y grows by one (X kept), the new line is at every
+// column 0 or 1 row steeper; when X grows by one (Y kept), 0 or 1 row flatter. So in every row an
+// x-major chain of such lines is one run, from the start of the steepest line to the end of the
+// flattest (or to the common end column X in the rows above the flattest line, which the line of
+// that row's height ends on). Chains of y-major lines are the same turned about the diagonal: one
+// cell a row per line, 0 or 1 cell apart.
+
+// A fan: cell (x, y) of its frame is the mask cell (Ox + Sx * x, Oy + Sy * y); its lines are
+// walked from (0, 0) to their far end.
+struct Fan {
+  I64 Ox, Oy;
+  int Sx, Sy;
+};
+
+void DrawFanLine(Byte* Mask, int W, int H, const Fan& f, CornerEnds e, Byte v) {
+  MaskLine(Mask, W, H, static_cast<int>(f.Ox), static_cast<int>(f.Oy),
+           static_cast<int>(f.Ox + f.Sx * e.X), static_cast<int>(f.Oy + f.Sy * e.Y), v);
+}
+
+// Paints a chain of fan lines in the mask rows Lo .. Hi - 1, from the steepest Steep to the
+// flattest Flat; y-major lines have one cell a row, and a chain of them is turned about the
+// diagonal a chain of x-major lines.
+template <bool YMajor>
+void PaintFanChain(Byte* Mask, int W, int Lo, int Hi, const Fan& f, CornerEnds Steep,
+                   CornerEnds Flat, Byte v) {
+  I64 y, y1;
+  if (!FrameRows(Lo, Hi, f.Oy, f.Sy, std::max(Steep.Y, Flat.Y), y, y1)) return;
+  const I64 xs = Steep.X, ys = Steep.Y, xf = Flat.X, yf = Flat.Y;
+  FloorWalk start, end;
+  if (!YMajor) {
+    start = ys == 0 ? FloorWalk(0, 0, 1) : FloorWalk(y * xs, xs, ys);
+    end = yf == 0 ? FloorWalk(xf + 1, 0, 1) : FloorWalk((y + 1) * xf, xf, yf);
+  } else {
+    // The cell of row y: minor advance floor(((y + 1) * X - 1) / Y), none for X = 0.
+    start = xs == 0 ? FloorWalk(0, 0, 1) : FloorWalk((y + 1) * xs - 1, xs, ys);
+    end = xf == 0 ? FloorWalk(0, 0, 1) : FloorWalk((y + 1) * xf - 1, xf, yf);
+  }
+  for (; y <= y1; ++y, start.Next(), end.Next()) {
+    const I64 a = start.Q;  // the run a .. b along the frame's x axis
+    I64 b = YMajor ? end.Q : std::min(xf, end.Q - 1);
+    if (y > yf) b = xs;
+    PutRun(Mask + (f.Oy + f.Sy * y) * W, W, f.Ox, f.Sx, a, b, v);
+  }
+}
+
+// Draws the lines First .. Last of a fan, all of value v, line i ending at Ends(i): as chains
+// where consecutive lines allow it (one of X and Y moving by 0 or 1, always the same one in the
+// same direction), one by one elsewhere.
+template <class EndsOf>
+void DrawFanLines(Byte* Mask, int W, int H, const Fan& f, int First, int Last, EndsOf Ends,
+                  Byte v) {
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  if (lo >= hi) return;
+  int i = First;
+  while (i <= Last) {
+    const CornerEnds start = Ends(i);
+    const int kind = LineKind(start);
+    if (kind == 0) {
+      DrawFanLine(Mask, W, H, f, start, v);
+      ++i;
+      continue;
+    }
+    CornerEnds end = start;
+    I64 stepX = 0, stepY = 0;  // the chain's step, once it moved
+    int j = i + 1;
+    for (; j <= Last; ++j) {
+      const CornerEnds e = Ends(j);
+      if (LineKind(e) != kind) break;
+      const I64 dx = e.X - end.X, dy = e.Y - end.Y;
+      if (dx != 0 && dy != 0) break;
+      if (dx < -1 || dx > 1 || dy < -1 || dy > 1) break;
+      if (dx != 0 || dy != 0) {
+        if ((stepX != 0 || stepY != 0) && (dx != stepX || dy != stepY)) break;
+        stepX = dx;
+        stepY = dy;
+      }
+      end = e;
+    }
+    // Steeper: larger Y at one X, or smaller X at one Y.
+    const bool endSteeper = stepY > 0 || stepX < 0;
+    auto paint = kind == 2 ? &PaintFanChain<true> : &PaintFanChain<false>;
+    paint(Mask, W, lo, hi, f, endSteeper ? end : start, endSteeper ? start : end, v);
+    i = j;
+  }
+}
+
 // ---- Shapes shared by the hard-edged (255) and fading (V) members ----
 
+// Lines L(0, min(s, 2d), min(s, 2c), 0) for s = 0 .. 2 max(c, d).
 void DiagonalShape(Byte* Mask, int W, int H, int p, Byte v) {
   const int c = MulDiv(W - 1, p, 100);
   const int d = MulDiv(H - 1, p, 100);
   const int last = 2 * std::max(c, d);
-  for (int s = 0; s <= last; ++s)
-    MaskLine(Mask, W, H, 0, std::min(s, 2 * d), std::min(s, 2 * c), 0, v);
+  const Corner corner{0, 0, 1, 1, false};
+  DrawCornerLines(
+      Mask, W, H, {corner}, 0, last,
+      [&](int s) {
+        return CornerEnds{std::min(s, 2 * c), std::min(s, 2 * d)};
+      },
+      v);
 }
 
+// Lines L(0, H-1-sh, sw, H-1) and L(W-1-sw, 0, W-1, sh) for s = 0 .. max(cw, ch): two corner
+// families of one value with the same ends.
 void DiagonalInShape(Byte* Mask, int W, int H, int p, Byte v) {
   const int cw = R(p / 100.0 * (W - 1));
   const int ch = R(p / 100.0 * (H - 1));
   const int last = std::max(cw, ch);
-  for (int s = 0; s <= last; ++s) {
-    const int sw = std::min(s, cw), sh = std::min(s, ch);
-    MaskLine(Mask, W, H, 0, H - 1 - sh, sw, H - 1, v);
-    MaskLine(Mask, W, H, W - 1 - sw, 0, W - 1, sh, v);
-  }
+  auto ends = [&](int s) { return CornerEnds{std::min(s, cw), std::min(s, ch)}; };
+  DrawCornerLines(Mask, W, H, {Corner{0, H - 1, 1, -1, false}, Corner{W - 1, 0, -1, 1, true}}, 0,
+                  last, ends, v);
 }
 
+// When ch < cw, lines L(0, sh, W-1-s, H-1) and L(s, 0, W, H-sh) for s = 0 .. cw; otherwise
+// L(sw, 0, W-1, H-1-s) and L(0, s, W-1-sw, H-1) for s = 0 .. ch. Two corner families of one value
+// each, their lines moving toward the corners.
 void DiagonalOutShape(Byte* Mask, int W, int H, int p, Byte v) {
   const int cw = R(p / 100.0 * (W - 1));
   const int ch = R(p / 100.0 * (H - 1));
   if (ch < cw) {
-    for (int s = 0; s <= cw; ++s) {
-      const int sh = std::min(s, ch);
-      MaskLine(Mask, W, H, 0, sh, W - 1 - s, H - 1, v);
-      MaskLine(Mask, W, H, s, 0, W, H - sh, v);
-    }
+    DrawCornerLines(
+        Mask, W, H, {Corner{0, H - 1, 1, -1, false}}, 0, cw,
+        [&](int s) {
+          return CornerEnds{W - 1 - s, H - 1 - std::min(s, ch)};
+        },
+        v);
+    DrawCornerLines(
+        Mask, W, H, {Corner{W, 0, -1, 1, true}}, 0, cw,
+        [&](int s) {
+          return CornerEnds{W - s, H - std::min(s, ch)};
+        },
+        v);
   } else {
-    for (int s = 0; s <= ch; ++s) {
-      const int sw = std::min(s, cw);
-      MaskLine(Mask, W, H, sw, 0, W - 1, H - 1 - s, v);
-      MaskLine(Mask, W, H, 0, s, W - 1 - sw, H - 1, v);
-    }
+    DrawCornerLines(
+        Mask, W, H, {Corner{W - 1, 0, -1, 1, true}, Corner{0, H - 1, 1, -1, false}}, 0, ch,
+        [&](int s) {
+          return CornerEnds{W - 1 - std::min(s, cw), H - 1 - s};
+        },
+        v);
   }
 }
 
@@ -226,51 +572,95 @@ void CircleCornerShape(Byte* Mask, int W, int H, int p, Byte v) {
   for (int r = 0; r <= c; ++r) MaskCircle(Mask, W, H, 0, H - 1, r, v);
 }
 
+// The outlines Diamond(R(kx i), R(ky i)) for i = First .. Last, all of value v: the four edges
+// are four corner families around the centre with the same ends.
+void DiamondOutlines(Byte* Mask, int W, int H, const Geometry& g, int First, int Last, Byte v) {
+  auto ends = [&](int i) { return CornerEnds{g.Step(g.kx, i), g.Step(g.ky, i)}; };
+  const int cx = g.cx, cy = g.cy;
+  DrawCornerLines(Mask, W, H,
+                  {Corner{cx, cy, -1, 1, false}, Corner{cx, cy, -1, -1, true},
+                   Corner{cx, cy, 1, -1, false}, Corner{cx, cy, 1, 1, true}},
+                  First, Last, ends, v);
+}
+
 void DiamondOutShape(Byte* Mask, int W, int H, int p, Byte v) {
   const Geometry g(W, H);
   const int n = MulDiv(p, g.Long, 100);
-  for (int i = 0; i <= n; ++i) DiamondOutline(Mask, W, H, g, R(g.kx * i), R(g.ky * i), v);
+  DiamondOutlines(Mask, W, H, g, 0, n, v);
 }
 
 // A line turning around the bottom-left corner: up the right edge, then along the top edge.
+// Lines L(0, H-1, W-1, H-i) for i < H, then L(0, H-1, W+i-b, 0) up to i = b: a fan around the
+// bottom-left corner, of one value.
 void RotateShape(Byte* Mask, int W, int H, int p, Byte v) {
   const int b = MulDiv(W + H, p, 100);
-  for (int i = 0; i <= b; ++i) {
-    if (i < H)
-      MaskLine(Mask, W, H, 0, H - 1, W - 1, H - i, v);
-    else
-      MaskLine(Mask, W, H, 0, H - 1, W + i - b, 0, v);
-  }
+  const Fan fan{0, H - 1, 1, -1};
+  DrawFanLines(
+      Mask, W, H, fan, 0, std::min(b, H - 1),
+      [&](int i) {
+        return CornerEnds{W - 1, i - 1};
+      },
+      v);
+  DrawFanLines(
+      Mask, W, H, fan, H, b,
+      [&](int i) {
+        return CornerEnds{W + i - b, H - 1};
+      },
+      v);
 }
 
 // ---- Soft-edged members that others are built on ----
 
+// Lines i = 0 .. min(2b, max(W, H) - 1), two per i of one value: when Outward L(0, H-1-a, W-g, 0)
+// and L(g, H-1, W-1, a), else L(0, H-1-a, g, H-1) and L(W-g, 0, W-1, a), with a and g the rounded
+// sums of the steps. Two corner families; the stretches of one value are drawn family by family.
 void SmoothDiagonalBand(Byte* Mask, int W, int H, int p, bool Outward) {
   const Geometry g(W, H);
   const int b = MulDiv(R(g.Diag), p, 100);
   const double s = b == 0 ? 2.0 * p : 2.0 * p / b;
   const double stepX = W < H ? static_cast<double>(W) / H : 1.0;
   const double stepY = W < H ? 1.0 : static_cast<double>(H) / W;
-  const int lines = std::max(W, H);
+  const int lines = std::min(2 * b, std::max(W, H) - 1);
+  // The sums are kept as the loop of the definition adds them up, step by step.
+  thread_local std::vector<CornerEnds> sums;
+  sums.resize(static_cast<std::size_t>(lines + 1));
   double ax = 0.0, ay = 0.0;
-  for (int i = 0; i <= 2 * b; ++i) {
-    int v = MulDiv(R(2.0 * p - s * i / 2), 255, 100);
-    if (v < 0) v = 0;
-    if (p == 100 || v > 255) v = 255;
-    if (i < lines) {
-      const int a = R(ay), gx = R(ax);
-      const Byte bv = static_cast<Byte>(v);
-      if (Outward) {
-        MaskLine(Mask, W, H, 0, H - 1 - a, W - gx, 0, bv);
-        MaskLine(Mask, W, H, gx, H - 1, W - 1, a, bv);
-      } else {
-        MaskLine(Mask, W, H, 0, H - 1 - a, gx, H - 1, bv);
-        MaskLine(Mask, W, H, W - gx, 0, W - 1, a, bv);
-      }
-    }
+  for (int i = 0; i <= lines; ++i) {
+    sums[static_cast<std::size_t>(i)] = CornerEnds{R(ax), R(ay)};
     ax += stepX;
     ay += stepY;
   }
+  auto value = [&](int i) {
+    int v = MulDiv(R(2.0 * p - s * i / 2), 255, 100);
+    if (v < 0) v = 0;
+    if (p == 100 || v > 255) v = 255;
+    return static_cast<Byte>(v);
+  };
+  auto sum = [&](int i) { return sums[static_cast<std::size_t>(i)]; };
+  ForEachValueStretch(lines, value, [&](int First, int Last, Byte v) {
+    if (Outward) {
+      DrawCornerLines(
+          Mask, W, H, {Corner{0, 0, 1, 1, false}}, First, Last,
+          [&](int i) {
+            return CornerEnds{W - sum(i).X, H - 1 - sum(i).Y};
+          },
+          v);
+      DrawCornerLines(
+          Mask, W, H, {Corner{W - 1, H - 1, -1, -1, true}}, First, Last,
+          [&](int i) {
+            return CornerEnds{W - 1 - sum(i).X, H - 1 - sum(i).Y};
+          },
+          v);
+    } else {
+      DrawCornerLines(Mask, W, H, {Corner{0, H - 1, 1, -1, false}}, First, Last, sum, v);
+      DrawCornerLines(
+          Mask, W, H, {Corner{W - 1, 0, -1, 1, true}}, First, Last,
+          [&](int i) {
+            return CornerEnds{sum(i).X - 1, sum(i).Y};
+          },
+          v);
+    }
+  });
 }
 
 // One bit per cell of the mask: the dissolves' record of the cells already chosen, small enough
@@ -403,9 +793,11 @@ namespace {
 
 // MaskLine on the rows of a window: the walk does not change when the line and the mask are
 // moved up together, so the window is a mask of its own with the line moved up by its top.
+// Wide holds the products of a step or row count with the minor extent: 64 bits while the
+// line is shorter than 2^31 cells, 128 bits for longer ones.
+template <class Wide>
 void LineInRows(Byte* Mask, int W, int H, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                 std::int64_t y2, Byte v) {
-  __extension__ using Wide = __int128;
   using I64 = std::int64_t;
   const I64 dx = x2 - x1, dy = y2 - y1;
   const I64 ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
@@ -500,8 +892,12 @@ void MaskLine(Byte* Mask, int W, int H, int x1, int y1, int x2, int y2, Byte v) 
   int lo, hi;
   WindowRows(H, lo, hi);
   if (lo >= hi) return;
-  LineInRows(Mask + static_cast<std::size_t>(lo) * W, W, hi - lo, x1, std::int64_t{y1} - lo, x2,
-             std::int64_t{y2} - lo, v);
+  const std::int64_t dx = std::llabs(std::int64_t{x2} - x1), dy = std::llabs(std::int64_t{y2} - y1);
+  __extension__ using I128 = __int128;
+  auto draw =
+      std::max(dx, dy) < (std::int64_t{1} << 31) ? &LineInRows<std::int64_t> : &LineInRows<I128>;
+  draw(Mask + static_cast<std::size_t>(lo) * W, W, hi - lo, x1, std::int64_t{y1} - lo, x2,
+       std::int64_t{y2} - lo, v);
 }
 
 // ---- Soft-edged ("Smooth") members ----
@@ -511,7 +907,17 @@ void SmoothDiagonal(Byte* Mask, int W, int H, Byte Percent) {
   if (p == 0 || BadMask(Mask, W, H)) return;
   const Geometry g(W, H);
   const int n = MulDiv(p, R(g.Diag * 2.5), 100);
-  for (int i = 0; i <= n; ++i) MaskLine(Mask, W, H, 0, R(g.ky * i), R(g.kx * i), 0, Ramp(p, i, n));
+  // Lines L(0, R(ky i), R(kx i), 0) of one corner family, drawn by stretches of one value.
+  ForEachValueStretch(
+      n, [&](int i) { return Ramp(p, i, n); },
+      [&](int First, int Last, Byte v) {
+        DrawCornerLines(
+            Mask, W, H, {Corner{0, 0, 1, 1, false}}, First, Last,
+            [&](int i) {
+              return CornerEnds{g.Step(g.kx, i), g.Step(g.ky, i)};
+            },
+            v);
+      });
 }
 
 void SmoothDiagonalIn(Byte* Mask, int W, int H, Byte Percent) {
@@ -773,8 +1179,9 @@ void DiamondSmoothOut(Byte* Mask, int W, int H, Byte Percent) {
   if (p == 0 || BadMask(Mask, W, H)) return;
   const Geometry g(W, H);
   const int n = MulDiv(p, R(g.Long * 2.5), 100) / 2;
-  for (int i = 0; i <= n; ++i)
-    DiamondOutline(Mask, W, H, g, R(g.kx * i), R(g.ky * i), Ramp(p, i, n));
+  ForEachValueStretch(
+      n, [&](int i) { return Ramp(p, i, n); },
+      [&](int First, int Last, Byte v) { DiamondOutlines(Mask, W, H, g, First, Last, v); });
 }
 
 void DiamondSmoothIn(Byte* Mask, int W, int H, Byte Percent) {
@@ -790,13 +1197,25 @@ void RotateSmooth(Byte* Mask, int W, int H, Byte Percent) {
   const int p = ClampPercent(Percent);
   if (p == 0 || BadMask(Mask, W, H)) return;
   const int a = MulDiv(2 * W + 2 * H, p, 100);
-  for (int i = 0; i <= a; ++i) {
-    const Byte v = Ramp(p, i, a);
-    if (i < H)
-      MaskLine(Mask, W, H, 0, H - 1, W - 1, H - i, v);
-    else
-      MaskLine(Mask, W, H, 0, H - 1, W + H - i, 0, v);
-  }
+  // Lines L(0, H-1, W-1, H-i) for i < H, then L(0, H-1, W+H-i, 0): a fan around the bottom-left
+  // corner, drawn by stretches of one value.
+  const Fan fan{0, H - 1, 1, -1};
+  ForEachValueStretch(
+      a, [&](int i) { return Ramp(p, i, a); },
+      [&](int First, int Last, Byte v) {
+        DrawFanLines(
+            Mask, W, H, fan, First, std::min(Last, H - 1),
+            [&](int i) {
+              return CornerEnds{W - 1, i - 1};
+            },
+            v);
+        DrawFanLines(
+            Mask, W, H, fan, std::max(First, H), Last,
+            [&](int i) {
+              return CornerEnds{W + H - i, H - 1};
+            },
+            v);
+      });
 }
 
 // ---- Stream ----

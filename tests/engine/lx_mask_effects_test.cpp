@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/lx_random.h"
+#include "platform/core/types.h"
 
 namespace lx {
 namespace {
@@ -442,6 +444,247 @@ TEST(MaskPrimitives, ClippedDrawingSetsTheCellsOfTheWalk) {
   want.assign(50, 0);
   for (int k = 0; k < 5; ++k) want[k * 10 + k] = 3;  // the diagonal through the origin
   EXPECT_EQ(m, want);
+}
+
+// ---- Line-drawn shapes against plain references ----
+//
+// The line-drawn members draw whole families of lines at once; these references draw the same
+// lines one by one with the plain walk, so the two must agree cell for cell.
+
+// The walk in its plainest form: step j = 0 .. M along the major axis, the minor axis advanced
+// floor(((j + 1) * minor - 1) / M) cells (none for a line along an axis); cells outside skipped.
+void PlainLine(Mask& m, int W, int H, long long x1, long long y1, long long x2, long long y2,
+               std::uint8_t v) {
+  const long long dx = x2 - x1, dy = y2 - y1, ax = std::llabs(dx), ay = std::llabs(dy);
+  const long long M = std::max(ax, ay);
+  const bool xMajor = ax >= ay;
+  const long long a0 = xMajor ? x1 : y1, b0 = xMajor ? y1 : x1;
+  const long long sa = (xMajor ? dx : dy) > 0 ? 1 : -1, sb = (xMajor ? dy : dx) > 0 ? 1 : -1;
+  const long long minor = xMajor ? ay : ax;
+  for (long long j = 0; j <= M; ++j) {
+    const long long a = a0 + sa * j, b = b0 + sb * (minor == 0 ? 0 : ((j + 1) * minor - 1) / M);
+    const long long x = xMajor ? a : b, y = xMajor ? b : a;
+    if (x >= 0 && x < W && y >= 0 && y < H) m[static_cast<std::size_t>(y * W + x)] = v;
+  }
+}
+
+int RefRound(double v) { return RoundEven(v); }
+
+std::uint8_t RefRamp(int p, int i, int n) {
+  const double s = n == 0 ? 2.0 * p : 2.0 * p / n;
+  const int g = MulDiv(RefRound(2.0 * p - i * s), 255, 100);
+  if (p == 100 || g > 255) return 255;
+  return static_cast<std::uint8_t>(g < 0 ? 0 : g);
+}
+
+// The members as their lines are defined, drawn line by line in order with PlainLine.
+Mask RefLineShape(const std::string& Name, int W, int H, int p) {
+  Mask m(static_cast<std::size_t>(W) * H, 0);
+  if (p == 0) return m;
+  auto L = [&](long long x1, long long y1, long long x2, long long y2, std::uint8_t v) {
+    PlainLine(m, W, H, x1, y1, x2, y2, v);
+  };
+  const double diag = std::sqrt(static_cast<double>(W) * W + static_cast<double>(H) * H);
+  const int longer = H < W ? W : H;
+  const double kx = H < W ? 1.0 : static_cast<double>(W) / H;
+  const double ky = H < W ? static_cast<double>(H) / W : 1.0;
+  const int cx = W / 2, cy = H / 2;
+  const std::uint8_t fade = static_cast<std::uint8_t>(MulDiv(p, 255, 100));
+  const bool slide =
+      Name.rfind("Slide", 0) == 0 || Name.rfind("DiamondSlide", 0) == 0 || Name == "RotateSlide";
+  const std::uint8_t v = slide ? 255 : fade;
+  auto diamond = [&](int hx, int hy, std::uint8_t value) {
+    L(cx, cy + hy, cx - hx, cy, value);
+    L(cx - hx, cy, cx, cy - hy, value);
+    L(cx, cy - hy, cx + hx, cy, value);
+    L(cx + hx, cy, cx, cy + hy, value);
+  };
+  auto band = [&](bool outward) {
+    const int b = MulDiv(RefRound(diag), p, 100);
+    const double s = b == 0 ? 2.0 * p : 2.0 * p / b;
+    double ax = 0, ay = 0;
+    for (int i = 0; i <= 2 * b; ++i) {
+      int value = MulDiv(RefRound(2.0 * p - s * i / 2), 255, 100);
+      if (value < 0) value = 0;
+      if (p == 100 || value > 255) value = 255;
+      if (i < std::max(W, H)) {
+        const int a = RefRound(ay), g = RefRound(ax);
+        const auto bv = static_cast<std::uint8_t>(value);
+        if (outward) {
+          L(0, H - 1 - a, W - g, 0, bv);
+          L(g, H - 1, W - 1, a, bv);
+        } else {
+          L(0, H - 1 - a, g, H - 1, bv);
+          L(W - g, 0, W - 1, a, bv);
+        }
+      }
+      ax += W < H ? static_cast<double>(W) / H : 1.0;
+      ay += W < H ? 1.0 : static_cast<double>(H) / W;
+    }
+  };
+  // The "In" members of the diamond: the growing shape for 100 - p, then flipped or inverted.
+  auto flipped = [&](const char* Outward, std::uint8_t value) {
+    m = RefLineShape(Outward, W, H, 100 - p);
+    for (auto& b : m) b = b != 0 ? 0 : value;
+  };
+  if (Name == "SmoothDiagonal") {
+    const int n = MulDiv(p, RefRound(diag * 2.5), 100);
+    for (int i = 0; i <= n; ++i) L(0, RefRound(ky * i), RefRound(kx * i), 0, RefRamp(p, i, n));
+  } else if (Name == "SmoothDiagonalIn" || Name == "SmoothDiagonalOut") {
+    band(Name == "SmoothDiagonalOut");
+  } else if (Name == "SlideDiagonal" || Name == "FadeDiagonal") {
+    const int c = MulDiv(W - 1, p, 100), d = MulDiv(H - 1, p, 100);
+    for (int s = 0; s <= 2 * std::max(c, d); ++s)
+      L(0, std::min(s, 2 * d), std::min(s, 2 * c), 0, v);
+  } else if (Name == "SlideDiagonalIn" || Name == "FadeDiagonalIn") {
+    const int cw = RefRound(p / 100.0 * (W - 1)), ch = RefRound(p / 100.0 * (H - 1));
+    for (int s = 0; s <= std::max(cw, ch); ++s) {
+      L(0, H - 1 - std::min(s, ch), std::min(s, cw), H - 1, v);
+      L(W - 1 - std::min(s, cw), 0, W - 1, std::min(s, ch), v);
+    }
+  } else if (Name == "SlideDiagonalOut" || Name == "FadeDiagonalOut") {
+    const int cw = RefRound(p / 100.0 * (W - 1)), ch = RefRound(p / 100.0 * (H - 1));
+    if (ch < cw) {
+      for (int s = 0; s <= cw; ++s) {
+        L(0, std::min(s, ch), W - 1 - s, H - 1, v);
+        L(s, 0, W, H - std::min(s, ch), v);
+      }
+    } else {
+      for (int s = 0; s <= ch; ++s) {
+        L(std::min(s, cw), 0, W - 1, H - 1 - s, v);
+        L(0, s, W - 1 - std::min(s, cw), H - 1, v);
+      }
+    }
+  } else if (Name == "DiamondSlideOut" || Name == "DiamondFadeOut") {
+    const int n = MulDiv(p, longer, 100);
+    for (int i = 0; i <= n; ++i) diamond(RefRound(kx * i), RefRound(ky * i), v);
+  } else if (Name == "DiamondSmoothOut") {
+    const int n = MulDiv(p, RefRound(longer * 2.5), 100) / 2;
+    for (int i = 0; i <= n; ++i) diamond(RefRound(kx * i), RefRound(ky * i), RefRamp(p, i, n));
+  } else if (Name == "DiamondSlideIn") {
+    flipped("DiamondSlideOut", 255);
+  } else if (Name == "DiamondFadeIn") {
+    flipped("DiamondFadeOut", fade);
+  } else if (Name == "DiamondSmoothIn") {
+    m = RefLineShape("DiamondSmoothOut", W, H, 100 - p);
+    for (auto& b : m) b = static_cast<std::uint8_t>(255 - b);
+  } else if (Name == "RotateSlide" || Name == "RotateFade") {
+    const int b = MulDiv(W + H, p, 100);
+    for (int i = 0; i <= b; ++i) {
+      if (i < H)
+        L(0, H - 1, W - 1, H - i, v);
+      else
+        L(0, H - 1, W + i - b, 0, v);
+    }
+  } else if (Name == "RotateSmooth") {
+    const int a = MulDiv(2 * W + 2 * H, p, 100);
+    for (int i = 0; i <= a; ++i) {
+      if (i < H)
+        L(0, H - 1, W - 1, H - i, RefRamp(p, i, a));
+      else
+        L(0, H - 1, W + H - i, 0, RefRamp(p, i, a));
+    }
+  } else {
+    ADD_FAILURE() << "no reference for " << Name;
+  }
+  return m;
+}
+
+const char* const kLineShapes[] = {"SmoothDiagonal",  "SmoothDiagonalIn", "SmoothDiagonalOut",
+                                   "SlideDiagonal",   "FadeDiagonal",     "SlideDiagonalIn",
+                                   "FadeDiagonalIn",  "SlideDiagonalOut", "FadeDiagonalOut",
+                                   "DiamondSlideOut", "DiamondFadeOut",   "DiamondSmoothOut",
+                                   "DiamondSlideIn",  "DiamondFadeIn",    "DiamondSmoothIn",
+                                   "RotateSlide",     "RotateFade",       "RotateSmooth"};
+
+// The plain walk is the step-by-step walk of the definition.
+TEST(MaskLineShapes, PlainWalkIsTheDefinedWalk) {
+  std::uint32_t state = 777;
+  auto rnd = [&](int lo, int hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + static_cast<int>((state >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const int W = rnd(1, 30), H = rnd(1, 30);
+    const int x1 = rnd(-40, 70), y1 = rnd(-40, 70), x2 = rnd(-40, 70), y2 = rnd(-40, 70);
+    Mask want(static_cast<std::size_t>(W) * H, 0), got = want;
+    WalkLine(want, W, H, x1, y1, x2, y2, 9);
+    PlainLine(got, W, H, x1, y1, x2, y2, 9);
+    ASSERT_EQ(got, want) << W << "x" << H << " (" << x1 << "," << y1 << ")-(" << x2 << "," << y2
+                         << ")";
+  }
+}
+
+// Every percent on every small size (odd and even, square, wide, tall, one cell thick).
+TEST(MaskLineShapes, SmallMasksAtEveryPercentMatchTheLineByLineReference) {
+  std::vector<Size> sizes;
+  for (int W = 1; W <= 13; ++W)
+    for (int H = 1; H <= 13; ++H) sizes.push_back({W, H});
+  for (Size s : {Size{37, 23}, Size{23, 37}, Size{64, 48}, Size{48, 64}, Size{100, 7}, Size{7, 100},
+                 Size{1, 60}, Size{60, 1}, Size{97, 96}, Size{96, 97}})
+    sizes.push_back(s);
+  for (const char* name : kLineShapes)
+    for (Size s : sizes)
+      for (int p = 0; p <= 100; ++p)
+        ASSERT_EQ(Draw(name, s.W, s.H, p), RefLineShape(name, s.W, s.H, p))
+            << name << " at " << s.W << "x" << s.H << ", " << p << "%";
+}
+
+// Frame sizes at a few percents, whole and in the bands of rows that threads draw.
+TEST(MaskLineShapes, FrameSizedMasksMatchTheLineByLineReference) {
+  struct Case {
+    Size S;
+    std::vector<int> Percents;
+  };
+  const Case cases[] = {{{1920, 1080}, {1, 50, 99}}, {{1080, 1920}, {25, 75}},
+                        {{641, 479}, {13, 87}},      {{1500, 2}, {37, 99}},
+                        {{2, 1500}, {37, 99}},       {{3840, 2160}, {63}}};
+  for (const char* name : kLineShapes)
+    for (const Case& c : cases)
+      for (int p : c.Percents) {
+        const int W = c.S.W, H = c.S.H;
+        const Mask want = RefLineShape(name, W, H, p);
+        ASSERT_EQ(Draw(name, W, H, p), want) << name << " at " << W << "x" << H << ", " << p << "%";
+        Mask banded(want.size(), 0);
+        for (int b = 0; b < 6; ++b) {
+          TlxMaskRowWindow window(H * b / 6, H * (b + 1) / 6);
+          Proc(name)(banded.data(), W, H, static_cast<std::uint8_t>(p));
+        }
+        ASSERT_EQ(banded, want) << name << " at " << W << "x" << H << ", " << p << "% in bands";
+      }
+}
+
+// In row windows each call writes exactly the reference's rows of its window and nothing else:
+// bands of several cuts, empty windows, single rows and windows reaching past the mask.
+TEST(MaskLineShapes, RowWindowsDrawTheReferenceRows) {
+  const Size sizes[] = {{1, 1}, {5, 9}, {9, 5}, {37, 23}, {23, 37}, {130, 17}, {17, 130}};
+  for (const char* name : kLineShapes)
+    for (Size s : sizes)
+      for (int p : {1, 17, 50, 63, 99, 100}) {
+        const Mask want = RefLineShape(name, s.W, s.H, p);
+        std::vector<std::pair<int, int>> windows = {
+            {0, 0}, {3, 3}, {5, 2}, {-4, 1}, {-10, -2}, {s.H - 1, s.H + 5}, {s.H, s.H + 2}};
+        for (int y = 0; y < s.H; ++y) windows.push_back({y, y + 1});
+        for (int bands : {2, 3, 6})
+          for (int b = 0; b < bands; ++b)
+            windows.push_back({s.H * b / bands, s.H * (b + 1) / bands});
+        for (auto [y0, y1] : windows) {
+          Mask got(want.size(), 0xA5);
+          const int lo = std::max(0, y0), hi = std::min(s.H, y1);
+          for (int y = lo; y < hi; ++y) std::fill_n(got.begin() + y * s.W, s.W, 0);
+          {
+            TlxMaskRowWindow window(y0, y1);
+            Proc(name)(got.data(), s.W, s.H, static_cast<std::uint8_t>(p));
+          }
+          for (int y = 0; y < s.H; ++y)
+            for (int x = 0; x < s.W; ++x) {
+              const std::uint8_t expect = y >= lo && y < hi ? want[y * s.W + x] : 0xA5;
+              ASSERT_EQ(got[y * s.W + x], expect)
+                  << name << " at " << s.W << "x" << s.H << ", " << p << "% in rows " << y0 << ".."
+                  << y1 << ", cell " << x << "," << y;
+            }
+        }
+      }
 }
 
 // ---- Random dissolves ----
