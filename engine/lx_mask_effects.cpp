@@ -1236,6 +1236,23 @@ void Stream(Byte* Mask, int W, int H, Byte Percent) {
     for (int j = q; j <= W - q - 1; ++j)
       start[j] = static_cast<std::int16_t>((2 * start[j] + start[j - 1] + start[j + 1]) / 4);
   const int steps = MulDiv(H + 79, p, 100) + 1;
+  if (H <= 32767) {
+    // A column is written from the top, one row a step once its delay has passed, down to its
+    // bottom; every later pass rewrites rows that the first one set. So column j ends with its
+    // rows 0 .. start[j] + steps - 1 (at most H - 1) set, and the mask is filled row by row.
+    std::vector<int> last(static_cast<std::size_t>(W));
+    int deepest = -1;
+    for (int j = 0; j < W; ++j) {
+      last[j] = std::min(H - 1, start[j] + steps - 1);
+      deepest = std::max(deepest, last[j]);
+    }
+    for (int y = 0; y <= deepest; ++y) {
+      Byte* row = Mask + static_cast<std::size_t>(y) * static_cast<std::size_t>(W);
+      for (int j = 0; j < W; ++j) row[j] = y <= last[j] ? 255 : row[j];
+    }
+    return;
+  }
+  // Masks taller than the 16-bit counters hold: the walk step by step.
   for (int step = 0; step < steps; ++step) {
     for (int j = 0; j < W; ++j) {
       if (bottom[j] < start[j]) {

@@ -803,6 +803,50 @@ TEST(MaskEffectsDissolve, StreamFillsEveryColumnDownwardFromTheTop) {
   EXPECT_GT(filledTotal, 0);
 }
 
+// The walk that defines Stream: each column's 16-bit counters stepped once per step, a row
+// set while the column goes down, the column started over one row shorter at its bottom.
+Mask StreamByStepping(int W, int H, int p) {
+  Mask m(static_cast<std::size_t>(W) * H, 0);
+  RandSeed = static_cast<std::uint32_t>(W * H);
+  std::vector<std::int16_t> start(static_cast<std::size_t>(W)), bottom(static_cast<std::size_t>(W));
+  for (int j = 0; j < W; ++j) {
+    start[j] = static_cast<std::int16_t>(-Random(80));
+    bottom[j] = static_cast<std::int16_t>(H - 1);
+  }
+  for (int q = 1; q <= 8; ++q)
+    for (int j = q; j <= W - q - 1; ++j)
+      start[j] = static_cast<std::int16_t>((2 * start[j] + start[j - 1] + start[j + 1]) / 4);
+  const int steps = MulDiv(H + 79, p, 100) + 1;
+  for (int step = 0; step < steps; ++step)
+    for (int j = 0; j < W; ++j) {
+      if (bottom[j] < start[j]) {
+        start[j] = 0;
+        bottom[j] = static_cast<std::int16_t>(bottom[j] - 1);
+      } else {
+        if (start[j] >= 0) m[static_cast<std::size_t>(start[j]) * W + j] = 255;
+        start[j] = static_cast<std::int16_t>(start[j] + 1);
+      }
+    }
+  return m;
+}
+
+// Stream's columns are filled from their closed form: the same masks as the walk, at every
+// percent on small masks, on a frame-sized one and on a mask taller than the counters hold.
+TEST(MaskEffectsDissolve, StreamEqualsItsStepByStepWalk) {
+  struct Case {
+    int W, H;
+  };
+  for (Case c :
+       {Case{1, 1}, Case{1, 2}, Case{2, 1}, Case{5, 3}, Case{17, 40}, Case{40, 17}, Case{300, 90}})
+    for (int p = 0; p <= 100; ++p)
+      ASSERT_EQ(Draw("Stream", c.W, c.H, p), StreamByStepping(c.W, c.H, p))
+          << c.W << "x" << c.H << " at " << p << "%";
+  for (Case c : {Case{1920, 1080}, Case{3, 32770}})
+    for (int p : {1, 50, 100})
+      ASSERT_EQ(Draw("Stream", c.W, c.H, p), StreamByStepping(c.W, c.H, p))
+          << c.W << "x" << c.H << " at " << p << "%";
+}
+
 // ---- Plasma ----
 
 TEST(MaskEffectsPlasma, ThresholdsThePatternByThePercent) {
