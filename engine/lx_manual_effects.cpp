@@ -88,8 +88,8 @@ void ShiftInPlace(TlxBitmap* Work, int DX, int DY) {
 // surface drawn onto it at At, the destination elsewhere), drawn back in the destination's draw
 // mode. Rows are taken in an order that reads no work row already written. With Source (a
 // plain picture of the work surface's size) the work surface does not hold the source copy
-// yet: its rows are read from Source instead, and each work row is copied just before it is
-// drawn on.
+// yet: its rows are read from Source instead, each copied to its work row just before the
+// copy is drawn on it.
 void SlideBackRows(TlxBitmap* Work, TlxBitmap* Dest, TPoint At, const TlxBitmap* Source) {
   const TlxPixelOps& Ops = ActivePixelOps();
   const TBlendLineProc Op = Dest->AlphaBlend()    ? Ops.BlendLine
@@ -110,6 +110,24 @@ void SlideBackRows(TlxBitmap* Work, TlxBitmap* Dest, TPoint At, const TlxBitmap*
   }
   // The columns of the copy that the work surface covers, and where they come from.
   const int X0 = std::clamp(At.X, 0, Cols), X1 = std::clamp(At.X + Wd, 0, Cols);
+  if (Source) {
+    // Nothing read aliases the work row: each part of the copy is drawn straight onto the
+    // source row copied there (the draw mode works pixel by pixel).
+    for (int Y = 0; Y < Rows; ++Y) {
+      const int SY = Y - At.Y;
+      const TlxColor* DestRow = Dest->GetScanLine(Y);
+      TlxColor* WorkRow = Work->GetScanLine(Y);
+      std::memcpy(WorkRow, Source->GetScanLine(Y), RowBytes);
+      if (SY < 0 || SY >= Ht || X0 >= X1) {
+        Op(DestRow, WorkRow, Cols);
+        continue;
+      }
+      Op(DestRow, WorkRow, X0);
+      Op(Source->GetScanLine(SY) + (X0 - At.X), WorkRow + X0, X1 - X0);
+      Op(DestRow + X1, WorkRow + X1, Cols - X1);
+    }
+    return;
+  }
   static thread_local std::vector<TlxColor> Back;
   Back.resize(static_cast<std::size_t>(Cols));
   const bool Down = At.Y > 0;
@@ -121,14 +139,13 @@ void SlideBackRows(TlxBitmap* Work, TlxBitmap* Dest, TPoint At, const TlxBitmap*
     if (SY < 0 || SY >= Ht || X0 >= X1) {
       std::memcpy(Back.data(), DestRow, static_cast<std::size_t>(Cols) * sizeof(TlxColor));
     } else {
-      const TlxColor* From = (Source ? Source : Work)->GetScanLine(SY);
+      const TlxColor* From = Work->GetScanLine(SY);
       std::memcpy(Back.data(), DestRow, static_cast<std::size_t>(X0) * sizeof(TlxColor));
       std::memcpy(Back.data() + X0, From + (X0 - At.X),
                   static_cast<std::size_t>(X1 - X0) * sizeof(TlxColor));
       std::memcpy(Back.data() + X1, DestRow + X1,
                   static_cast<std::size_t>(Cols - X1) * sizeof(TlxColor));
     }
-    if (Source) std::memcpy(WorkRow, Source->GetScanLine(Y), RowBytes);
     Op(Back.data(), WorkRow, Cols);
   }
 }
