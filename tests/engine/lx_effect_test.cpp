@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -1045,6 +1046,8 @@ TEST_F(Engine, OneComposingThreadRunsEveryBandItself) {
   std::vector<int> Here(12, 0);
   RunBands(12, [&](int Band) {
     Here[static_cast<std::size_t>(Band)] = std::this_thread::get_id() == Caller ? 1 : 2;
+    // Long enough for a pool worker, if one were used, to wake up and take bands.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   });
   EXPECT_EQ(Here, std::vector<int>(12, 1));
   std::vector<int> Ended(5, 0);
