@@ -481,23 +481,23 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
       (!S.BitmapDriven || S.Mask2.size() >= CellCount(S)) && S.DestImage->Bits() != nullptr;
   if (MaskKind && !MaskReady) return;
 
-  // Step 5: the source copy; the fused path folds a plain copy into its row pass, and Push
-  // and SlideBack read such a source themselves.
+  // Step 5: the source copy; the fused path folds a plain copy into its row pass, and some
+  // direct frames read such a source themselves or do not need it.
   const bool PlainCopy = Path == TlxMaskPath::Fused && !Source->AlphaBlend() &&
                          !Source->Transparent() && Source->Width() == Work->Width() &&
                          Source->Height() == Work->Height() && Source != S.DestImage &&
                          Source->Bits() != nullptr;
   const bool FuseCopy = MaskKind && PlainCopy;
-  const bool ReadSource = !MaskKind && PlainCopy && ManualFrameReadsSource(S);
+  const TlxManualSource Use = S.Item && S.Item->Proc().Manual
+                                  ? ManualFrameSource(S, Percent, PlainCopy)
+                                  : TlxManualSource::Copy;
   // The plain path is the reference: one thread, whole surfaces.
   const int Bands =
       Path == TlxMaskPath::Fused
           ? FrameBands(static_cast<std::int64_t>(std::max(Work->Width(), S.DestImage->Width())) *
                        std::max(Work->Height(), S.DestImage->Height()))
           : 1;
-  // A blurred frame replaces the whole work surface with the destination.
-  const bool Replaced = !MaskKind && Percent > 0 && S.Item->Proc().Manual == &BlurEffect;
-  if (!FuseCopy && !Replaced && !ReadSource) CopySource(Source, Work, Bands);
+  if (!FuseCopy && Use == TlxManualSource::Copy) CopySource(Source, Work, Bands);
 
   if (MaskKind) {
     // "Fade" gives one value everywhere, whatever the rotation: the fused path needs only
@@ -519,7 +519,8 @@ void ComposeEffectFrame(TlxMultiSlot& S, std::uint8_t Percent, TlxMaskPath Path,
       ComposeCellsBanded(S, Percent, Bands);
     return;
   }
-  if (S.Item->Proc().Manual) ComposeManualFrame(S, Percent, Bands, ReadSource ? Source : nullptr);
+  if (S.Item->Proc().Manual)
+    ComposeManualFrame(S, Percent, Bands, Use == TlxManualSource::Read ? Source : nullptr);
 }
 
 }  // namespace

@@ -52,6 +52,14 @@ int Travel(TlxRotation Rotation, int Wd, int Ht, std::uint8_t Percent) {
   return MulDiv(Vertical ? Ht : Wd, Percent, 100);
 }
 
+// Draws the destination blended onto the work surface where it has come in by a: destination
+// pixels of alpha 0 (the key colour) leave what lies beneath showing.
+void DrawIncoming(TlxBitmap* Work, TlxBitmap* Dest, TlxRotation Rotation, int a) {
+  const TPoint At = IncomingOrigin(Rotation, Work->Width(), Work->Height(), a);
+  Dest->SetAlphaBlend(true);
+  Dest->Draw(Work, At.X, At.Y);
+}
+
 // A surface drawn in copy mode (neither blended nor keyed): moving its rows by block copies
 // gives what drawing it onto itself gives.
 bool DrawsAsCopy(const TlxBitmap& B) { return !B.AlphaBlend() && !B.Transparent(); }
@@ -99,25 +107,18 @@ void SlideBackRows(TlxBitmap* Work, TlxBitmap* Dest, TPoint At, const TlxBitmap*
   const int Wd = Work->Width(), Ht = Work->Height();
   const int DW = Dest->Width(), DH = Dest->Height();
   const int Cols = std::min(Wd, DW), Rows = std::min(Ht, DH);
-  const std::size_t RowBytes = static_cast<std::size_t>(Wd) * sizeof(TlxColor);
-  if (Source)
-    for (int Y = std::max(Rows, 0); Y < Ht; ++Y)
-      std::memcpy(Work->GetScanLine(Y), Source->GetScanLine(Y), RowBytes);
-  if (Cols <= 0 || Rows <= 0) {
-    for (int Y = 0; Source && Y < Rows; ++Y)
-      std::memcpy(Work->GetScanLine(Y), Source->GetScanLine(Y), RowBytes);
-    return;
-  }
   // The columns of the copy that the work surface covers, and where they come from.
   const int X0 = std::clamp(At.X, 0, Cols), X1 = std::clamp(At.X + Wd, 0, Cols);
   if (Source) {
     // Nothing read aliases the work row: each part of the copy is drawn straight onto the
     // source row copied there (the draw mode works pixel by pixel).
-    for (int Y = 0; Y < Rows; ++Y) {
-      const int SY = Y - At.Y;
-      const TlxColor* DestRow = Dest->GetScanLine(Y);
+    const std::size_t RowBytes = static_cast<std::size_t>(Wd) * sizeof(TlxColor);
+    for (int Y = 0; Y < Ht; ++Y) {
       TlxColor* WorkRow = Work->GetScanLine(Y);
       std::memcpy(WorkRow, Source->GetScanLine(Y), RowBytes);
+      if (Y >= Rows || Cols <= 0) continue;
+      const int SY = Y - At.Y;
+      const TlxColor* DestRow = Dest->GetScanLine(Y);
       if (SY < 0 || SY >= Ht || X0 >= X1) {
         Op(DestRow, WorkRow, Cols);
         continue;
@@ -128,6 +129,7 @@ void SlideBackRows(TlxBitmap* Work, TlxBitmap* Dest, TPoint At, const TlxBitmap*
     }
     return;
   }
+  if (Cols <= 0 || Rows <= 0) return;
   static thread_local std::vector<TlxColor> Back;
   Back.resize(static_cast<std::size_t>(Cols));
   const bool Down = At.Y > 0;
@@ -278,9 +280,7 @@ void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent, int Bands,
     const int a = Travel(Rotation, Work->Width(), Work->Height(), Percent);
     if (Proc == &PushEffect) {
       PushRowsFromSource(*Source, Work, Rotation, a);
-      const TPoint At = IncomingOrigin(Rotation, Work->Width(), Work->Height(), a);
-      Dest->SetAlphaBlend(true);
-      Dest->Draw(Work, At.X, At.Y);
+      DrawIncoming(Work, Dest, Rotation, a);
     } else {
       SlideBackRows(Work, Dest, SlideBackOrigin(Rotation, a), Source);
     }
@@ -293,26 +293,23 @@ void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent, int Bands,
   Proc(Work, Dest, Slot.Animation, Percent);
 }
 
-bool ManualFrameReadsSource(const TlxMultiSlot& Slot) {
+TlxManualSource ManualFrameSource(const TlxMultiSlot& Slot, std::uint8_t Percent,
+                                  bool PlainSource) {
   const TlxManualProc Proc = Slot.Item ? Slot.Item->Proc().Manual : nullptr;
   const TlxBitmap* Work = Slot.WorkImage.get();
   const TlxBitmap* Dest = Slot.DestImage;
-  if (Proc == &PushEffect) return Work && Work->Bits() && DrawsAsCopy(*Work);
-  if (Proc == &SlideBackEffect)
-    return Work && Work->Bits() && Dest && Dest->Bits() && DrawsAsCopy(*Work);
-  return false;
+  // A blurred frame replaces the whole work surface with the destination.
+  if (Proc == &BlurEffect && Percent > 0) return TlxManualSource::Unused;
+  if (!PlainSource || !Work || !Work->Bits() || !DrawsAsCopy(*Work)) return TlxManualSource::Copy;
+  if (Proc == &PushEffect || (Proc == &SlideBackEffect && Dest && Dest->Bits()))
+    return TlxManualSource::Read;
+  return TlxManualSource::Copy;
 }
 
 void SlideEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
                  std::uint8_t Percent) {
   const TlxRotation Rotation = Animation->Rotation();
-  const int Wd = Work->Width();
-  const int Ht = Work->Height();
-  const int a = Travel(Rotation, Wd, Ht, Percent);
-  const TPoint At = IncomingOrigin(Rotation, Wd, Ht, a);
-  // Blended, so destination pixels of alpha 0 (the key colour) leave the source showing.
-  Dest->SetAlphaBlend(true);
-  Dest->Draw(Work, At.X, At.Y);
+  DrawIncoming(Work, Dest, Rotation, Travel(Rotation, Work->Width(), Work->Height(), Percent));
 }
 
 // The reference: what the surface draws do, through copies of the whole surface.
@@ -344,9 +341,7 @@ void PushEffectByDraws(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animat
       break;
     }
   }
-  const TPoint At = IncomingOrigin(Rotation, Wd, Ht, a);
-  Dest->SetAlphaBlend(true);
-  Dest->Draw(Work, At.X, At.Y);
+  DrawIncoming(Work, Dest, Rotation, a);
 }
 
 void PushEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
@@ -367,9 +362,7 @@ void PushEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
     case krNone:
     default: ShiftInPlace(Work, std::min(a, Wd), 0); break;
   }
-  const TPoint At = IncomingOrigin(Rotation, Wd, Ht, a);
-  Dest->SetAlphaBlend(true);
-  Dest->Draw(Work, At.X, At.Y);
+  DrawIncoming(Work, Dest, Rotation, a);
 }
 
 void BlurEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* /*Animation*/,

@@ -10,17 +10,25 @@ namespace lx {
 
 struct TlxMultiSlot;
 
+// What a direct frame needs of the source picture, for the frame composition's copy step.
+enum class TlxManualSource {
+  Copy,    // the work surface must hold the source copy when the procedure runs
+  Read,    // the frame reads the source itself: pass it to ComposeManualFrame, skip the copy
+  Unused,  // the frame replaces the whole work surface: the copy can be skipped
+};
+
+// What the slot's direct frame at Percent needs of its source; PlainSource: the source is a
+// plain picture (neither blended nor keyed) of the work surface's size. Push and SlideBack read
+// such a source themselves, saving the copy's pass; Blur replaces the work surface.
+TlxManualSource ManualFrameSource(const TlxMultiSlot& Slot, std::uint8_t Percent, bool PlainSource);
+
 // Composes a direct frame: the key colour's pixels of the destination get alpha 0, then the
 // slot's procedure composes the work surface (which holds the source copy). With Bands > 1
 // the key clearing and the blur are done in that many bands on the composing threads. With
-// Source (only when ManualFrameReadsSource) the work surface does not hold the source copy:
-// the frame reads Source, a plain picture of its size, and gives what the copy and the
-// procedure would.
+// Source (only when ManualFrameSource says Read) the work surface does not hold the source
+// copy: the frame reads Source and gives what the copy and the procedure would.
 void ComposeManualFrame(TlxMultiSlot& Slot, std::uint8_t Percent, int Bands = 1,
                         const TlxBitmap* Source = nullptr);
-// Whether the slot's direct effect can compose its frame straight from the source picture
-// (Push and SlideBack on a work surface that draws as a plain copy), saving the copy's pass.
-bool ManualFrameReadsSource(const TlxMultiSlot& Slot);
 
 // The destination slides in over the source, from the side that Rotation picks.
 void SlideEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,

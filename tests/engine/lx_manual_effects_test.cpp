@@ -553,7 +553,7 @@ TEST(ManualEffectPaths, FramesReadFromTheSourceEqualTheCopyAndTheProcedure) {
             Anim[k].SetRotation(r);
             ASSERT_TRUE(PrepareSlot(Slot[k], Source.get(), Dest[k].get(), &Anim[k]));
           }
-          ASSERT_TRUE(ManualFrameReadsSource(Slot[0]));
+          ASSERT_EQ(ManualFrameSource(Slot[0], 50, true), TlxManualSource::Read);
           for (int p : {0, 1, 9, 33, 50, 77, 99, 100}) {
             SCOPED_TRACE(p);
             for (int k = 0; k < 2; ++k) {
