@@ -14,9 +14,12 @@
 
 #include "engine/lx_random.h"
 #include "platform/core/types.h"
+#include "tests/support/circle_walk.h"
 
 namespace lx {
 namespace {
+
+using testing_support::WalkCircle;
 
 using Mask = std::vector<std::uint8_t>;
 
@@ -377,32 +380,6 @@ void WalkLine(Mask& m, int W, int H, long long x1, long long y1, long long x2, l
     }
     if (moved) plot(x, y);
   }
-}
-
-void WalkCircle(Mask& m, int W, int H, int ox, int oy, int r, std::uint8_t v) {
-  auto plot = [&](long long x, long long y) {
-    if (x >= 0 && x < W && y >= 0 && y < H) m[static_cast<std::size_t>(y * W + x)] = v;
-  };
-  auto octants = [&](int x, int y) {
-    for (int e = x; e <= x + 1; ++e)
-      for (int sx : {-1, 1})
-        for (int sy : {-1, 1}) plot(ox + sx * e, oy + sy * y);
-    for (int e = y; e <= y + 1; ++e)
-      for (int sx : {-1, 1})
-        for (int sy : {-1, 1}) plot(ox + sx * e, oy + sy * x);
-  };
-  int x = 0, y = r, d = 3 - 2 * r;
-  while (x < y) {
-    octants(x, y);
-    if (d < 0) {
-      d += 4 * x + 6;
-    } else {
-      d += 4 * (x - y) + 10;
-      y -= 1;
-    }
-    x += 1;
-  }
-  if (x == y) octants(x, y);
 }
 
 // Lines and circles are drawn clipped to the mask (their cost follows what they cover), with

@@ -13,8 +13,8 @@ namespace lx::testing_support {
 // mask m. Steps beyond the farthest row or column of the mask set nothing (every cell of step x
 // lies at least x rows and x columns from the centre), so the walk stops there, and a circle
 // whose bounding box misses the mask is not walked: huge circles around far centres stay cheap.
-inline void WalkCircle(std::vector<std::uint8_t>& m, int W, int H, std::int64_t ox,
-                       std::int64_t oy, std::int64_t r, std::uint8_t v) {
+inline void WalkCircle(std::vector<std::uint8_t>& m, int W, int H, std::int64_t ox, std::int64_t oy,
+                       std::int64_t r, std::uint8_t v) {
   using I64 = std::int64_t;
   auto plot = [&](I64 x, I64 y) {
     if (x >= 0 && x < W && y >= 0 && y < H) m[static_cast<std::size_t>(y * W + x)] = v;
