@@ -218,42 +218,42 @@ bool HasOpaqueKey(const TlxColor* Run, int Count) {
 
 namespace {
 
-// BlurEffect with the copy and both passes of the blur in Bands bands on the composing threads.
+// BlurEffect in Bands bands on the composing threads: the blur of Dest straight into Work where
+// it can be banded (saving the copy's pass), else the copy in bands and the blur in place.
 void BlurInBands(TlxBitmap* Work, TlxBitmap* Dest, std::uint8_t Percent, int Bands) {
   if (Percent == 0) return;
-  if (Work->Width() != Dest->Width() || Work->Height() != Dest->Height() ||
-      Work->Bits() == nullptr || Dest->Bits() == nullptr) {
+  const int Radius = (100 - Percent) / 10;
+  const bool SameShape = Work->Width() == Dest->Width() && Work->Height() == Dest->Height() &&
+                         Work->Bits() != nullptr && Dest->Bits() != nullptr;
+  if (!SameShape) {
     Work->Assign(Dest);
-  } else {
-    // What Assign does, the pixels copied in bands.
-    const std::size_t Row = static_cast<std::size_t>(Work->Width());
+    if (Work->Bits() != nullptr)
+      TlxStackBlurJob(Work->Bits(), Work->Bits(), Work->Width(), Work->Height(), Radius).Run();
+    return;
+  }
+  const int W = Work->Width(), H = Work->Height();
+  Work->SetName(Dest->Name());
+  Work->SetTransparent(Dest->Transparent());
+  Work->SetAlphaBlend(Dest->AlphaBlend());
+  TlxStackBlurJob Job(Dest->Bits(), Work->Bits(), W, H, Radius);
+  if (Job.Banded()) {
     RunBands(Bands, [&](int Band) {
       int Lo, Hi;
-      BandRows(Work->Height(), Band, Bands, Lo, Hi);
+      BandRows(H, Band, Bands, Lo, Hi);
+      Job.Band(Lo, Hi);
+    });
+    return;
+  }
+  // What Assign does, the pixels copied in bands.
+  const std::size_t Row = static_cast<std::size_t>(W);
+  if (Work != Dest)
+    RunBands(Bands, [&](int Band) {
+      int Lo, Hi;
+      BandRows(H, Band, Bands, Lo, Hi);
       std::memcpy(Work->Bits() + Lo * Row, Dest->Bits() + Lo * Row,
                   static_cast<std::size_t>(Hi - Lo) * Row * sizeof(TlxColor));
     });
-    Work->SetName(Dest->Name());
-    Work->SetTransparent(Dest->Transparent());
-    Work->SetAlphaBlend(Dest->AlphaBlend());
-  }
-  if (Work->Bits() == nullptr) return;
-  const int W = Work->Width(), H = Work->Height();
-  TlxStackBlurJob Job(Work->Bits(), W, H, (100 - Percent) / 10);
-  if (!Job.Banded()) {
-    Job.Run();
-    return;
-  }
-  RunBands(Bands, [&](int Band) {
-    int Lo, Hi;
-    BandRows(H, Band, Bands, Lo, Hi);
-    Job.RowsPass(Lo, Hi);
-  });
-  RunBands(Bands, [&](int Band) {
-    int Lo, Hi;
-    BandRows(W, Band, Bands, Lo, Hi);
-    Job.ColumnsPass(Lo, Hi);
-  });
+  TlxStackBlurJob(Work->Bits(), Work->Bits(), W, H, Radius).Run();
 }
 
 }  // namespace
@@ -367,11 +367,9 @@ void PushEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,
 
 void BlurEffect(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* /*Animation*/,
                 std::uint8_t Percent) {
-  if (Percent == 0) return;
   // The work surface becomes the destination (its size and draw flags too), blurred less and
   // less: radius 9 up to 10 percent, exact from 91 percent on.
-  Work->Assign(Dest);
-  StackBlur(Work, (100 - Percent) / 10);
+  BlurInBands(Work, Dest, Percent, 1);
 }
 
 void SlideBackEffectByDraws(TlxBitmap* Work, TlxBitmap* Dest, TlxAnimationRec* Animation,

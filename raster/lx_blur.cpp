@@ -1,8 +1,10 @@
 #include "raster/lx_blur.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace lx {
@@ -285,30 +287,48 @@ void StackBlurScalar(TlxColor* Bits, int Width, int Height, int Radius) {
   }
 }
 
-#include "raster/lx_blur_lines.h"
-
 // ---- The SIMD variants ----------------------------------------------------------------------
 
 // The constants of the division by D of Bits-bit values (multiply-high, round-down variant):
 // q = (t + ((n - t) >> Sh1)) >> Sh2 with t = (n * M) >> Bits.
-void DivisionConstants(std::uint64_t D, int Bits, std::uint32_t& M, int& Sh1, int& Sh2) {
+void DivisionConstants(std::uint64_t D, int Bits, detail::TlxBlurDivisor& Div) {
   int L = 0;
   while ((std::uint64_t{1} << L) < D) ++L;
-  M = static_cast<std::uint32_t>(((std::uint64_t{1} << Bits) * ((std::uint64_t{1} << L) - D)) / D +
-                                 1);
-  Sh1 = L > 0 ? 1 : 0;
-  Sh2 = L > 0 ? L - 1 : 0;
+  Div.M = static_cast<std::uint32_t>(
+      ((std::uint64_t{1} << Bits) * ((std::uint64_t{1} << L) - D)) / D + 1);
+  Div.Sh1 = L > 0 ? 1 : 0;
+  Div.Sh2 = L > 0 ? L - 1 : 0;
 }
 
 }  // namespace
 
+float detail::BlurReciprocal(std::uint32_t D) {
+  // Sums reach 255 D; beyond 2^24 they are no longer floats exactly.
+  if (D == 0 || std::uint64_t{255} * D >= (std::uint64_t{1} << 24)) return 0;
+  // The smallest float at or above 1 / D (a float times D is exact in a double), so that a
+  // multiple of D never falls short of its quotient.
+  float F = 1.0f / static_cast<float>(D);
+  while (static_cast<double>(F) * D < 1.0) F = std::nextafter(F, 2.0f);
+  while (static_cast<double>(std::nextafter(F, 0.0f)) * D >= 1.0) F = std::nextafter(F, 0.0f);
+  // Rounding is monotonic, so the quotient of every sum is right when those of the first and
+  // the last sum of each quotient are.
+  for (std::uint32_t Q = 0; Q < 256; ++Q) {
+    // The largest sum is 255 D.
+    const float Lo = static_cast<float>(Q * D);
+    const float Hi = static_cast<float>(Q == 255 ? Q * D : Q * D + D - 1);
+    if (static_cast<std::uint32_t>(Lo * F) != Q || static_cast<std::uint32_t>(Hi * F) != Q)
+      return 0;
+  }
+  return F;
+}
+
 // Both passes as column filters: the horizontal one on groups of rows turned into records
 // (pixel x of every row of the group side by side), the vertical one over rows of all the
-// columns of a range side by side; each filters a variant's lanes at a time.
-TlxStackBlurJob::TlxStackBlurJob(const detail::TlxBlurLineKernels* Kernels, TlxColor* Bits,
-                                 int Width, int Height, int Radius)
-    : FKernels(Kernels), FBits(Bits), FWidth(Width), FHeight(Height), FRadius(Radius) {
-  if (Radius < 1 || Bits == nullptr || Width <= 0 || Height <= 0) {
+// columns side by side; each filters a variant's lanes at a time.
+TlxStackBlurJob::TlxStackBlurJob(const detail::TlxBlurLineKernels* Kernels, const TlxColor* Src,
+                                 TlxColor* Dst, int Width, int Height, int Radius)
+    : FKernels(Kernels), FSrc(Src), FDst(Dst), FWidth(Width), FHeight(Height), FRadius(Radius) {
+  if (Radius < 1 || Src == nullptr || Dst == nullptr || Width <= 0 || Height <= 0) {
     FKernels = nullptr;
     FNothing = true;
     return;
@@ -322,82 +342,117 @@ TlxStackBlurJob::TlxStackBlurJob(const detail::TlxBlurLineKernels* Kernels, TlxC
   const std::uint64_t D = (std::uint64_t{1} + static_cast<std::uint64_t>(Radius)) *
                           (std::uint64_t{1} + static_cast<std::uint64_t>(Radius));
   FNarrow = 255 * D <= 0xFFFF;
-  DivisionConstants(D, FNarrow ? 16 : 32, FM, FSh1, FSh2);
-  FMid = std::make_unique_for_overwrite<TlxColor[]>(static_cast<std::size_t>(Width) *
-                                                    static_cast<std::size_t>(Height));
+  DivisionConstants(D, FNarrow ? 16 : 32, FDiv);
+  FDiv.Reciprocal = detail::BlurReciprocal(static_cast<std::uint32_t>(D));
 }
 
-TlxStackBlurJob::TlxStackBlurJob(TlxColor* Bits, int Width, int Height, int Radius)
-    : TlxStackBlurJob(ActiveStackBlur().Kernels, Bits, Width, Height, Radius) {}
+TlxStackBlurJob::TlxStackBlurJob(const TlxColor* Src, TlxColor* Dst, int Width, int Height,
+                                 int Radius)
+    : TlxStackBlurJob(ActiveStackBlur().Kernels, Src, Dst, Width, Height, Radius) {}
 
-TlxStackBlurJob::~TlxStackBlurJob() = default;
-
-void TlxStackBlurJob::RowsPass(int Y0, int Y1) {
-  if (!FKernels) return;
-  const detail::TlxBlurLineKernels& K = *FKernels;
-  Y0 = std::max(Y0, 0);
-  Y1 = std::min(Y1, FHeight);
-  const int W = FWidth;
-  const int G = K.Lanes / 4;  // pixels per record
-  const std::size_t w = static_cast<std::size_t>(W);
-  auto Rec = std::make_unique_for_overwrite<TlxColor[]>(w * static_cast<std::size_t>(G));
-  auto Rec2 = std::make_unique_for_overwrite<TlxColor[]>(w * static_cast<std::size_t>(G));
-  const std::ptrdiff_t RecBytes = static_cast<std::ptrdiff_t>(G * sizeof(TlxColor));
-  const std::ptrdiff_t Pitch = static_cast<std::ptrdiff_t>(w);
-  const detail::TBlurLinesProc Lines = FNarrow ? K.Lines16 : K.Lines32;
-  for (int Y = Y0; Y < Y1; Y += G) {
-    const int Rows = std::min(G, Y1 - Y);
-    if (K.Gather) {
-      K.Gather(FBits + static_cast<std::size_t>(Y) * w, Pitch, Rows, W, Rec.get());
-    } else {
-      for (int Gi = 0; Gi < G; ++Gi) {
-        const TlxColor* Row = FBits + static_cast<std::size_t>(Y + std::min(Gi, Rows - 1)) * w;
-        TlxColor* To = Rec.get() + Gi;
-        for (std::size_t X = 0; X < w; ++X) To[X * static_cast<std::size_t>(G)] = Row[X];
-      }
-    }
-    Lines(reinterpret_cast<const std::uint8_t*>(Rec.get()), RecBytes,
-          reinterpret_cast<std::uint8_t*>(Rec2.get()), RecBytes, W, FRadius, FM, FSh1, FSh2, false);
-    if (K.Scatter) {
-      K.Scatter(Rec2.get(), FMid.get() + static_cast<std::size_t>(Y) * w, Pitch, Rows, W);
-    } else {
-      for (int Gi = 0; Gi < Rows; ++Gi) {
-        TlxColor* Row = FMid.get() + static_cast<std::size_t>(Y + Gi) * w;
-        const TlxColor* From = Rec2.get() + Gi;
-        for (std::size_t X = 0; X < w; ++X) Row[X] = From[X * static_cast<std::size_t>(G)];
-      }
-    }
-  }
-}
-
-void TlxStackBlurJob::ColumnsPass(int X0, int X1) {
-  if (!FKernels) return;
-  X0 = std::max(X0, 0);
-  X1 = std::min(X1, FWidth);
-  if (X0 >= X1) return;
-  const std::size_t Lanes = static_cast<std::size_t>(X1 - X0) * 4;
-  auto State = std::make_unique_for_overwrite<std::uint32_t[]>(3 * Lanes);
-  const std::ptrdiff_t RowBytes = static_cast<std::ptrdiff_t>(FWidth) * 4;
-  (FNarrow ? FKernels->Rows16 : FKernels->Rows32)(
-      reinterpret_cast<const std::uint8_t*>(FMid.get() + X0),
-      reinterpret_cast<std::uint8_t*>(FBits + X0), RowBytes, static_cast<int>(Lanes), FHeight,
-      FRadius, FM, FSh1, FSh2, true, State.get());
+void TlxStackBlurJob::Band(int Y0, int Y1) {
+  if (Banded()) Rows(Y0, Y1);
 }
 
 void TlxStackBlurJob::Run() {
+  if (FSrc != FDst && FSrc != nullptr && FDst != nullptr && FWidth > 0 && FHeight > 0 &&
+      (FNothing || !FKernels))
+    std::memcpy(
+        FDst, FSrc,
+        static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight) * sizeof(TlxColor));
   if (FNothing) return;
   if (!FKernels) {
-    StackBlurScalar(FBits, FWidth, FHeight, FRadius);
+    StackBlurScalar(FDst, FWidth, FHeight, FRadius);
     return;
   }
-  RowsPass(0, FHeight);
-  ColumnsPass(0, FWidth);
+  Rows(0, FHeight);
+}
+
+void TlxStackBlurJob::Rows(int Y0, int Y1) {
+  Y0 = std::max(Y0, 0);
+  Y1 = std::min(Y1, FHeight);
+  if (Y0 >= Y1) return;
+  const detail::TlxBlurLineKernels& K = *FKernels;
+  const int W = FWidth, N = FHeight, R = FRadius;
+  const int G = K.Lanes / 4;  // pixels per record, rows per group of the first pass
+  // The second pass runs kStepRows rows at a time behind the first. The ring holds every row from
+  // the oldest the window still reads (R above the step) to the newest group made for it.
+  constexpr int kStepRows = 16;
+  constexpr int kStripPixels = 128;
+  const auto RoundUp = [G](std::int64_t Rows) { return (Rows + G - 1) / G * G; };
+  const int Ring = static_cast<int>(std::min<std::int64_t>(
+      RoundUp(std::int64_t{kStepRows} + 2 * std::int64_t{R} + G), RoundUp(N)));
+  const std::size_t w = static_cast<std::size_t>(W);
+  auto Mid = std::make_unique_for_overwrite<TlxColor[]>(static_cast<std::size_t>(Ring) * w);
+  auto Rec = std::make_unique_for_overwrite<TlxColor[]>(w * static_cast<std::size_t>(G));
+  auto Rec2 = std::make_unique_for_overwrite<TlxColor[]>(w * static_cast<std::size_t>(G));
+  auto State = std::make_unique_for_overwrite<std::uint32_t[]>(3 * 4 * w);
+  const std::ptrdiff_t RecBytes = static_cast<std::ptrdiff_t>(G * sizeof(TlxColor));
+  const std::ptrdiff_t Pitch = static_cast<std::ptrdiff_t>(w);
+  const detail::TBlurLinesProc Lines = FNarrow ? K.Lines16 : K.Lines32;
+  const detail::TBlurRowsProc Columns = FNarrow ? K.Rows16 : K.Rows32;
+  const detail::TlxBlurColumns C{reinterpret_cast<const std::uint8_t*>(Mid.get()),
+                                 reinterpret_cast<std::uint8_t*>(FDst),
+                                 Pitch * 4,
+                                 Pitch * 4,
+                                 W * 4,
+                                 N,
+                                 R,
+                                 Ring,
+                                 FDiv,
+                                 true};
+
+  // The first pass, a group of G rows at a time from a multiple of G (so that a group never
+  // wraps round the ring), up to row Last.
+  int Made = std::max(Y0 - R, 0) / G * G;
+  const auto MakeRows = [&](int Last) {
+    for (; Made <= Last; Made += G) {
+      const int Rows = std::min(G, N - Made);
+      const TlxColor* From = FSrc + static_cast<std::size_t>(Made) * w;
+      TlxColor* To = Mid.get() + static_cast<std::size_t>(Made % Ring) * w;
+      if (K.Gather) {
+        K.Gather(From, Pitch, Rows, W, Rec.get());
+      } else {
+        for (int Gi = 0; Gi < G; ++Gi) {
+          const TlxColor* Row = From + static_cast<std::size_t>(std::min(Gi, Rows - 1)) * w;
+          TlxColor* Into = Rec.get() + Gi;
+          for (std::size_t X = 0; X < w; ++X) Into[X * static_cast<std::size_t>(G)] = Row[X];
+        }
+      }
+      Lines(reinterpret_cast<const std::uint8_t*>(Rec.get()), RecBytes,
+            reinterpret_cast<std::uint8_t*>(Rec2.get()), RecBytes, W, R, FDiv, false);
+      if (K.Scatter) {
+        K.Scatter(Rec2.get(), To, Pitch, Rows, W);
+      } else {
+        for (int Gi = 0; Gi < Rows; ++Gi) {
+          TlxColor* Row = To + static_cast<std::size_t>(Gi) * w;
+          const TlxColor* Out = Rec2.get() + Gi;
+          for (std::size_t X = 0; X < w; ++X) Row[X] = Out[X * static_cast<std::size_t>(G)];
+        }
+      }
+    }
+  };
+  for (int Y = Y0; Y < Y1; Y += kStepRows) {
+    const int End = std::min(Y + kStepRows, Y1);
+    // The window of the last row moves on to row End, whose lowest row is End + R.
+    MakeRows(static_cast<int>(std::min<std::int64_t>(std::int64_t{End} + R, N - 1)));
+    // Strips of columns, so that their running sums stay in the first-level cache over the
+    // rows of the step.
+    for (int X = 0; X < W; X += kStripPixels) {
+      detail::TlxBlurColumns Strip = C;
+      Strip.In += std::ptrdiff_t{X} * 4;
+      Strip.Out += std::ptrdiff_t{X} * 4;
+      Strip.Lanes = std::min(kStripPixels, W - X) * 4;
+      Columns(Strip, Y, End, Y == Y0,
+              State.get() + std::size_t{3} * 4 * static_cast<std::size_t>(X));
+    }
+  }
 }
 
 namespace {
 
 void StackBlurLines(const detail::TlxBlurLineKernels& K, TlxColor* Bits, int W, int H, int R) {
-  TlxStackBlurJob(&K, Bits, W, H, R).Run();
+  TlxStackBlurJob(&K, Bits, Bits, W, H, R).Run();
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "raster/lx_pixel_ops.h"
 
@@ -17,17 +16,38 @@ namespace lx {
 void StackBlurPixels(TlxColor* Bits, int Width, int Height, int Radius);
 
 namespace detail {
+// The division of a window's sum by (R + 1)^2: the multiply-high constants for sums of the
+// width in use (see lx_blur_lines.h) and, where it gives every quotient of this divisor exactly,
+// a float reciprocal (the sum times it, truncated); 0 where it does not.
+struct TlxBlurDivisor {
+  std::uint32_t M;
+  int Sh1, Sh2;
+  float Reciprocal;
+};
+// The float reciprocal of D for TlxBlurDivisor: one that gives the quotient of every sum from 0
+// to 255 D exactly, or 0 where no float does (sums of 2^24 and more, or rounding too coarse).
+float BlurReciprocal(std::uint32_t D);
 // The column filters of one SIMD variant (see lx_blur_lines.h): each filters Lanes byte lanes
 // of records along a line, with 16-bit sums (Lines16) or 32-bit sums (Lines32). A variant not
 // compiled in has Lanes 0.
 using TBlurLinesProc = void (*)(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
-                                std::ptrdiff_t OutStride, int N, int R, std::uint32_t M, int Sh1,
-                                int Sh2, bool Opaque);
-// The vertical pass over whole rows of Lanes byte lanes, the running sums in State (three
-// times Lanes sums of 16 or 32 bits).
-using TBlurRowsProc = void (*)(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride,
-                               int Lanes, int N, int R, std::uint32_t M, int Sh1, int Sh2,
-                               bool Opaque, void* State);
+                                std::ptrdiff_t OutStride, int N, int R, const TlxBlurDivisor& Div,
+                                bool Opaque);
+// What the vertical pass reads and writes: N rows of Lanes byte lanes; row y is read at
+// In + (y % Ring) * InStride (a ring of Ring rows, or every row when Ring >= N) and written at
+// Out + y * OutStride.
+struct TlxBlurColumns {
+  const std::uint8_t* In;
+  std::uint8_t* Out;
+  std::ptrdiff_t InStride, OutStride;
+  int Lanes, N, R, Ring;
+  TlxBlurDivisor Div;
+  bool Opaque;
+};
+// The vertical pass over rows [Y0, Y1) with the running sums of every lane in State (three
+// times Lanes sums of 16 or 32 bits): started afresh at Y0 when Start, else carried on from the
+// call that ended at Y0. Rows from Y0 - R to Y1 + R (within 0 .. N - 1) must be readable.
+using TBlurRowsProc = void (*)(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State);
 // Turning Rows rows of W pixels (Pitch pixels apart) into W records of Lanes / 4 pixels and
 // back; missing rows of a short group repeat its last row. Null: done pixel by pixel.
 using TBlurGatherProc = void (*)(const std::uint32_t* Bits, std::ptrdiff_t Pitch, int Rows, int W,
@@ -64,42 +84,39 @@ const TlxStackBlurOps& StackBlurVariant(int Index);
 // The variant StackBlurPixels uses (the fastest one available).
 const TlxStackBlurOps& ActiveStackBlur();
 
-// The blur of StackBlurPixels by the bound variant, in two passes that can be split into bands
-// run at the same time, also on other threads: RowsPass over any row ranges that together
-// cover the picture, then (after all of them) ColumnsPass over any column ranges that cover it.
-// Banded() is false when the blur cannot be split (nothing to blur, the scalar reference bound,
-// or a radius whose sums exceed 32 bits); Run then does the whole blur. Run does both passes
-// in one go in any case. The picture must not change between the passes.
+// The blur of StackBlurPixels by the bound variant, of Src into Dst, in bands of rows that can
+// run at the same time, also on other threads. Each band makes the first pass's rows it needs
+// (R rows beyond its ends too) into a ring a few rows longer than the window and runs the
+// second pass right behind, so that the rows it reads back are still in the cache. Bands need
+// Src and Dst apart (a band reads rows around it that another writes); Banded() says whether
+// bands may be used: not when Src is Dst, nothing is to be blurred, the scalar reference is
+// bound or the radius's sums exceed 32 bits. Run makes the whole blur in any case.
 class TlxStackBlurJob {
  public:
-  // A blur of Bits (Width x Height) by Radius with the bound variant.
-  TlxStackBlurJob(TlxColor* Bits, int Width, int Height, int Radius);
+  // A blur of Src into Dst (Width x Height each; Dst may be Src) by Radius, bound variant.
+  TlxStackBlurJob(const TlxColor* Src, TlxColor* Dst, int Width, int Height, int Radius);
   // The same with given line kernels (null: the scalar reference), for tests of each variant.
-  TlxStackBlurJob(const detail::TlxBlurLineKernels* Kernels, TlxColor* Bits, int Width, int Height,
-                  int Radius);
-  // Frees the running sums and records.
-  ~TlxStackBlurJob();
-  TlxStackBlurJob(const TlxStackBlurJob&) = delete;
-  TlxStackBlurJob& operator=(const TlxStackBlurJob&) = delete;
+  TlxStackBlurJob(const detail::TlxBlurLineKernels* Kernels, const TlxColor* Src, TlxColor* Dst,
+                  int Width, int Height, int Radius);
 
-  // Whether the passes may be split into bands.
-  bool Banded() const { return FKernels != nullptr; }
-  // The horizontal pass over rows [Y0, Y1).
-  void RowsPass(int Y0, int Y1);
-  // The vertical pass over columns [X0, X1), after every row band is done.
-  void ColumnsPass(int X0, int X1);
-  // The whole blur, both passes.
+  // Whether Band may be used.
+  bool Banded() const { return FKernels != nullptr && FSrc != FDst; }
+  // Rows [Y0, Y1) of Dst; bands that cover the picture, in any order, make the whole blur.
+  void Band(int Y0, int Y1);
+  // The whole blur (Dst a copy of Src where the radius is below 1).
   void Run();
 
  private:
+  // Rows [Y0, Y1) in one go, also in place.
+  void Rows(int Y0, int Y1);
+
   const detail::TlxBlurLineKernels* FKernels;
-  TlxColor* FBits;
+  const TlxColor* FSrc;
+  TlxColor* FDst;
   int FWidth, FHeight, FRadius;
   bool FNothing = false;
   bool FNarrow = false;
-  std::uint32_t FM = 0;
-  int FSh1 = 0, FSh2 = 0;
-  std::unique_ptr<TlxColor[]> FMid;  // the first pass's result
+  detail::TlxBlurDivisor FDiv{};
 };
 
 }  // namespace lx

@@ -9,10 +9,6 @@
 #include <immintrin.h>
 #endif
 
-#if defined(__AVX2__)
-#include <immintrin.h>
-#endif
-
 #include "raster/lx_blur.h"
 
 namespace lx::detail {
@@ -48,31 +44,16 @@ inline __m256i AlphaBytes(bool Opaque) {
   return Opaque ? _mm256_set1_epi32(static_cast<int>(0xFF000000u)) : _mm256_setzero_si256();
 }
 
-// The sums of Lanes lanes at record 0 (as BlurLanes starts them).
-void StartSums16(const std::uint8_t* In, std::ptrdiff_t InStride, int Lanes, int N, int R,
-                 std::uint16_t* S, std::uint16_t* I, std::uint16_t* O) {
-  for (int L = 0; L < Lanes; ++L) {
-    S[L] = static_cast<std::uint16_t>((R + 1) * In[L]);
-    O[L] = S[L];
-    I[L] = 0;
-  }
-  for (int K = 1; K <= R; ++K) {
-    const std::uint8_t* Rec = In + static_cast<std::ptrdiff_t>(K < N - 1 ? K : N - 1) * InStride;
-    const int W = R + 1 - K;
-    for (int L = 0; L < Lanes; ++L) {
-      S[L] = static_cast<std::uint16_t>(S[L] + W * (In[L] + Rec[L]));
-      I[L] = static_cast<std::uint16_t>(I[L] + Rec[L]);
-    }
-  }
+TDiv16 Divisor16(const TlxBlurDivisor& Div) {
+  return {_mm256_set1_epi16(static_cast<short>(Div.M)), _mm_cvtsi32_si128(Div.Sh1),
+          _mm_cvtsi32_si128(Div.Sh2)};
 }
 
 void Lines16Avx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
-                 std::ptrdiff_t OutStride, int N, int R, std::uint32_t M, int Sh1, int Sh2,
-                 bool Opaque) {
+                 std::ptrdiff_t OutStride, int N, int R, const TlxBlurDivisor& Div, bool Opaque) {
   alignas(32) std::uint16_t S[32], I[32], O[32];
-  StartSums16(In, InStride, 32, N, R, S, I, O);
-  const TDiv16 D{_mm256_set1_epi16(static_cast<short>(M)), _mm_cvtsi32_si128(Sh1),
-                 _mm_cvtsi32_si128(Sh2)};
+  StartSums<std::uint16_t>(TLineRecords{In, InStride}, 32, N, R, 0, S, I, O);
+  const TDiv16 D = Divisor16(Div);
   const __m256i Alpha = AlphaBytes(Opaque);
   __m256i S0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(S));
   __m256i S1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(S + 16));
@@ -100,19 +81,32 @@ void Lines16Avx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* 
   }
 }
 
-// Division of 8 lanes of 32 bits by the constant.
-struct TDiv32 {
+// Division of 8 lanes of 32 bits by the constant through its multiply-high constants.
+struct TDivMulHi32 {
   __m256i M;
   __m128i Sh1, Sh2;
+  explicit TDivMulHi32(const TlxBlurDivisor& Div)
+      : M(_mm256_set1_epi32(static_cast<int>(Div.M))),
+        Sh1(_mm_cvtsi32_si128(Div.Sh1)),
+        Sh2(_mm_cvtsi32_si128(Div.Sh2)) {}
+  __m256i operator()(__m256i N) const {
+    const __m256i Even = _mm256_srli_epi64(_mm256_mul_epu32(N, M), 32);
+    const __m256i Odd = _mm256_mul_epu32(_mm256_srli_epi64(N, 32), M);
+    const __m256i T = _mm256_blend_epi32(Even, Odd, 0xAA);
+    return _mm256_srl_epi32(_mm256_add_epi32(T, _mm256_srl_epi32(_mm256_sub_epi32(N, T), Sh1)),
+                            Sh2);
+  }
 };
 
-inline __m256i Div32(__m256i N, const TDiv32& D) {
-  const __m256i Even = _mm256_srli_epi64(_mm256_mul_epu32(N, D.M), 32);
-  const __m256i Odd = _mm256_mul_epu32(_mm256_srli_epi64(N, 32), D.M);
-  const __m256i T = _mm256_blend_epi32(Even, Odd, 0xAA);
-  return _mm256_srl_epi32(_mm256_add_epi32(T, _mm256_srl_epi32(_mm256_sub_epi32(N, T), D.Sh1)),
-                          D.Sh2);
-}
+// The same through the float reciprocal, where the divisor has one: three instructions
+// instead of nine.
+struct TDivFloat32 {
+  __m256 Reciprocal;
+  explicit TDivFloat32(const TlxBlurDivisor& Div) : Reciprocal(_mm256_set1_ps(Div.Reciprocal)) {}
+  __m256i operator()(__m256i N) const {
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(N), Reciprocal));
+  }
+};
 
 inline __m256i Widen32(const std::uint8_t* P) {
   return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(P)));
@@ -124,82 +118,78 @@ inline __m256i Narrow32(__m256i A, __m256i B, __m256i C, __m256i D) {
   return _mm256_permutevar8x32_epi32(P, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
 }
 
-void StartSums32(const std::uint8_t* In, std::ptrdiff_t InStride, int Lanes, int N, int R,
-                 std::uint32_t* S, std::uint32_t* I, std::uint32_t* O) {
-  for (int L = 0; L < Lanes; ++L) {
-    S[L] = static_cast<std::uint32_t>(R + 1) * In[L];
-    O[L] = S[L];
-    I[L] = 0;
-  }
-  for (int K = 1; K <= R; ++K) {
-    const std::uint8_t* Rec = In + static_cast<std::ptrdiff_t>(K < N - 1 ? K : N - 1) * InStride;
-    const std::uint32_t W = static_cast<std::uint32_t>(R + 1 - K);
-    for (int L = 0; L < Lanes; ++L) {
-      S[L] += W * static_cast<std::uint32_t>(In[L] + Rec[L]);
-      I[L] += Rec[L];
-    }
-  }
-}
-
 // One step of 8 lanes whose sums live at PS, PI, PO: the quotients of the current sums are
 // returned, the sums moved on by the entering, centre and leaving bytes at E, C and Lv.
+template <class Divide>
 inline __m256i Step32(__m256i* PS, __m256i* PI, __m256i* PO, const std::uint8_t* E,
-                      const std::uint8_t* C, const std::uint8_t* Lv, const TDiv32& D) {
+                      const std::uint8_t* C, const std::uint8_t* Lv, const Divide& D) {
   const __m256i S = _mm256_loadu_si256(PS), I = _mm256_loadu_si256(PI), O = _mm256_loadu_si256(PO);
   const __m256i Ev = Widen32(E), Cv = Widen32(C), Lvv = Widen32(Lv);
   _mm256_storeu_si256(PS, _mm256_sub_epi32(_mm256_add_epi32(S, _mm256_add_epi32(I, Ev)), O));
   _mm256_storeu_si256(PO, _mm256_sub_epi32(_mm256_add_epi32(O, Cv), Lvv));
   _mm256_storeu_si256(PI, _mm256_sub_epi32(_mm256_add_epi32(I, Ev), Cv));
-  return Div32(S, D);
+  return D(S);
 }
 
-void Lines32Avx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
-                 std::ptrdiff_t OutStride, int N, int R, std::uint32_t M, int Sh1, int Sh2,
-                 bool Opaque) {
-  alignas(32) std::uint32_t S[32], I[32], O[32];
-  StartSums32(In, InStride, 32, N, R, S, I, O);
-  const TDiv32 D{_mm256_set1_epi32(static_cast<int>(M)), _mm_cvtsi32_si128(Sh1),
-                 _mm_cvtsi32_si128(Sh2)};
-  const __m256i Alpha = AlphaBytes(Opaque);
+// 32 lanes at once: four steps of 8, their quotients stored as 32 bytes at Dst.
+template <class Divide>
+inline void Step32x4(std::uint32_t* S, std::uint32_t* I, std::uint32_t* O, const std::uint8_t* E,
+                     const std::uint8_t* C, const std::uint8_t* Lv, const Divide& D, __m256i Alpha,
+                     std::uint8_t* Dst) {
   auto* PS = reinterpret_cast<__m256i*>(S);
   auto* PI = reinterpret_cast<__m256i*>(I);
   auto* PO = reinterpret_cast<__m256i*>(O);
+  const __m256i Q0 = Step32(PS, PI, PO, E, C, Lv, D);
+  const __m256i Q1 = Step32(PS + 1, PI + 1, PO + 1, E + 8, C + 8, Lv + 8, D);
+  const __m256i Q2 = Step32(PS + 2, PI + 2, PO + 2, E + 16, C + 16, Lv + 16, D);
+  const __m256i Q3 = Step32(PS + 3, PI + 3, PO + 3, E + 24, C + 24, Lv + 24, D);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst),
+                      _mm256_or_si256(Narrow32(Q0, Q1, Q2, Q3), Alpha));
+}
+
+template <class Divide>
+void Lines32Loop(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
+                 std::ptrdiff_t OutStride, int N, int R, const Divide& D, bool Opaque) {
+  alignas(32) std::uint32_t S[32], I[32], O[32];
+  StartSums<std::uint32_t>(TLineRecords{In, InStride}, 32, N, R, 0, S, I, O);
+  const __m256i Alpha = AlphaBytes(Opaque);
   for (int Y = 0; Y < N; ++Y) {
     const bool Last = Y == N - 1;
     const std::uint8_t* Lv = In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * InStride;
     const std::uint8_t* C = In + static_cast<std::ptrdiff_t>(Last ? Y : Y + 1) * InStride;
     const std::uint8_t* E =
         In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * InStride;
-    const __m256i Q0 = Step32(PS, PI, PO, E, C, Lv, D);
-    const __m256i Q1 = Step32(PS + 1, PI + 1, PO + 1, E + 8, C + 8, Lv + 8, D);
-    const __m256i Q2 = Step32(PS + 2, PI + 2, PO + 2, E + 16, C + 16, Lv + 16, D);
-    const __m256i Q3 = Step32(PS + 3, PI + 3, PO + 3, E + 24, C + 24, Lv + 24, D);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + Y * OutStride),
-                        _mm256_or_si256(Narrow32(Q0, Q1, Q2, Q3), Alpha));
+    Step32x4(S, I, O, E, C, Lv, D, Alpha, Out + Y * OutStride);
   }
 }
 
-void Rows16Avx2(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride, int Lanes, int N,
-                int R, std::uint32_t M, int Sh1, int Sh2, bool Opaque, void* State) {
+void Lines32Avx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
+                 std::ptrdiff_t OutStride, int N, int R, const TlxBlurDivisor& Div, bool Opaque) {
+  if (Div.Reciprocal > 0)
+    Lines32Loop(In, InStride, Out, OutStride, N, R, TDivFloat32(Div), Opaque);
+  else
+    Lines32Loop(In, InStride, Out, OutStride, N, R, TDivMulHi32(Div), Opaque);
+}
+
+void Rows16Avx2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State) {
+  const int Lanes = C.Lanes;
   const int Wide = Lanes / 32 * 32;  // the lanes done 32 at a time; the rest as the template does
   auto* S = static_cast<std::uint16_t*>(State);
   std::uint16_t* I = S + Lanes;
   std::uint16_t* O = S + 2 * Lanes;
   if (Wide < Lanes)
-    BlurRows<std::uint16_t>(In + Wide, Out + Wide, Stride, Lanes - Wide, N, R, M, Sh1, Sh2, Opaque,
-                            S + Wide, I + Wide, O + Wide);
+    BlurRows<std::uint16_t>(TailLanes(C, Wide), Y0, Y1, Start, S + Wide, I + Wide, O + Wide);
   if (Wide == 0) return;
-  StartSums16(In, Stride, Wide, N, R, S, I, O);
-  const TDiv16 D{_mm256_set1_epi16(static_cast<short>(M)), _mm_cvtsi32_si128(Sh1),
-                 _mm_cvtsi32_si128(Sh2)};
-  const __m256i Alpha = AlphaBytes(Opaque);
-  for (int Y = 0; Y < N; ++Y) {
-    std::uint8_t* Dst = Out + Y * Stride;
-    const bool Last = Y == N - 1;
-    const std::uint8_t* Lv = In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * Stride;
-    const std::uint8_t* C = In + static_cast<std::ptrdiff_t>(Last ? Y : Y + 1) * Stride;
-    const std::uint8_t* E =
-        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * Stride;
+  const TRingRows Row{C.In, C.InStride, C.Ring};
+  if (Start) StartSums<std::uint16_t>(Row, Wide, C.N, C.R, Y0, S, I, O);
+  const TDiv16 D = Divisor16(C.Div);
+  const __m256i Alpha = AlphaBytes(C.Opaque);
+  for (int Y = Y0; Y < Y1; ++Y) {
+    std::uint8_t* Dst = C.Out + Y * C.OutStride;
+    const TBlurStepRows Step = StepRows(Row, Y, C.N, C.R);
+    const std::uint8_t* E = Step.Entering;
+    const std::uint8_t* Ce = Step.Centre;
+    const std::uint8_t* Lv = Step.Leaving;
     for (int L = 0; L < Wide; L += 32) {
       auto* PS = reinterpret_cast<__m256i*>(S + L);
       auto* PI = reinterpret_cast<__m256i*>(I + L);
@@ -210,7 +200,7 @@ void Rows16Avx2(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride
       const __m256i Q = Narrow(Div16(S0, D), Div16(S1, D));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + L), _mm256_or_si256(Q, Alpha));
       const __m256i E0 = Widen(E + L), E1 = Widen(E + L + 16);
-      const __m256i C0 = Widen(C + L), C1 = Widen(C + L + 16);
+      const __m256i C0 = Widen(Ce + L), C1 = Widen(Ce + L + 16);
       const __m256i L0 = Widen(Lv + L), L1 = Widen(Lv + L + 16);
       _mm256_storeu_si256(PS, _mm256_sub_epi16(_mm256_add_epi16(S0, _mm256_add_epi16(I0, E0)), O0));
       _mm256_storeu_si256(PS + 1,
@@ -223,39 +213,35 @@ void Rows16Avx2(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride
   }
 }
 
-void Rows32Avx2(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride, int Lanes, int N,
-                int R, std::uint32_t M, int Sh1, int Sh2, bool Opaque, void* State) {
+template <class Divide>
+void Rows32Loop(const TlxBlurColumns& C, int Y0, int Y1, int Wide, const Divide& D,
+                std::uint32_t* S, std::uint32_t* I, std::uint32_t* O) {
+  const TRingRows Row{C.In, C.InStride, C.Ring};
+  const __m256i Alpha = AlphaBytes(C.Opaque);
+  for (int Y = Y0; Y < Y1; ++Y) {
+    std::uint8_t* Dst = C.Out + Y * C.OutStride;
+    const TBlurStepRows Step = StepRows(Row, Y, C.N, C.R);
+    for (int L = 0; L < Wide; L += 32)
+      Step32x4(S + L, I + L, O + L, Step.Entering + L, Step.Centre + L, Step.Leaving + L, D, Alpha,
+               Dst + L);
+  }
+}
+
+void Rows32Avx2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State) {
+  const int Lanes = C.Lanes;
   const int Wide = Lanes / 32 * 32;  // the lanes done 32 at a time; the rest as the template does
   auto* S = static_cast<std::uint32_t*>(State);
   std::uint32_t* I = S + Lanes;
   std::uint32_t* O = S + 2 * Lanes;
   if (Wide < Lanes)
-    BlurRows<std::uint32_t>(In + Wide, Out + Wide, Stride, Lanes - Wide, N, R, M, Sh1, Sh2, Opaque,
-                            S + Wide, I + Wide, O + Wide);
+    BlurRows<std::uint32_t>(TailLanes(C, Wide), Y0, Y1, Start, S + Wide, I + Wide, O + Wide);
   if (Wide == 0) return;
-  StartSums32(In, Stride, Wide, N, R, S, I, O);
-  const TDiv32 D{_mm256_set1_epi32(static_cast<int>(M)), _mm_cvtsi32_si128(Sh1),
-                 _mm_cvtsi32_si128(Sh2)};
-  const __m256i Alpha = AlphaBytes(Opaque);
-  for (int Y = 0; Y < N; ++Y) {
-    std::uint8_t* Dst = Out + Y * Stride;
-    const bool Last = Y == N - 1;
-    const std::uint8_t* Lv = In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * Stride;
-    const std::uint8_t* C = In + static_cast<std::ptrdiff_t>(Last ? Y : Y + 1) * Stride;
-    const std::uint8_t* E =
-        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * Stride;
-    for (int L = 0; L < Wide; L += 32) {
-      auto* PS = reinterpret_cast<__m256i*>(S + L);
-      auto* PI = reinterpret_cast<__m256i*>(I + L);
-      auto* PO = reinterpret_cast<__m256i*>(O + L);
-      const __m256i Q0 = Step32(PS, PI, PO, E + L, C + L, Lv + L, D);
-      const __m256i Q1 = Step32(PS + 1, PI + 1, PO + 1, E + L + 8, C + L + 8, Lv + L + 8, D);
-      const __m256i Q2 = Step32(PS + 2, PI + 2, PO + 2, E + L + 16, C + L + 16, Lv + L + 16, D);
-      const __m256i Q3 = Step32(PS + 3, PI + 3, PO + 3, E + L + 24, C + L + 24, Lv + L + 24, D);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + L),
-                          _mm256_or_si256(Narrow32(Q0, Q1, Q2, Q3), Alpha));
-    }
-  }
+  if (Start)
+    StartSums<std::uint32_t>(TRingRows{C.In, C.InStride, C.Ring}, Wide, C.N, C.R, Y0, S, I, O);
+  if (C.Div.Reciprocal > 0)
+    Rows32Loop(C, Y0, Y1, Wide, TDivFloat32(C.Div), S, I, O);
+  else
+    Rows32Loop(C, Y0, Y1, Wide, TDivMulHi32(C.Div), S, I, O);
 }
 
 // Eight rows of eight pixels become eight columns (pixel k of every row, in row order).

@@ -23,38 +23,70 @@ struct TBlurWide<std::uint32_t> {
   static constexpr int Bits = 32;
 };
 
-template <class Sum, int Lanes>
-void BlurLanes(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
-               std::ptrdiff_t OutStride, int N, int R, std::uint32_t M, int Sh1, int Sh2,
-               bool Opaque) {
-  using Wide = typename TBlurWide<Sum>::T;
-  constexpr int Bits = TBlurWide<Sum>::Bits;
-  Sum S[Lanes], I[Lanes], O[Lanes];
-  std::uint8_t AlphaOr[Lanes];
-  for (int L = 0; L < Lanes; ++L) AlphaOr[L] = (Opaque && L % 4 == 3) ? 255 : 0;
-  const Sum M16 = static_cast<Sum>(M);
-  const std::uint8_t* First = In;
+// The sums of Lanes lanes at record Y0 of a line of N records, record y (already clamped to
+// 0 .. N - 1) at Rec(y): S the weighted window sum, O the plain sum of records Y0 - R .. Y0,
+// I that of records Y0 + 1 .. Y0 + R.
+template <class Sum, class RecordAt>
+void StartSums(RecordAt Rec, int Lanes, int N, int R, int Y0, Sum* S, Sum* I, Sum* O) {
+  const std::uint8_t* Centre = Rec(Y0);
   for (int L = 0; L < Lanes; ++L) {
-    S[L] = static_cast<Sum>(static_cast<Sum>(R + 1) * First[L]);
-    O[L] = S[L];  // records -R..0 all repeat record 0
+    S[L] = static_cast<Sum>(static_cast<Sum>(R + 1) * Centre[L]);
+    O[L] = Centre[L];
     I[L] = 0;
   }
   for (int K = 1; K <= R; ++K) {
-    const std::uint8_t* Rec = In + static_cast<std::ptrdiff_t>(K < N - 1 ? K : N - 1) * InStride;
+    const std::uint8_t* Up = Rec(Y0 - K > 0 ? Y0 - K : 0);
+    const std::uint8_t* Down = Rec(Y0 + K < N - 1 ? Y0 + K : N - 1);
     const Sum W = static_cast<Sum>(R + 1 - K);
     for (int L = 0; L < Lanes; ++L) {
-      S[L] = static_cast<Sum>(S[L] + W * static_cast<Sum>(First[L] + Rec[L]));
-      I[L] = static_cast<Sum>(I[L] + Rec[L]);
+      S[L] = static_cast<Sum>(S[L] + W * static_cast<Sum>(Up[L] + Down[L]));
+      O[L] = static_cast<Sum>(O[L] + Up[L]);
+      I[L] = static_cast<Sum>(I[L] + Down[L]);
     }
   }
+}
+
+// Record y of a line of records Stride bytes apart.
+struct TLineRecords {
+  const std::uint8_t* In;
+  std::ptrdiff_t Stride;
+  const std::uint8_t* operator()(int Y) const {
+    return In + static_cast<std::ptrdiff_t>(Y) * Stride;
+  }
+};
+
+// Row y of the vertical pass's input, in its ring.
+struct TRingRows {
+  const std::uint8_t* In;
+  std::ptrdiff_t Stride;
+  int Ring;
+  const std::uint8_t* operator()(int Y) const {
+    return In + static_cast<std::ptrdiff_t>(Y % Ring) * Stride;
+  }
+};
+
+// The quotient of Nv by the divisor through its multiply-high constants.
+template <class Sum>
+inline Sum BlurQuotient(Sum Nv, const lx::detail::TlxBlurDivisor& Div) {
+  using Wide = typename TBlurWide<Sum>::T;
+  constexpr int Bits = TBlurWide<Sum>::Bits;
+  const Sum T1 = static_cast<Sum>((static_cast<Wide>(Nv) * static_cast<Sum>(Div.M)) >> Bits);
+  return static_cast<Sum>((T1 + (static_cast<Sum>(Nv - T1) >> Div.Sh1)) >> Div.Sh2);
+}
+
+template <class Sum, int Lanes>
+void BlurLanes(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
+               std::ptrdiff_t OutStride, int N, int R, const lx::detail::TlxBlurDivisor& Div,
+               bool Opaque) {
+  Sum S[Lanes], I[Lanes], O[Lanes];
+  std::uint8_t AlphaOr[Lanes];
+  for (int L = 0; L < Lanes; ++L) AlphaOr[L] = (Opaque && L % 4 == 3) ? 255 : 0;
+  StartSums<Sum>(TLineRecords{In, InStride}, Lanes, N, R, 0, S, I, O);
+  const lx::detail::TlxBlurDivisor D = Div;  // a copy the byte stores cannot alias
   for (int Y = 0;; ++Y) {
     std::uint8_t* Dst = Out + static_cast<std::ptrdiff_t>(Y) * OutStride;
-    for (int L = 0; L < Lanes; ++L) {
-      const Sum Nv = S[L];
-      const Sum T1 = static_cast<Sum>((static_cast<Wide>(Nv) * M16) >> Bits);
-      const Sum Q = static_cast<Sum>((T1 + (static_cast<Sum>(Nv - T1) >> Sh1)) >> Sh2);
-      Dst[L] = static_cast<std::uint8_t>(Q | AlphaOr[L]);
-    }
+    for (int L = 0; L < Lanes; ++L)
+      Dst[L] = static_cast<std::uint8_t>(BlurQuotient(S[L], D) | AlphaOr[L]);
     if (Y == N - 1) break;
     const std::uint8_t* Leaving =
         In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * InStride;
@@ -69,45 +101,38 @@ void BlurLanes(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Ou
   }
 }
 
-// The vertical pass row by row: Lanes byte lanes side by side in each of N rows (row i at
-// In + i * Stride), with the running sums of every lane in S, I and O (Lanes values each, kept
-// by the caller); memory is read in order. Same sums and division as BlurLanes.
+// The rows leaving, passing the centre and entering the vertical window when it moves from
+// row Y to row Y + 1 (at the last row, the centre stays).
+struct TBlurStepRows {
+  const std::uint8_t *Leaving, *Centre, *Entering;
+};
+inline TBlurStepRows StepRows(const TRingRows& Row, int Y, int N, int R) {
+  return {Row(Y - R > 0 ? Y - R : 0), Row(Y == N - 1 ? Y : Y + 1),
+          Row(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1)};
+}
+
+// The vertical pass row by row over rows [Y0, Y1): the lanes of C side by side in each row,
+// with the running sums of every lane in S, I and O (Lanes values each, kept by the caller
+// between calls); memory is read in order. Same sums and division as BlurLanes.
 template <class Sum>
-void BlurRows(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride, int Lanes, int N,
-              int R, std::uint32_t M, int Sh1, int Sh2, bool Opaque, Sum* __restrict S,
+void BlurRows(const lx::detail::TlxBlurColumns& C, int Y0, int Y1, bool Start, Sum* __restrict S,
               Sum* __restrict I, Sum* __restrict O) {
-  using Wide = typename TBlurWide<Sum>::T;
-  constexpr int Bits = TBlurWide<Sum>::Bits;
-  const Sum Mv = static_cast<Sum>(M);
-  const std::uint32_t AlphaOr = Opaque ? 0xFF000000u : 0u;
-  const std::uint8_t* First = In;
-  for (int L = 0; L < Lanes; ++L) {
-    S[L] = static_cast<Sum>(static_cast<Sum>(R + 1) * First[L]);
-    O[L] = S[L];
-    I[L] = 0;
-  }
-  for (int K = 1; K <= R; ++K) {
-    const std::uint8_t* Rec = In + static_cast<std::ptrdiff_t>(K < N - 1 ? K : N - 1) * Stride;
-    const Sum W = static_cast<Sum>(R + 1 - K);
-    for (int L = 0; L < Lanes; ++L) {
-      S[L] = static_cast<Sum>(S[L] + W * static_cast<Sum>(First[L] + Rec[L]));
-      I[L] = static_cast<Sum>(I[L] + Rec[L]);
-    }
-  }
-  for (int Y = 0; Y < N; ++Y) {
-    std::uint8_t* __restrict Dst = Out + static_cast<std::ptrdiff_t>(Y) * Stride;
-    const bool Last = Y == N - 1;
-    const std::uint8_t* __restrict Leaving =
-        In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * Stride;
-    const std::uint8_t* __restrict Centre =
-        In + static_cast<std::ptrdiff_t>(Last ? Y : Y + 1) * Stride;
-    const std::uint8_t* __restrict Entering =
-        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * Stride;
+  const TRingRows Row{C.In, C.InStride, C.Ring};
+  const int Lanes = C.Lanes, N = C.N, R = C.R;
+  std::uint8_t* const Out = C.Out;
+  const std::ptrdiff_t OutStride = C.OutStride;
+  const lx::detail::TlxBlurDivisor Div = C.Div;  // copies the byte stores cannot alias
+  if (Start) StartSums<Sum>(Row, Lanes, N, R, Y0, S, I, O);
+  const std::uint32_t AlphaOr = C.Opaque ? 0xFF000000u : 0u;
+  for (int Y = Y0; Y < Y1; ++Y) {
+    std::uint8_t* __restrict Dst = Out + static_cast<std::ptrdiff_t>(Y) * OutStride;
+    const TBlurStepRows Step = StepRows(Row, Y, N, R);
+    const std::uint8_t* __restrict Leaving = Step.Leaving;
+    const std::uint8_t* __restrict Centre = Step.Centre;
+    const std::uint8_t* __restrict Entering = Step.Entering;
     for (int L = 0; L < Lanes; ++L) {
       const Sum Nv = S[L];
-      const Sum T1 = static_cast<Sum>((static_cast<Wide>(Nv) * Mv) >> Bits);
-      const Sum Q = static_cast<Sum>((T1 + (static_cast<Sum>(Nv - T1) >> Sh1)) >> Sh2);
-      Dst[L] = static_cast<std::uint8_t>(Q);
+      Dst[L] = static_cast<std::uint8_t>(BlurQuotient(Nv, Div));
       S[L] = static_cast<Sum>(Nv + I[L] + Entering[L] - O[L]);
       O[L] = static_cast<Sum>(O[L] + Centre[L] - Leaving[L]);
       I[L] = static_cast<Sum>(I[L] + Entering[L] - Centre[L]);
@@ -117,4 +142,13 @@ void BlurRows(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride, 
       for (int L = 0; L < Lanes / 4; ++L) Px[L] |= AlphaOr;
     }
   }
+}
+
+// The lanes from First on of C, for a kernel that leaves them to BlurRows.
+inline lx::detail::TlxBlurColumns TailLanes(const lx::detail::TlxBlurColumns& C, int First) {
+  lx::detail::TlxBlurColumns T = C;
+  T.In += First;
+  T.Out += First;
+  T.Lanes -= First;
+  return T;
 }

@@ -41,23 +41,6 @@ inline __m128i AlphaBytes(bool Opaque) {
   return Opaque ? _mm_set1_epi32(static_cast<int>(0xFF000000u)) : _mm_setzero_si128();
 }
 
-void StartSums16(const std::uint8_t* In, std::ptrdiff_t InStride, int Lanes, int N, int R,
-                 std::uint16_t* S, std::uint16_t* I, std::uint16_t* O) {
-  for (int L = 0; L < Lanes; ++L) {
-    S[L] = static_cast<std::uint16_t>((R + 1) * In[L]);
-    O[L] = S[L];
-    I[L] = 0;
-  }
-  for (int K = 1; K <= R; ++K) {
-    const std::uint8_t* Rec = In + static_cast<std::ptrdiff_t>(K < N - 1 ? K : N - 1) * InStride;
-    const int W = R + 1 - K;
-    for (int L = 0; L < Lanes; ++L) {
-      S[L] = static_cast<std::uint16_t>(S[L] + W * (In[L] + Rec[L]));
-      I[L] = static_cast<std::uint16_t>(I[L] + Rec[L]);
-    }
-  }
-}
-
 // One step of 16 lanes whose sums live at PS, PI, PO (two vectors each): returns the 16
 // quotients of the current sums as bytes and moves the sums on.
 inline __m128i Step16(__m128i* PS, __m128i* PI, __m128i* PO, const std::uint8_t* E,
@@ -78,13 +61,16 @@ inline __m128i Step16(__m128i* PS, __m128i* PI, __m128i* PO, const std::uint8_t*
   return _mm_packus_epi16(Div16(S0, D), Div16(S1, D));
 }
 
+TDiv16 Divisor16(const TlxBlurDivisor& Div) {
+  return {_mm_set1_epi16(static_cast<short>(Div.M)), _mm_cvtsi32_si128(Div.Sh1),
+          _mm_cvtsi32_si128(Div.Sh2)};
+}
+
 void Lines16Sse2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
-                 std::ptrdiff_t OutStride, int N, int R, std::uint32_t M, int Sh1, int Sh2,
-                 bool Opaque) {
+                 std::ptrdiff_t OutStride, int N, int R, const TlxBlurDivisor& Div, bool Opaque) {
   alignas(16) std::uint16_t S[16], I[16], O[16];
-  StartSums16(In, InStride, 16, N, R, S, I, O);
-  const TDiv16 D{_mm_set1_epi16(static_cast<short>(M)), _mm_cvtsi32_si128(Sh1),
-                 _mm_cvtsi32_si128(Sh2)};
+  StartSums<std::uint16_t>(TLineRecords{In, InStride}, 16, N, R, 0, S, I, O);
+  const TDiv16 D = Divisor16(Div);
   const __m128i Alpha = AlphaBytes(Opaque);
   for (int Y = 0; Y < N; ++Y) {
     const bool Last = Y == N - 1;
@@ -99,45 +85,38 @@ void Lines16Sse2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* 
 }
 
 void Lines32Sse2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
-                 std::ptrdiff_t OutStride, int N, int R, std::uint32_t M, int Sh1, int Sh2,
-                 bool Opaque) {
-  BlurLanes<std::uint32_t, 16>(In, InStride, Out, OutStride, N, R, M, Sh1, Sh2, Opaque);
+                 std::ptrdiff_t OutStride, int N, int R, const TlxBlurDivisor& Div, bool Opaque) {
+  BlurLanes<std::uint32_t, 16>(In, InStride, Out, OutStride, N, R, Div, Opaque);
 }
 
-void Rows16Sse2(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride, int Lanes, int N,
-                int R, std::uint32_t M, int Sh1, int Sh2, bool Opaque, void* State) {
+void Rows16Sse2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State) {
+  const int Lanes = C.Lanes;
   const int Wide = Lanes / 16 * 16;  // the lanes done 16 at a time; the rest as the template does
   auto* S = static_cast<std::uint16_t*>(State);
   std::uint16_t* I = S + Lanes;
   std::uint16_t* O = S + 2 * Lanes;
   if (Wide < Lanes)
-    BlurRows<std::uint16_t>(In + Wide, Out + Wide, Stride, Lanes - Wide, N, R, M, Sh1, Sh2, Opaque,
-                            S + Wide, I + Wide, O + Wide);
+    BlurRows<std::uint16_t>(TailLanes(C, Wide), Y0, Y1, Start, S + Wide, I + Wide, O + Wide);
   if (Wide == 0) return;
-  StartSums16(In, Stride, Wide, N, R, S, I, O);
-  const TDiv16 D{_mm_set1_epi16(static_cast<short>(M)), _mm_cvtsi32_si128(Sh1),
-                 _mm_cvtsi32_si128(Sh2)};
-  const __m128i Alpha = AlphaBytes(Opaque);
-  for (int Y = 0; Y < N; ++Y) {
-    std::uint8_t* Dst = Out + Y * Stride;
-    const bool Last = Y == N - 1;
-    const std::uint8_t* Lv = In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * Stride;
-    const std::uint8_t* C = In + static_cast<std::ptrdiff_t>(Last ? Y : Y + 1) * Stride;
-    const std::uint8_t* E =
-        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * Stride;
+  const TRingRows Row{C.In, C.InStride, C.Ring};
+  if (Start) StartSums<std::uint16_t>(Row, Wide, C.N, C.R, Y0, S, I, O);
+  const TDiv16 D = Divisor16(C.Div);
+  const __m128i Alpha = AlphaBytes(C.Opaque);
+  for (int Y = Y0; Y < Y1; ++Y) {
+    std::uint8_t* Dst = C.Out + Y * C.OutStride;
+    const TBlurStepRows Step = StepRows(Row, Y, C.N, C.R);
     for (int L = 0; L < Wide; L += 16) {
       const __m128i Q = Step16(reinterpret_cast<__m128i*>(S + L), reinterpret_cast<__m128i*>(I + L),
-                               reinterpret_cast<__m128i*>(O + L), E + L, C + L, Lv + L, D);
+                               reinterpret_cast<__m128i*>(O + L), Step.Entering + L,
+                               Step.Centre + L, Step.Leaving + L, D);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + L), _mm_or_si128(Q, Alpha));
     }
   }
 }
 
-void Rows32Sse2(const std::uint8_t* In, std::uint8_t* Out, std::ptrdiff_t Stride, int Lanes, int N,
-                int R, std::uint32_t M, int Sh1, int Sh2, bool Opaque, void* State) {
+void Rows32Sse2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State) {
   auto* S = static_cast<std::uint32_t*>(State);
-  BlurRows<std::uint32_t>(In, Out, Stride, Lanes, N, R, M, Sh1, Sh2, Opaque, S, S + Lanes,
-                          S + 2 * Lanes);
+  BlurRows<std::uint32_t>(C, Y0, Y1, Start, S, S + C.Lanes, S + 2 * C.Lanes);
 }
 
 // Four rows of four pixels become four columns (pixel k of every row, in row order).

@@ -25,8 +25,8 @@ TEST(StackBlurVariants, MatchTheScalarReference) {
   struct Size {
     int W, H;
   };
-  const Size sizes[] = {{1, 1},   {1, 9},  {9, 1},  {7, 5},  {13, 9},
-                        {37, 23}, {64, 3}, {3, 64}, {33, 17}};
+  const Size sizes[] = {{1, 1},   {1, 9},  {9, 1},  {7, 5},   {13, 9},
+                        {37, 23}, {64, 3}, {3, 64}, {33, 17}, {21, 300}};
   const int radii[] = {1, 2, 3, 5, 9, 15, 16, 50, 100, 300, 4103, 4104};
   for (int v = 1; v < StackBlurVariantCount(); ++v)
     for (Size s : sizes)
@@ -47,14 +47,15 @@ TEST(StackBlurVariants, MatchTheScalarReference) {
         }
 }
 
-// Passes split into bands in any order, per variant, give the reference's pixels.
+// Bands of a blur into another picture, in any order, per variant, give the reference's
+// pixels; the source stays as it was. The tall picture makes the bands' rings wrap.
 TEST(StackBlurVariants, BandsInAnyOrderGiveTheWholeBlur) {
   std::mt19937 rng(11);
   auto bands = [&](int n) {
     std::vector<std::pair<int, int>> b;
     for (int i = 0; i < n;) {
-      const int len = std::uniform_int_distribution<int>(1, 9)(rng);
-      b.push_back({i, i + len});
+      const int len = std::uniform_int_distribution<int>(1, 40)(rng);
+      b.push_back({i, std::min(i + len, n)});
       i += len;
     }
     std::shuffle(b.begin(), b.end(), rng);
@@ -63,16 +64,45 @@ TEST(StackBlurVariants, BandsInAnyOrderGiveTheWholeBlur) {
   for (int v = 1; v < StackBlurVariantCount(); ++v)
     for (int r : {1, 4, 15, 40}) {
       SCOPED_TRACE(std::string(StackBlurVariant(v).Name) + " radius " + std::to_string(r));
-      const int W = 29, H = 21;
-      std::vector<TlxColor> ref = Noise(W, H, static_cast<std::uint32_t>(r));
-      std::vector<TlxColor> got = ref;
+      const int W = 29, H = 211;
+      const std::vector<TlxColor> src = Noise(W, H, static_cast<std::uint32_t>(r));
+      std::vector<TlxColor> ref = src;
       StackBlurVariant(0).Blur(ref.data(), W, H, r);
-      TlxStackBlurJob job(StackBlurVariant(v).Kernels, got.data(), W, H, r);
+      std::vector<TlxColor> got(src.size(), 0x5A5A5A5Au);
+      TlxStackBlurJob job(StackBlurVariant(v).Kernels, src.data(), got.data(), W, H, r);
       ASSERT_TRUE(job.Banded());
-      for (auto [y0, y1] : bands(H)) job.RowsPass(y0, y1);
-      for (auto [x0, x1] : bands(W)) job.ColumnsPass(x0, x1);
+      for (auto [y0, y1] : bands(H)) job.Band(y0, y1);
       EXPECT_EQ(got, ref);
+      EXPECT_EQ(src, Noise(W, H, static_cast<std::uint32_t>(r)));
     }
+}
+
+// The float reciprocal gives every quotient of its divisor, for radii across the range that
+// has one; radii whose sums reach 2^24 get none.
+TEST(StackBlurVariants, FloatReciprocalDividesEverySumExactly) {
+  int largest = 0;
+  for (int r = 16; r < 300; ++r)
+    if (detail::BlurReciprocal(static_cast<std::uint32_t>((r + 1) * (r + 1))) > 0) largest = r;
+  ASSERT_GE(largest, 50);
+  EXPECT_EQ(detail::BlurReciprocal(257u * 257u), 0.0f);
+  for (int r : {16, 50, 99, largest}) {
+    const std::uint32_t d = static_cast<std::uint32_t>((r + 1) * (r + 1));
+    const float f = detail::BlurReciprocal(d);
+    ASSERT_GT(f, 0.0f) << "radius " << r;
+    for (std::uint32_t s = 0; s <= 255 * d; ++s)
+      ASSERT_EQ(static_cast<std::uint32_t>(static_cast<float>(s) * f), s / d)
+          << "radius " << r << " sum " << s;
+  }
+}
+
+// In place the whole blur is one band; a job into another picture copies it below radius 1.
+TEST(StackBlurVariants, RunCopiesIntoAnotherPictureBelowRadiusOne) {
+  const std::vector<TlxColor> src = Noise(6, 5, 9);
+  std::vector<TlxColor> got(src.size(), 0);
+  TlxStackBlurJob job(src.data(), got.data(), 6, 5, 0);
+  EXPECT_FALSE(job.Banded());
+  job.Run();
+  EXPECT_EQ(got, src);
 }
 
 TEST(StackBlurVariants, LeaveThePictureAloneBelowRadiusOne) {
