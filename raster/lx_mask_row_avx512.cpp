@@ -58,15 +58,31 @@ inline __m512i BlendHalf(__m512i Top, __m512i Bottom) {
   return _mm512_add_epi16(MulDiv255(Top, A), MulDiv255(Bottom, NA));
 }
 
-void ConstRow(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, std::uint8_t Alpha, int Count) {
-  // The tables of the last alpha on this thread: a frame's rows all have the same one.
+// The product tables of Alpha and 255 - Alpha (1 .. 254), kept for the last alpha on this
+// thread: a frame's rows all use the same one.
+struct TBlendTables {
+  TProductTable Top, Bottom;
+};
+const TBlendTables& BlendTables(std::uint8_t Alpha) {
   thread_local int TableAlpha = -1;
-  thread_local TProductTable Top, Bottom;
-  if (TableAlpha != Alpha && Alpha != 0 && Alpha != 255) {
-    Top = ProductTable(Alpha);
-    Bottom = ProductTable(255u - Alpha);
+  thread_local TBlendTables Tables;
+  if (TableAlpha != Alpha) {
+    Tables.Top = ProductTable(Alpha);
+    Tables.Bottom = ProductTable(255u - Alpha);
     TableAlpha = Alpha;
   }
+  return Tables;
+}
+
+// The colour bytes of N over S by alpha (the tables'), the alpha byte of S: the two rounded
+// products added (at most 255).
+inline __m512i TableBlend(const TBlendTables& T, __m512i N, __m512i S) {
+  const __m512i Sum = _mm512_add_epi8(Lookup(T.Top, N), Lookup(T.Bottom, S));
+  return _mm512_mask_blend_epi8(kAlphaBytes, Sum, S);
+}
+
+void ConstRow(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, std::uint8_t Alpha, int Count) {
+  const TBlendTables* Tables = Alpha != 0 && Alpha != 255 ? &BlendTables(Alpha) : nullptr;
   const __m512i ColourMask = _mm512_set1_epi32(0x00FFFFFF);
   const __m512i Key = _mm512_set1_epi32(static_cast<int>(kKey));
   const __m512i A24 = _mm512_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(Alpha) << 24));
@@ -84,15 +100,61 @@ void ConstRow(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, std::uint8_t 
     } else if (Alpha == 255) {
       R = _mm512_mask_blend_epi32(IsKey, N, S);
     } else {
-      // Colour bytes: the two rounded products added (at most 255); the alpha byte is the
-      // source's; key-colour pixels have alpha 0, so the source shows.
-      const __m512i Sum = _mm512_add_epi8(Lookup(Top, N), Lookup(Bottom, S));
-      R = _mm512_mask_blend_epi8(kAlphaBytes, Sum, S);
-      R = _mm512_mask_blend_epi32(IsKey, R, S);
+      // Key-colour pixels have alpha 0, so the source shows.
+      R = _mm512_mask_blend_epi32(IsKey, TableBlend(*Tables, N, S), S);
     }
     _mm512_storeu_si512(Work + I, R);
   }
   if (I < Count) MaskRowAvx2(Src + I, Dest + I, Work + I, nullptr, Alpha, Count - I);
+}
+
+// The alpha V (1 .. 254) when every byte of Alpha[0 .. Count) is 0 or V, with V at least once;
+// else 0. Dissolves into one level give such rows; a row of smooth alphas fails within its
+// first bytes.
+std::uint8_t TwoLevelAlpha(const std::uint8_t* Alpha, int Count) {
+  const __m512i Zero = _mm512_setzero_si512();
+  int I = 0;
+  for (; I + 64 <= Count; I += 64) {
+    const __mmask64 Set = _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(Alpha + I), Zero);
+    if (Set != 0) {
+      I += __builtin_ctzll(Set);
+      break;
+    }
+  }
+  while (I < Count && Alpha[I] == 0) ++I;
+  if (I == Count || Alpha[I] == 255) return 0;
+  const std::uint8_t V = Alpha[I];
+  const __m512i Level = _mm512_set1_epi8(static_cast<char>(V));
+  for (; I + 64 <= Count; I += 64) {
+    const __m512i X = _mm512_loadu_si512(Alpha + I);
+    if ((_mm512_cmpneq_epi8_mask(X, Zero) & _mm512_cmpneq_epi8_mask(X, Level)) != 0) return 0;
+  }
+  for (; I < Count; ++I)
+    if (Alpha[I] != 0 && Alpha[I] != V) return 0;
+  return V;
+}
+
+// A row of alphas 0 and V only: the blend by V through its tables, chosen per pixel.
+void TwoLevelRow(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std::uint8_t* Alpha,
+                 std::uint8_t V, int Count) {
+  const TBlendTables& Tables = BlendTables(V);
+  const __m512i ColourMask = _mm512_set1_epi32(0x00FFFFFF);
+  const __m512i Key = _mm512_set1_epi32(static_cast<int>(kKey));
+  int I = 0;
+  for (; I + 16 <= Count; I += 16) {
+    const __m512i D = _mm512_loadu_si512(Dest + I);
+    const __m512i S = _mm512_loadu_si512(Src + I);
+    const __m512i C = _mm512_and_si512(D, ColourMask);
+    const __mmask16 IsKey = _mm512_cmpeq_epi32_mask(C, Key);
+    const __m512i A =
+        _mm512_maskz_cvtepu8_epi32(static_cast<__mmask16>(~IsKey),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(Alpha + I)));
+    const __m512i N = _mm512_or_si512(C, _mm512_slli_epi32(A, 24));
+    if (_mm512_cmpneq_epi32_mask(N, D) != 0) _mm512_storeu_si512(Dest + I, N);
+    const __mmask16 Blend = _mm512_test_epi32_mask(A, A);
+    _mm512_storeu_si512(Work + I, _mm512_mask_blend_epi32(Blend, S, TableBlend(Tables, N, S)));
+  }
+  if (I < Count) MaskRowAvx2(Src + I, Dest + I, Work + I, Alpha + I, 0, Count - I);
 }
 
 }  // namespace
@@ -103,6 +165,10 @@ void MaskRowAvx512(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const st
                    std::uint8_t ConstAlpha, int Count) {
   if (!Alpha) {
     ConstRow(Src, Dest, Work, ConstAlpha, Count);
+    return;
+  }
+  if (const std::uint8_t V = TwoLevelAlpha(Alpha, Count); V != 0) {
+    TwoLevelRow(Src, Dest, Work, Alpha, V, Count);
     return;
   }
   const __m512i ColourMask = _mm512_set1_epi32(0x00FFFFFF);

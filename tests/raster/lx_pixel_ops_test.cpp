@@ -170,18 +170,20 @@ TEST(PixelOps, VariantsMatchReferenceOnRandomRuns) {
 }
 
 // The row kernel of mask frames against the scalar reference: runs shorter than a vector and
-// of odd lengths at every offset, one alpha a pixel (0 and 255 among them) or one for all,
-// destination pixels of the key colour.
+// of odd lengths at every offset, one alpha a pixel (0 and 255 among them, runs of them, rows of
+// two levels) or one for all, destination pixels of the key colour.
 TEST(PixelOps, MaskRowVariantsMatchReference) {
   std::mt19937 rng(20261213);
   const TlxPixelOps& ref = Reference();
   ASSERT_NE(ref.MaskRow, nullptr);
-  constexpr int kGuard = 8, kMaxLen = 41, kSize = kMaxLen + 2 * kGuard + 8;
+  constexpr int kGuard = 8, kMaxLen = 203, kSize = kMaxLen + 2 * kGuard + 8;
+  std::vector<int> lengths = {64, 130, kMaxLen};  // also rows the kernels scan whole first
+  for (int len = 0; len <= 41; ++len) lengths.push_back(len);
   for (const TlxPixelOps* ops : AllVariants()) {
     ASSERT_NE(ops->MaskRow, nullptr) << ops->Name;
     for (int offset = 0; offset < 8; ++offset)
-      for (int len = 0; len <= kMaxLen; ++len)
-        for (int constant : {-2, -1, 0, 1, 128, 254, 255}) {
+      for (int len : lengths)
+        for (int constant : {-3, -2, -1, 0, 1, 128, 254, 255}) {
           std::vector<TlxColor> src(kSize), dest(kSize), work(kSize);
           std::vector<std::uint8_t> alpha(kSize);
           for (auto& p : src) p = RandomPixel(rng);
@@ -196,6 +198,13 @@ TEST(PixelOps, MaskRowVariantsMatchReference) {
             const std::uint32_t r = rng() % 3;
             const auto v = static_cast<std::uint8_t>(r == 0 ? 0 : r == 1 ? 255 : rng());
             for (std::size_t n = rng() % 20; n > 0 && i < alpha.size(); --n) alpha[i++] = v;
+          }
+          // -3: 0 and one other level only, as dissolves into one level give, now and then
+          // with a stray third value.
+          if (constant == -3) {
+            const auto v = static_cast<std::uint8_t>(1 + rng() % 254);
+            for (auto& a : alpha) a = rng() % 2 ? v : 0;
+            if (rng() % 4 == 0) alpha[rng() % alpha.size()] = static_cast<std::uint8_t>(rng());
           }
           const int at = kGuard + offset;
           const std::uint8_t* perPixel = constant < 0 ? alpha.data() + at : nullptr;
