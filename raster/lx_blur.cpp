@@ -341,8 +341,12 @@ TlxStackBlurJob::TlxStackBlurJob(const detail::TlxBlurLineKernels* Kernels, cons
   }
   const std::uint64_t D = (std::uint64_t{1} + static_cast<std::uint64_t>(Radius)) *
                           (std::uint64_t{1} + static_cast<std::uint64_t>(Radius));
-  FNarrow = 255 * D <= 0xFFFF;
-  DivisionConstants(D, FNarrow ? 16 : 32, FDiv);
+  const bool Narrow = 255 * D <= 0xFFFF;
+  const bool Mixed =
+      !Narrow && Radius <= detail::kBlurMixedRadius && FKernels->LinesMixed && FKernels->RowsMixed;
+  FLines = Narrow ? FKernels->Lines16 : Mixed ? FKernels->LinesMixed : FKernels->Lines32;
+  FColumns = Narrow ? FKernels->Rows16 : Mixed ? FKernels->RowsMixed : FKernels->Rows32;
+  DivisionConstants(D, Narrow ? 16 : 32, FDiv);
   FDiv.Reciprocal = detail::BlurReciprocal(static_cast<std::uint32_t>(D));
 }
 
@@ -389,8 +393,6 @@ void TlxStackBlurJob::Rows(int Y0, int Y1) {
   auto State = std::make_unique_for_overwrite<std::uint32_t[]>(3 * 4 * w);
   const std::ptrdiff_t RecBytes = static_cast<std::ptrdiff_t>(G * sizeof(TlxColor));
   const std::ptrdiff_t Pitch = static_cast<std::ptrdiff_t>(w);
-  const detail::TBlurLinesProc Lines = FNarrow ? K.Lines16 : K.Lines32;
-  const detail::TBlurRowsProc Columns = FNarrow ? K.Rows16 : K.Rows32;
   const detail::TlxBlurColumns C{reinterpret_cast<const std::uint8_t*>(Mid.get()),
                                  reinterpret_cast<std::uint8_t*>(FDst),
                                  Pitch * 4,
@@ -419,8 +421,8 @@ void TlxStackBlurJob::Rows(int Y0, int Y1) {
           for (std::size_t X = 0; X < w; ++X) Into[X * static_cast<std::size_t>(G)] = Row[X];
         }
       }
-      Lines(reinterpret_cast<const std::uint8_t*>(Rec.get()), RecBytes,
-            reinterpret_cast<std::uint8_t*>(Rec2.get()), RecBytes, W, R, FDiv, false);
+      FLines(reinterpret_cast<const std::uint8_t*>(Rec.get()), RecBytes,
+             reinterpret_cast<std::uint8_t*>(Rec2.get()), RecBytes, W, R, FDiv, false);
       if (K.Scatter) {
         K.Scatter(Rec2.get(), To, Pitch, Rows, W);
       } else {
@@ -443,8 +445,8 @@ void TlxStackBlurJob::Rows(int Y0, int Y1) {
       Strip.In += std::ptrdiff_t{X} * 4;
       Strip.Out += std::ptrdiff_t{X} * 4;
       Strip.Lanes = std::min(kStripPixels, W - X) * 4;
-      Columns(Strip, Y, End, Y == Y0,
-              State.get() + std::size_t{3} * 4 * static_cast<std::size_t>(X));
+      FColumns(Strip, Y, End, Y == Y0,
+               State.get() + std::size_t{3} * 4 * static_cast<std::size_t>(X));
     }
   }
 }

@@ -55,7 +55,9 @@ using TBlurGatherProc = void (*)(const std::uint32_t* Bits, std::ptrdiff_t Pitch
 // The way back: W records of Lanes / 4 pixels into Rows rows of W pixels.
 using TBlurScatterProc = void (*)(const std::uint32_t* Rec, std::uint32_t* Bits,
                                   std::ptrdiff_t Pitch, int Rows, int W);
-// The line filters and record movers of one instruction set.
+// The line filters and record movers of one instruction set. The Mixed filters keep 32-bit
+// window sums with 16-bit half sums, for radii up to kBlurMixedRadius (null where a variant
+// has none).
 struct TlxBlurLineKernels {
   int Lanes;
   TBlurLinesProc Lines16;
@@ -64,7 +66,12 @@ struct TlxBlurLineKernels {
   TBlurRowsProc Rows32;
   TBlurGatherProc Gather;
   TBlurScatterProc Scatter;
+  TBlurLinesProc LinesMixed;
+  TBlurRowsProc RowsMixed;
 };
+// The largest radius whose half sums (at most 255 (R + 1)) and their step I + E - O fit 16
+// signed bits.
+constexpr int kBlurMixedRadius = 127;
 }  // namespace detail
 
 // The variants of that blur: a scalar reference and, where the processor has them, SSE2 and
@@ -115,7 +122,8 @@ class TlxStackBlurJob {
   TlxColor* FDst;
   int FWidth, FHeight, FRadius;
   bool FNothing = false;
-  bool FNarrow = false;
+  detail::TBlurLinesProc FLines = nullptr;
+  detail::TBlurRowsProc FColumns = nullptr;
   detail::TlxBlurDivisor FDiv{};
 };
 

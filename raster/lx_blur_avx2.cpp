@@ -244,6 +244,106 @@ void Rows32Avx2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State
     Rows32Loop(C, Y0, Y1, Wide, TDivMulHi32(C.Div), S, I, O);
 }
 
+// ---- 32-bit window sums with 16-bit half sums ------------------------------------------------
+
+// One step of 32 lanes: the quotients of the window sums S (four vectors of 8) stored as 32
+// bytes at Dst, then the sums moved on; the half sums I and O and the step I + E - O (two
+// vectors of 16 each) need only 16 bits, the step widened with its sign onto S.
+template <class Divide>
+inline void MixedStep(std::uint32_t* S, std::uint16_t* I, std::uint16_t* O, const std::uint8_t* E,
+                      const std::uint8_t* C, const std::uint8_t* Lv, const Divide& D, __m256i Alpha,
+                      std::uint8_t* Dst) {
+  auto* PS = reinterpret_cast<__m256i*>(S);
+  auto* PI = reinterpret_cast<__m256i*>(I);
+  auto* PO = reinterpret_cast<__m256i*>(O);
+  const __m256i S0 = _mm256_loadu_si256(PS), S1 = _mm256_loadu_si256(PS + 1);
+  const __m256i S2 = _mm256_loadu_si256(PS + 2), S3 = _mm256_loadu_si256(PS + 3);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst),
+                      _mm256_or_si256(Narrow32(D(S0), D(S1), D(S2), D(S3)), Alpha));
+  const __m256i I0 = _mm256_loadu_si256(PI), I1 = _mm256_loadu_si256(PI + 1);
+  const __m256i O0 = _mm256_loadu_si256(PO), O1 = _mm256_loadu_si256(PO + 1);
+  const __m256i E0 = Widen(E), E1 = Widen(E + 16);
+  const __m256i C0 = Widen(C), C1 = Widen(C + 16);
+  const __m256i L0 = Widen(Lv), L1 = Widen(Lv + 16);
+  const __m256i T0 = _mm256_sub_epi16(_mm256_add_epi16(I0, E0), O0);
+  const __m256i T1 = _mm256_sub_epi16(_mm256_add_epi16(I1, E1), O1);
+  _mm256_storeu_si256(PS, _mm256_add_epi32(S0, _mm256_cvtepi16_epi32(_mm256_castsi256_si128(T0))));
+  _mm256_storeu_si256(PS + 1,
+                      _mm256_add_epi32(S1, _mm256_cvtepi16_epi32(_mm256_extracti128_si256(T0, 1))));
+  _mm256_storeu_si256(PS + 2,
+                      _mm256_add_epi32(S2, _mm256_cvtepi16_epi32(_mm256_castsi256_si128(T1))));
+  _mm256_storeu_si256(PS + 3,
+                      _mm256_add_epi32(S3, _mm256_cvtepi16_epi32(_mm256_extracti128_si256(T1, 1))));
+  _mm256_storeu_si256(PO, _mm256_sub_epi16(_mm256_add_epi16(O0, C0), L0));
+  _mm256_storeu_si256(PO + 1, _mm256_sub_epi16(_mm256_add_epi16(O1, C1), L1));
+  _mm256_storeu_si256(PI, _mm256_sub_epi16(_mm256_add_epi16(I0, E0), C0));
+  _mm256_storeu_si256(PI + 1, _mm256_sub_epi16(_mm256_add_epi16(I1, E1), C1));
+}
+
+template <class Divide>
+void LinesMixedLoop(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
+                    std::ptrdiff_t OutStride, int N, int R, const Divide& D, bool Opaque) {
+  alignas(32) std::uint32_t S[32];
+  alignas(32) std::uint16_t I[32], O[32];
+  StartSums<std::uint32_t, std::uint16_t>(TLineRecords{In, InStride}, 32, N, R, 0, S, I, O);
+  const __m256i Alpha = AlphaBytes(Opaque);
+  for (int Y = 0; Y < N; ++Y) {
+    const bool Last = Y == N - 1;
+    const std::uint8_t* Lv = In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * InStride;
+    const std::uint8_t* C = In + static_cast<std::ptrdiff_t>(Last ? Y : Y + 1) * InStride;
+    const std::uint8_t* E =
+        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * InStride;
+    MixedStep(S, I, O, E, C, Lv, D, Alpha, Out + Y * OutStride);
+  }
+}
+
+void LinesMixedAvx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
+                    std::ptrdiff_t OutStride, int N, int R, const TlxBlurDivisor& Div,
+                    bool Opaque) {
+  if (Div.Reciprocal > 0)
+    LinesMixedLoop(In, InStride, Out, OutStride, N, R, TDivFloat32(Div), Opaque);
+  else
+    LinesMixedLoop(In, InStride, Out, OutStride, N, R, TDivMulHi32(Div), Opaque);
+}
+
+template <class Divide>
+void RowsMixedLoop(const TlxBlurColumns& C, int Y0, int Y1, int Wide, const Divide& D,
+                   std::uint32_t* S, std::uint16_t* I, std::uint16_t* O) {
+  const TRingRows Row{C.In, C.InStride, C.Ring};
+  const __m256i Alpha = AlphaBytes(C.Opaque);
+  for (int Y = Y0; Y < Y1; ++Y) {
+    std::uint8_t* Dst = C.Out + Y * C.OutStride;
+    const TBlurStepRows Step = StepRows(Row, Y, C.N, C.R);
+    for (int L = 0; L < Wide; L += 32)
+      MixedStep(S + L, I + L, O + L, Step.Entering + L, Step.Centre + L, Step.Leaving + L, D, Alpha,
+                Dst + L);
+  }
+}
+
+// The state: the window sums of the lanes done 32 at a time (32 bits), their half sums (16
+// bits each), then the three 32-bit sums of the rest, which the template does: within the
+// 3 Lanes sums of 32 bits the caller gives.
+void RowsMixedAvx2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State) {
+  const int Lanes = C.Lanes;
+  const int Wide = Lanes / 32 * 32;
+  auto* S = static_cast<std::uint32_t*>(State);
+  auto* I = reinterpret_cast<std::uint16_t*>(S + Wide);
+  std::uint16_t* O = I + Wide;
+  if (Wide < Lanes) {
+    std::uint32_t* Tail = reinterpret_cast<std::uint32_t*>(O + Wide);
+    const int Rest = Lanes - Wide;
+    BlurRows<std::uint32_t>(TailLanes(C, Wide), Y0, Y1, Start, Tail, Tail + Rest, Tail + 2 * Rest);
+  }
+  if (Wide == 0) return;
+  if (Start)
+    StartSums<std::uint32_t, std::uint16_t>(TRingRows{C.In, C.InStride, C.Ring}, Wide, C.N, C.R, Y0,
+                                            S, I, O);
+  if (C.Div.Reciprocal > 0)
+    RowsMixedLoop(C, Y0, Y1, Wide, TDivFloat32(C.Div), S, I, O);
+  else
+    RowsMixedLoop(C, Y0, Y1, Wide, TDivMulHi32(C.Div), S, I, O);
+}
+
 // Eight rows of eight pixels become eight columns (pixel k of every row, in row order).
 inline void Transpose8(__m256i R[8]) {
   const __m256i T0 = _mm256_unpacklo_epi32(R[0], R[1]), T1 = _mm256_unpackhi_epi32(R[0], R[1]);
@@ -302,12 +402,12 @@ void ScatterAvx2(const std::uint32_t* Rec, std::uint32_t* Bits, std::ptrdiff_t P
 }  // namespace
 
 extern constinit const TlxBlurLineKernels GBlurLinesAvx2 = {
-    32, Lines16Avx2, Lines32Avx2, Rows16Avx2, Rows32Avx2, GatherAvx2, ScatterAvx2};
+    32,         Lines16Avx2, Lines32Avx2,    Rows16Avx2,   Rows32Avx2,
+    GatherAvx2, ScatterAvx2, LinesMixedAvx2, RowsMixedAvx2};
 
 #else
 
-extern constinit const TlxBlurLineKernels GBlurLinesAvx2 = {0,       nullptr, nullptr, nullptr,
-                                                            nullptr, nullptr, nullptr};
+extern constinit const TlxBlurLineKernels GBlurLinesAvx2 = {};
 
 #endif
 

@@ -25,9 +25,9 @@ struct TBlurWide<std::uint32_t> {
 
 // The sums of Lanes lanes at record Y0 of a line of N records, record y (already clamped to
 // 0 .. N - 1) at Rec(y): S the weighted window sum, O the plain sum of records Y0 - R .. Y0,
-// I that of records Y0 + 1 .. Y0 + R.
-template <class Sum, class RecordAt>
-void StartSums(RecordAt Rec, int Lanes, int N, int R, int Y0, Sum* S, Sum* I, Sum* O) {
+// I that of records Y0 + 1 .. Y0 + R (Half may be narrower than Sum where they fit).
+template <class Sum, class Half = Sum, class RecordAt>
+void StartSums(RecordAt Rec, int Lanes, int N, int R, int Y0, Sum* S, Half* I, Half* O) {
   const std::uint8_t* Centre = Rec(Y0);
   for (int L = 0; L < Lanes; ++L) {
     S[L] = static_cast<Sum>(static_cast<Sum>(R + 1) * Centre[L]);
@@ -40,8 +40,8 @@ void StartSums(RecordAt Rec, int Lanes, int N, int R, int Y0, Sum* S, Sum* I, Su
     const Sum W = static_cast<Sum>(R + 1 - K);
     for (int L = 0; L < Lanes; ++L) {
       S[L] = static_cast<Sum>(S[L] + W * static_cast<Sum>(Up[L] + Down[L]));
-      O[L] = static_cast<Sum>(O[L] + Up[L]);
-      I[L] = static_cast<Sum>(I[L] + Down[L]);
+      O[L] = static_cast<Half>(O[L] + Up[L]);
+      I[L] = static_cast<Half>(I[L] + Down[L]);
     }
   }
 }

@@ -166,13 +166,13 @@ void ScatterSse2(const std::uint32_t* Rec, std::uint32_t* Bits, std::ptrdiff_t P
 
 }  // namespace
 
-extern constinit const TlxBlurLineKernels GBlurLinesSse2 = {
-    16, Lines16Sse2, Lines32Sse2, Rows16Sse2, Rows32Sse2, GatherSse2, ScatterSse2};
+extern constinit const TlxBlurLineKernels GBlurLinesSse2 = {16,          Lines16Sse2, Lines32Sse2,
+                                                            Rows16Sse2,  Rows32Sse2,  GatherSse2,
+                                                            ScatterSse2, nullptr,     nullptr};
 
 #else
 
-extern constinit const TlxBlurLineKernels GBlurLinesSse2 = {0,       nullptr, nullptr, nullptr,
-                                                            nullptr, nullptr, nullptr};
+extern constinit const TlxBlurLineKernels GBlurLinesSse2 = {};
 
 #endif
 
