@@ -65,10 +65,8 @@ void Lines16Avx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* 
     const __m256i Q = Narrow(Div16(S0, D), Div16(S1, D));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + Y * OutStride), _mm256_or_si256(Q, Alpha));
     if (Y == N - 1) break;
-    const std::uint8_t* Lv = In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * InStride;
-    const std::uint8_t* C = In + static_cast<std::ptrdiff_t>(Y + 1) * InStride;
-    const std::uint8_t* E =
-        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * InStride;
+    const TBlurStepRows Step = StepRows(TLineRecords{In, InStride}, Y, N, R);
+    const std::uint8_t *Lv = Step.Leaving, *C = Step.Centre, *E = Step.Entering;
     const __m256i E0 = Widen(E), E1 = Widen(E + 16);
     const __m256i C0 = Widen(C), C1 = Widen(C + 16);
     const __m256i L0 = Widen(Lv), L1 = Widen(Lv + 16);
@@ -118,141 +116,72 @@ inline __m256i Narrow32(__m256i A, __m256i B, __m256i C, __m256i D) {
   return _mm256_permutevar8x32_epi32(P, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
 }
 
-// One step of 8 lanes whose sums live at PS, PI, PO: the quotients of the current sums are
-// returned, the sums moved on by the entering, centre and leaving bytes at E, C and Lv.
-template <class Divide>
-inline __m256i Step32(__m256i* PS, __m256i* PI, __m256i* PO, const std::uint8_t* E,
-                      const std::uint8_t* C, const std::uint8_t* Lv, const Divide& D) {
-  const __m256i S = _mm256_loadu_si256(PS), I = _mm256_loadu_si256(PI), O = _mm256_loadu_si256(PO);
-  const __m256i Ev = Widen32(E), Cv = Widen32(C), Lvv = Widen32(Lv);
-  _mm256_storeu_si256(PS, _mm256_sub_epi32(_mm256_add_epi32(S, _mm256_add_epi32(I, Ev)), O));
-  _mm256_storeu_si256(PO, _mm256_sub_epi32(_mm256_add_epi32(O, Cv), Lvv));
-  _mm256_storeu_si256(PI, _mm256_sub_epi32(_mm256_add_epi32(I, Ev), Cv));
-  return D(S);
+// Calls F with the division of 8 lanes of 32 bits that the divisor allows: through its float
+// reciprocal where it has one, else through its multiply-high constants.
+template <class Fn>
+void WithDivide32(const TlxBlurDivisor& Div, const Fn& F) {
+  if (Div.Reciprocal > 0)
+    F(TDivFloat32(Div));
+  else
+    F(TDivMulHi32(Div));
 }
 
-// 32 lanes at once: four steps of 8, their quotients stored as 32 bytes at Dst.
-template <class Divide>
-inline void Step32x4(std::uint32_t* S, std::uint32_t* I, std::uint32_t* O, const std::uint8_t* E,
-                     const std::uint8_t* C, const std::uint8_t* Lv, const Divide& D, __m256i Alpha,
-                     std::uint8_t* Dst) {
+// The step kernels below do 32 lanes: they store the quotients of the window sums S as 32 bytes
+// at Dst (with Alpha's bytes set), then move the sums S, I and O on by the bytes of lanes
+// L .. L + 31 of the rows of Step.
+
+// All sums in 16 bits.
+inline void Step16x2(std::uint16_t* S, std::uint16_t* I, std::uint16_t* O,
+                     const TBlurStepRows& Step, int L, __m256i Alpha, std::uint8_t* Dst,
+                     const TDiv16& D) {
   auto* PS = reinterpret_cast<__m256i*>(S);
   auto* PI = reinterpret_cast<__m256i*>(I);
   auto* PO = reinterpret_cast<__m256i*>(O);
-  const __m256i Q0 = Step32(PS, PI, PO, E, C, Lv, D);
-  const __m256i Q1 = Step32(PS + 1, PI + 1, PO + 1, E + 8, C + 8, Lv + 8, D);
-  const __m256i Q2 = Step32(PS + 2, PI + 2, PO + 2, E + 16, C + 16, Lv + 16, D);
-  const __m256i Q3 = Step32(PS + 3, PI + 3, PO + 3, E + 24, C + 24, Lv + 24, D);
+  const __m256i S0 = _mm256_loadu_si256(PS), S1 = _mm256_loadu_si256(PS + 1);
+  const __m256i I0 = _mm256_loadu_si256(PI), I1 = _mm256_loadu_si256(PI + 1);
+  const __m256i O0 = _mm256_loadu_si256(PO), O1 = _mm256_loadu_si256(PO + 1);
+  const __m256i Q = Narrow(Div16(S0, D), Div16(S1, D));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst), _mm256_or_si256(Q, Alpha));
+  const __m256i E0 = Widen(Step.Entering + L), E1 = Widen(Step.Entering + L + 16);
+  const __m256i C0 = Widen(Step.Centre + L), C1 = Widen(Step.Centre + L + 16);
+  const __m256i L0 = Widen(Step.Leaving + L), L1 = Widen(Step.Leaving + L + 16);
+  _mm256_storeu_si256(PS, _mm256_sub_epi16(_mm256_add_epi16(S0, _mm256_add_epi16(I0, E0)), O0));
+  _mm256_storeu_si256(PS + 1, _mm256_sub_epi16(_mm256_add_epi16(S1, _mm256_add_epi16(I1, E1)), O1));
+  _mm256_storeu_si256(PO, _mm256_sub_epi16(_mm256_add_epi16(O0, C0), L0));
+  _mm256_storeu_si256(PO + 1, _mm256_sub_epi16(_mm256_add_epi16(O1, C1), L1));
+  _mm256_storeu_si256(PI, _mm256_sub_epi16(_mm256_add_epi16(I0, E0), C0));
+  _mm256_storeu_si256(PI + 1, _mm256_sub_epi16(_mm256_add_epi16(I1, E1), C1));
+}
+
+// All sums in 32 bits, four vectors of 8 lanes each.
+template <class Divide>
+inline void Step32x4(std::uint32_t* S, std::uint32_t* I, std::uint32_t* O,
+                     const TBlurStepRows& Step, int L, __m256i Alpha, std::uint8_t* Dst,
+                     const Divide& D) {
+  __m256i Q[4];
+  for (int V = 0; V < 4; ++V) {
+    auto* PS = reinterpret_cast<__m256i*>(S + 8 * V);
+    auto* PI = reinterpret_cast<__m256i*>(I + 8 * V);
+    auto* PO = reinterpret_cast<__m256i*>(O + 8 * V);
+    const __m256i Sv = _mm256_loadu_si256(PS), Iv = _mm256_loadu_si256(PI);
+    const __m256i Ov = _mm256_loadu_si256(PO);
+    const __m256i Ev = Widen32(Step.Entering + L + 8 * V), Cv = Widen32(Step.Centre + L + 8 * V);
+    const __m256i Lv = Widen32(Step.Leaving + L + 8 * V);
+    _mm256_storeu_si256(PS, _mm256_sub_epi32(_mm256_add_epi32(Sv, _mm256_add_epi32(Iv, Ev)), Ov));
+    _mm256_storeu_si256(PO, _mm256_sub_epi32(_mm256_add_epi32(Ov, Cv), Lv));
+    _mm256_storeu_si256(PI, _mm256_sub_epi32(_mm256_add_epi32(Iv, Ev), Cv));
+    Q[V] = D(Sv);
+  }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst),
-                      _mm256_or_si256(Narrow32(Q0, Q1, Q2, Q3), Alpha));
+                      _mm256_or_si256(Narrow32(Q[0], Q[1], Q[2], Q[3]), Alpha));
 }
 
+// Window sums in 32 bits (four vectors of 8), half sums I and O in 16 (two vectors of 16):
+// up to kBlurMixedRadius the step I + E - O fits 16 signed bits too and is widened onto S.
 template <class Divide>
-void Lines32Loop(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
-                 std::ptrdiff_t OutStride, int N, int R, const Divide& D, bool Opaque) {
-  alignas(32) std::uint32_t S[32], I[32], O[32];
-  StartSums<std::uint32_t>(TLineRecords{In, InStride}, 32, N, R, 0, S, I, O);
-  const __m256i Alpha = AlphaBytes(Opaque);
-  for (int Y = 0; Y < N; ++Y) {
-    const bool Last = Y == N - 1;
-    const std::uint8_t* Lv = In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * InStride;
-    const std::uint8_t* C = In + static_cast<std::ptrdiff_t>(Last ? Y : Y + 1) * InStride;
-    const std::uint8_t* E =
-        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * InStride;
-    Step32x4(S, I, O, E, C, Lv, D, Alpha, Out + Y * OutStride);
-  }
-}
-
-void Lines32Avx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
-                 std::ptrdiff_t OutStride, int N, int R, const TlxBlurDivisor& Div, bool Opaque) {
-  if (Div.Reciprocal > 0)
-    Lines32Loop(In, InStride, Out, OutStride, N, R, TDivFloat32(Div), Opaque);
-  else
-    Lines32Loop(In, InStride, Out, OutStride, N, R, TDivMulHi32(Div), Opaque);
-}
-
-void Rows16Avx2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State) {
-  const int Lanes = C.Lanes;
-  const int Wide = Lanes / 32 * 32;  // the lanes done 32 at a time; the rest as the template does
-  auto* S = static_cast<std::uint16_t*>(State);
-  std::uint16_t* I = S + Lanes;
-  std::uint16_t* O = S + 2 * Lanes;
-  if (Wide < Lanes)
-    BlurRows<std::uint16_t>(TailLanes(C, Wide), Y0, Y1, Start, S + Wide, I + Wide, O + Wide);
-  if (Wide == 0) return;
-  const TRingRows Row{C.In, C.InStride, C.Ring};
-  if (Start) StartSums<std::uint16_t>(Row, Wide, C.N, C.R, Y0, S, I, O);
-  const TDiv16 D = Divisor16(C.Div);
-  const __m256i Alpha = AlphaBytes(C.Opaque);
-  for (int Y = Y0; Y < Y1; ++Y) {
-    std::uint8_t* Dst = C.Out + Y * C.OutStride;
-    const TBlurStepRows Step = StepRows(Row, Y, C.N, C.R);
-    const std::uint8_t* E = Step.Entering;
-    const std::uint8_t* Ce = Step.Centre;
-    const std::uint8_t* Lv = Step.Leaving;
-    for (int L = 0; L < Wide; L += 32) {
-      auto* PS = reinterpret_cast<__m256i*>(S + L);
-      auto* PI = reinterpret_cast<__m256i*>(I + L);
-      auto* PO = reinterpret_cast<__m256i*>(O + L);
-      const __m256i S0 = _mm256_loadu_si256(PS), S1 = _mm256_loadu_si256(PS + 1);
-      const __m256i I0 = _mm256_loadu_si256(PI), I1 = _mm256_loadu_si256(PI + 1);
-      const __m256i O0 = _mm256_loadu_si256(PO), O1 = _mm256_loadu_si256(PO + 1);
-      const __m256i Q = Narrow(Div16(S0, D), Div16(S1, D));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + L), _mm256_or_si256(Q, Alpha));
-      const __m256i E0 = Widen(E + L), E1 = Widen(E + L + 16);
-      const __m256i C0 = Widen(Ce + L), C1 = Widen(Ce + L + 16);
-      const __m256i L0 = Widen(Lv + L), L1 = Widen(Lv + L + 16);
-      _mm256_storeu_si256(PS, _mm256_sub_epi16(_mm256_add_epi16(S0, _mm256_add_epi16(I0, E0)), O0));
-      _mm256_storeu_si256(PS + 1,
-                          _mm256_sub_epi16(_mm256_add_epi16(S1, _mm256_add_epi16(I1, E1)), O1));
-      _mm256_storeu_si256(PO, _mm256_sub_epi16(_mm256_add_epi16(O0, C0), L0));
-      _mm256_storeu_si256(PO + 1, _mm256_sub_epi16(_mm256_add_epi16(O1, C1), L1));
-      _mm256_storeu_si256(PI, _mm256_sub_epi16(_mm256_add_epi16(I0, E0), C0));
-      _mm256_storeu_si256(PI + 1, _mm256_sub_epi16(_mm256_add_epi16(I1, E1), C1));
-    }
-  }
-}
-
-template <class Divide>
-void Rows32Loop(const TlxBlurColumns& C, int Y0, int Y1, int Wide, const Divide& D,
-                std::uint32_t* S, std::uint32_t* I, std::uint32_t* O) {
-  const TRingRows Row{C.In, C.InStride, C.Ring};
-  const __m256i Alpha = AlphaBytes(C.Opaque);
-  for (int Y = Y0; Y < Y1; ++Y) {
-    std::uint8_t* Dst = C.Out + Y * C.OutStride;
-    const TBlurStepRows Step = StepRows(Row, Y, C.N, C.R);
-    for (int L = 0; L < Wide; L += 32)
-      Step32x4(S + L, I + L, O + L, Step.Entering + L, Step.Centre + L, Step.Leaving + L, D, Alpha,
-               Dst + L);
-  }
-}
-
-void Rows32Avx2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State) {
-  const int Lanes = C.Lanes;
-  const int Wide = Lanes / 32 * 32;  // the lanes done 32 at a time; the rest as the template does
-  auto* S = static_cast<std::uint32_t*>(State);
-  std::uint32_t* I = S + Lanes;
-  std::uint32_t* O = S + 2 * Lanes;
-  if (Wide < Lanes)
-    BlurRows<std::uint32_t>(TailLanes(C, Wide), Y0, Y1, Start, S + Wide, I + Wide, O + Wide);
-  if (Wide == 0) return;
-  if (Start)
-    StartSums<std::uint32_t>(TRingRows{C.In, C.InStride, C.Ring}, Wide, C.N, C.R, Y0, S, I, O);
-  if (C.Div.Reciprocal > 0)
-    Rows32Loop(C, Y0, Y1, Wide, TDivFloat32(C.Div), S, I, O);
-  else
-    Rows32Loop(C, Y0, Y1, Wide, TDivMulHi32(C.Div), S, I, O);
-}
-
-// ---- 32-bit window sums with 16-bit half sums ------------------------------------------------
-
-// One step of 32 lanes: the quotients of the window sums S (four vectors of 8) stored as 32
-// bytes at Dst, then the sums moved on; the half sums I and O and the step I + E - O (two
-// vectors of 16 each) need only 16 bits, the step widened with its sign onto S.
-template <class Divide>
-inline void MixedStep(std::uint32_t* S, std::uint16_t* I, std::uint16_t* O, const std::uint8_t* E,
-                      const std::uint8_t* C, const std::uint8_t* Lv, const Divide& D, __m256i Alpha,
-                      std::uint8_t* Dst) {
+inline void MixedStep(std::uint32_t* S, std::uint16_t* I, std::uint16_t* O,
+                      const TBlurStepRows& Step, int L, __m256i Alpha, std::uint8_t* Dst,
+                      const Divide& D) {
   auto* PS = reinterpret_cast<__m256i*>(S);
   auto* PI = reinterpret_cast<__m256i*>(I);
   auto* PO = reinterpret_cast<__m256i*>(O);
@@ -262,9 +191,9 @@ inline void MixedStep(std::uint32_t* S, std::uint16_t* I, std::uint16_t* O, cons
                       _mm256_or_si256(Narrow32(D(S0), D(S1), D(S2), D(S3)), Alpha));
   const __m256i I0 = _mm256_loadu_si256(PI), I1 = _mm256_loadu_si256(PI + 1);
   const __m256i O0 = _mm256_loadu_si256(PO), O1 = _mm256_loadu_si256(PO + 1);
-  const __m256i E0 = Widen(E), E1 = Widen(E + 16);
-  const __m256i C0 = Widen(C), C1 = Widen(C + 16);
-  const __m256i L0 = Widen(Lv), L1 = Widen(Lv + 16);
+  const __m256i E0 = Widen(Step.Entering + L), E1 = Widen(Step.Entering + L + 16);
+  const __m256i C0 = Widen(Step.Centre + L), C1 = Widen(Step.Centre + L + 16);
+  const __m256i L0 = Widen(Step.Leaving + L), L1 = Widen(Step.Leaving + L + 16);
   const __m256i T0 = _mm256_sub_epi16(_mm256_add_epi16(I0, E0), O0);
   const __m256i T1 = _mm256_sub_epi16(_mm256_add_epi16(I1, E1), O1);
   _mm256_storeu_si256(PS, _mm256_add_epi32(S0, _mm256_cvtepi16_epi32(_mm256_castsi256_si128(T0))));
@@ -280,52 +209,83 @@ inline void MixedStep(std::uint32_t* S, std::uint16_t* I, std::uint16_t* O, cons
   _mm256_storeu_si256(PI + 1, _mm256_sub_epi16(_mm256_add_epi16(I1, E1), C1));
 }
 
-template <class Divide>
-void LinesMixedLoop(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
-                    std::ptrdiff_t OutStride, int N, int R, const Divide& D, bool Opaque) {
-  alignas(32) std::uint32_t S[32];
-  alignas(32) std::uint16_t I[32], O[32];
-  StartSums<std::uint32_t, std::uint16_t>(TLineRecords{In, InStride}, 32, N, R, 0, S, I, O);
+// A line of N records of 32 lanes by a step kernel, with sums S of Sum and I, O of Half.
+template <class Sum, class Half, class StepFn>
+void LinesLoop(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
+               std::ptrdiff_t OutStride, int N, int R, bool Opaque, const StepFn& Step) {
+  alignas(32) Sum S[32];
+  alignas(32) Half I[32], O[32];
+  const TLineRecords Records{In, InStride};
+  StartSums<Sum, Half>(Records, 32, N, R, 0, S, I, O);
   const __m256i Alpha = AlphaBytes(Opaque);
-  for (int Y = 0; Y < N; ++Y) {
-    const bool Last = Y == N - 1;
-    const std::uint8_t* Lv = In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * InStride;
-    const std::uint8_t* C = In + static_cast<std::ptrdiff_t>(Last ? Y : Y + 1) * InStride;
-    const std::uint8_t* E =
-        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * InStride;
-    MixedStep(S, I, O, E, C, Lv, D, Alpha, Out + Y * OutStride);
+  for (int Y = 0; Y < N; ++Y)
+    Step(S, I, O, StepRows(Records, Y, N, R), 0, Alpha, Out + Y * OutStride);
+}
+
+// Rows [Y0, Y1) of the first Wide lanes of C (a multiple of 32) by a step kernel, with the
+// sums S of Sum and I, O of Half kept between calls.
+template <class Sum, class Half, class StepFn>
+void RowsLoop(const TlxBlurColumns& C, int Y0, int Y1, bool Start, int Wide, Sum* S, Half* I,
+              Half* O, const StepFn& Step) {
+  const TRingRows Row{C.In, C.InStride, C.Ring};
+  if (Start) StartSums<Sum, Half>(Row, Wide, C.N, C.R, Y0, S, I, O);
+  const __m256i Alpha = AlphaBytes(C.Opaque);
+  for (int Y = Y0; Y < Y1; ++Y) {
+    std::uint8_t* Dst = C.Out + Y * C.OutStride;
+    const TBlurStepRows Rows = StepRows(Row, Y, C.N, C.R);
+    for (int L = 0; L < Wide; L += 32) Step(S + L, I + L, O + L, Rows, L, Alpha, Dst + L);
   }
+}
+
+void Lines32Avx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
+                 std::ptrdiff_t OutStride, int N, int R, const TlxBlurDivisor& Div, bool Opaque) {
+  WithDivide32(Div, [&](const auto& D) {
+    LinesLoop<std::uint32_t, std::uint32_t>(In, InStride, Out, OutStride, N, R, Opaque,
+                                            [&D](auto&&... A) { Step32x4(A..., D); });
+  });
 }
 
 void LinesMixedAvx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
                     std::ptrdiff_t OutStride, int N, int R, const TlxBlurDivisor& Div,
                     bool Opaque) {
-  if (Div.Reciprocal > 0)
-    LinesMixedLoop(In, InStride, Out, OutStride, N, R, TDivFloat32(Div), Opaque);
-  else
-    LinesMixedLoop(In, InStride, Out, OutStride, N, R, TDivMulHi32(Div), Opaque);
+  WithDivide32(Div, [&](const auto& D) {
+    LinesLoop<std::uint32_t, std::uint16_t>(In, InStride, Out, OutStride, N, R, Opaque,
+                                            [&D](auto&&... A) { MixedStep(A..., D); });
+  });
 }
 
-template <class Divide>
-void RowsMixedLoop(const TlxBlurColumns& C, int Y0, int Y1, int Wide, const Divide& D,
-                   std::uint32_t* S, std::uint16_t* I, std::uint16_t* O) {
-  const TRingRows Row{C.In, C.InStride, C.Ring};
-  const __m256i Alpha = AlphaBytes(C.Opaque);
-  for (int Y = Y0; Y < Y1; ++Y) {
-    std::uint8_t* Dst = C.Out + Y * C.OutStride;
-    const TBlurStepRows Step = StepRows(Row, Y, C.N, C.R);
-    for (int L = 0; L < Wide; L += 32)
-      MixedStep(S + L, I + L, O + L, Step.Entering + L, Step.Centre + L, Step.Leaving + L, D, Alpha,
-                Dst + L);
-  }
+// The vertical kernels: the lanes past the last multiple of 32 are left to the template, their
+// sums after the others' within the 3 Lanes sums of 32 bits the caller gives.
+
+void Rows16Avx2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State) {
+  const int Lanes = C.Lanes, Wide = Lanes / 32 * 32;
+  auto* S = static_cast<std::uint16_t*>(State);
+  std::uint16_t* I = S + Lanes;
+  std::uint16_t* O = S + 2 * Lanes;
+  if (Wide < Lanes)
+    BlurRows<std::uint16_t>(TailLanes(C, Wide), Y0, Y1, Start, S + Wide, I + Wide, O + Wide);
+  if (Wide == 0) return;
+  const TDiv16 D = Divisor16(C.Div);
+  RowsLoop(C, Y0, Y1, Start, Wide, S, I, O, [&D](auto&&... A) { Step16x2(A..., D); });
 }
 
-// The state: the window sums of the lanes done 32 at a time (32 bits), their half sums (16
-// bits each), then the three 32-bit sums of the rest, which the template does: within the
-// 3 Lanes sums of 32 bits the caller gives.
+void Rows32Avx2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State) {
+  const int Lanes = C.Lanes, Wide = Lanes / 32 * 32;
+  auto* S = static_cast<std::uint32_t*>(State);
+  std::uint32_t* I = S + Lanes;
+  std::uint32_t* O = S + 2 * Lanes;
+  if (Wide < Lanes)
+    BlurRows<std::uint32_t>(TailLanes(C, Wide), Y0, Y1, Start, S + Wide, I + Wide, O + Wide);
+  if (Wide == 0) return;
+  WithDivide32(C.Div, [&](const auto& D) {
+    RowsLoop(C, Y0, Y1, Start, Wide, S, I, O, [&D](auto&&... A) { Step32x4(A..., D); });
+  });
+}
+
+// The state: the window sums of the wide lanes (32 bits), their half sums (16 bits), then the
+// template's 32-bit sums of the rest.
 void RowsMixedAvx2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State) {
-  const int Lanes = C.Lanes;
-  const int Wide = Lanes / 32 * 32;
+  const int Lanes = C.Lanes, Wide = Lanes / 32 * 32;
   auto* S = static_cast<std::uint32_t*>(State);
   auto* I = reinterpret_cast<std::uint16_t*>(S + Wide);
   std::uint16_t* O = I + Wide;
@@ -335,13 +295,9 @@ void RowsMixedAvx2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* St
     BlurRows<std::uint32_t>(TailLanes(C, Wide), Y0, Y1, Start, Tail, Tail + Rest, Tail + 2 * Rest);
   }
   if (Wide == 0) return;
-  if (Start)
-    StartSums<std::uint32_t, std::uint16_t>(TRingRows{C.In, C.InStride, C.Ring}, Wide, C.N, C.R, Y0,
-                                            S, I, O);
-  if (C.Div.Reciprocal > 0)
-    RowsMixedLoop(C, Y0, Y1, Wide, TDivFloat32(C.Div), S, I, O);
-  else
-    RowsMixedLoop(C, Y0, Y1, Wide, TDivMulHi32(C.Div), S, I, O);
+  WithDivide32(C.Div, [&](const auto& D) {
+    RowsLoop(C, Y0, Y1, Start, Wide, S, I, O, [&D](auto&&... A) { MixedStep(A..., D); });
+  });
 }
 
 // Eight rows of eight pixels become eight columns (pixel k of every row, in row order).

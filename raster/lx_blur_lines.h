@@ -74,6 +74,17 @@ inline Sum BlurQuotient(Sum Nv, const lx::detail::TlxBlurDivisor& Div) {
   return static_cast<Sum>((T1 + (static_cast<Sum>(Nv - T1) >> Div.Sh1)) >> Div.Sh2);
 }
 
+// The records leaving, passing the centre and entering the window when it moves from record Y
+// to record Y + 1 (at the last record, the centre stays).
+struct TBlurStepRows {
+  const std::uint8_t *Leaving, *Centre, *Entering;
+};
+template <class RecordAt>
+inline TBlurStepRows StepRows(const RecordAt& Row, int Y, int N, int R) {
+  return {Row(Y - R > 0 ? Y - R : 0), Row(Y == N - 1 ? Y : Y + 1),
+          Row(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1)};
+}
+
 template <class Sum, int Lanes>
 void BlurLanes(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
                std::ptrdiff_t OutStride, int N, int R, const lx::detail::TlxBlurDivisor& Div,
@@ -88,27 +99,13 @@ void BlurLanes(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Ou
     for (int L = 0; L < Lanes; ++L)
       Dst[L] = static_cast<std::uint8_t>(BlurQuotient(S[L], D) | AlphaOr[L]);
     if (Y == N - 1) break;
-    const std::uint8_t* Leaving =
-        In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * InStride;
-    const std::uint8_t* Centre = In + static_cast<std::ptrdiff_t>(Y + 1) * InStride;
-    const std::uint8_t* Entering =
-        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * InStride;
+    const TBlurStepRows Step = StepRows(TLineRecords{In, InStride}, Y, N, R);
     for (int L = 0; L < Lanes; ++L) {
-      S[L] = static_cast<Sum>(S[L] + I[L] + Entering[L] - O[L]);
-      O[L] = static_cast<Sum>(O[L] + Centre[L] - Leaving[L]);
-      I[L] = static_cast<Sum>(I[L] + Entering[L] - Centre[L]);
+      S[L] = static_cast<Sum>(S[L] + I[L] + Step.Entering[L] - O[L]);
+      O[L] = static_cast<Sum>(O[L] + Step.Centre[L] - Step.Leaving[L]);
+      I[L] = static_cast<Sum>(I[L] + Step.Entering[L] - Step.Centre[L]);
     }
   }
-}
-
-// The rows leaving, passing the centre and entering the vertical window when it moves from
-// row Y to row Y + 1 (at the last row, the centre stays).
-struct TBlurStepRows {
-  const std::uint8_t *Leaving, *Centre, *Entering;
-};
-inline TBlurStepRows StepRows(const TRingRows& Row, int Y, int N, int R) {
-  return {Row(Y - R > 0 ? Y - R : 0), Row(Y == N - 1 ? Y : Y + 1),
-          Row(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1)};
 }
 
 // The vertical pass row by row over rows [Y0, Y1): the lanes of C side by side in each row,

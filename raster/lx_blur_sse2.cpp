@@ -73,11 +73,8 @@ void Lines16Sse2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* 
   const TDiv16 D = Divisor16(Div);
   const __m128i Alpha = AlphaBytes(Opaque);
   for (int Y = 0; Y < N; ++Y) {
-    const bool Last = Y == N - 1;
-    const std::uint8_t* Lv = In + static_cast<std::ptrdiff_t>(Y - R > 0 ? Y - R : 0) * InStride;
-    const std::uint8_t* C = In + static_cast<std::ptrdiff_t>(Last ? Y : Y + 1) * InStride;
-    const std::uint8_t* E =
-        In + static_cast<std::ptrdiff_t>(Y + R + 1 < N - 1 ? Y + R + 1 : N - 1) * InStride;
+    const TBlurStepRows Step = StepRows(TLineRecords{In, InStride}, Y, N, R);
+    const std::uint8_t *Lv = Step.Leaving, *C = Step.Centre, *E = Step.Entering;
     const __m128i Q = Step16(reinterpret_cast<__m128i*>(S), reinterpret_cast<__m128i*>(I),
                              reinterpret_cast<__m128i*>(O), E, C, Lv, D);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + Y * OutStride), _mm_or_si128(Q, Alpha));
