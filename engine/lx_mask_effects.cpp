@@ -685,23 +685,13 @@ struct ChosenBits {
   bool Test(std::size_t c) const { return (Words[c >> 6] >> (c & 63)) & 1u; }
 };
 
-// The generator of Random advanced by m draws at once: state * A + C.
-struct Jump {
-  std::uint32_t A = 1, C = 0;
-};
-constexpr Jump JumpOf(int m) {
-  Jump j;
-  for (int i = 0; i < m; ++i) j = {j.A * 134775813u, j.C * 134775813u + 1u};
-  return j;
-}
-
 // Picks k distinct cells of n with the shared generator and marks them in the thread's record:
 // draws Random(n) until it finds an unmarked cell, k times, from the generator's present
 // state, and leaves the generator after the last of those draws. The full period of the
-// generator guarantees that every free cell is reached (k <= n). The draws are those of Random
-// on local copies of the state: four lanes, each jumped four draws at a time so that the
-// multiplications do not wait on each other, taken in draw order. A marked cell is marked
-// again instead of being skipped by a branch that the processor could not predict.
+// generator guarantees that every free cell is reached (k <= n). The draws are made a batch at
+// a time by RandomDraws and marked in draw order; while a batch cannot complete the choice,
+// its cells are marked without a test per draw. A marked cell is marked again instead of being
+// skipped by a branch that the processor could not predict.
 const ChosenBits& ChooseCells(std::uint64_t n, long long k) {
   ChosenBits& chosen = ChosenBits::ForThisThread();
   if (chosen.Cells != n || chosen.Start != RandSeed || chosen.Count > k) {
@@ -725,27 +715,33 @@ const ChosenBits& ChooseCells(std::uint64_t n, long long k) {
     RandSeed = chosen.State;
     return chosen;
   }
-  constexpr Jump J4 = JumpOf(4);
   std::uint64_t* words = chosen.Words.data();
-  std::uint32_t lane[4];
-  lane[0] = chosen.State * 134775813u + 1u;
-  for (int i = 1; i < 4; ++i) lane[i] = lane[i - 1] * 134775813u + 1u;
-  for (;;) {
-    for (int i = 0; i < 4; ++i) {
-      const std::uint64_t c = (static_cast<std::uint64_t>(lane[i]) * n) >> 32;
-      std::uint64_t& word = words[c >> 6];
-      const std::uint64_t bit = std::uint64_t{1} << (c & 63);
-      const std::uint64_t old = word;
-      word = old | bit;
-      more -= (old & bit) == 0;
+  constexpr int kBatch = 512;
+  std::uint32_t states[kBatch], cells[kBatch];
+  auto Mark = [words](std::uint32_t c) {
+    std::uint64_t& word = words[c >> 6];
+    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+    const std::uint64_t old = word;
+    word = old | bit;
+    return (old & bit) == 0;
+  };
+  for (std::uint32_t state = chosen.State;; state = states[kBatch - 1]) {
+    RandomDraws(state, n, kBatch, states, cells);
+    if (more > kBatch) {
+      long long added = 0;
+      for (int i = 0; i < kBatch; ++i) added += Mark(cells[i]);
+      more -= added;
+      continue;
+    }
+    for (int i = 0; i < kBatch; ++i) {
+      more -= Mark(cells[i]);
       if (more == 0) {
         chosen.Count = k;
-        chosen.State = lane[i];
-        RandSeed = lane[i];
+        chosen.State = states[i];
+        RandSeed = states[i];
         return chosen;
       }
     }
-    for (int i = 0; i < 4; ++i) lane[i] = lane[i] * J4.A + J4.C;
   }
 }
 

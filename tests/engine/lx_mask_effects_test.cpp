@@ -681,6 +681,30 @@ TEST(MaskEffectsDissolve, PixelGrowsWithoutFlickerAndCountsRoundToEven) {
   EXPECT_EQ(Count(Draw("Pixel fade", 5, 5, 50), 128), 12);
 }
 
+// The dissolves choose the first k distinct cells that Random(W * H) draws from the state W * H,
+// and leave the generator after the last of them: a plain loop of Random calls gives the same
+// cells and state, over sizes whose draws span many of the engine's batches.
+TEST(MaskEffectsDissolve, PixelChoosesTheCellsOfPlainRandomDraws) {
+  for (auto [W, H] : {std::pair{5, 5}, {97, 61}, {640, 3}})
+    for (int p : {1, 30, 64, 97}) {
+      const int n = W * H;
+      const int k = static_cast<int>(std::lround(n * (p / 100.0)));  // no ties, and k < n
+      Mask want(static_cast<std::size_t>(n), 0);
+      RandSeed = static_cast<std::uint32_t>(n);
+      for (int chosen = 0; chosen < k;) {
+        const int c = Random(n);
+        if (!want[c]) {
+          want[c] = 255;
+          ++chosen;
+        }
+      }
+      const std::uint32_t wantSeed = RandSeed;
+      RandSeed = 99;
+      EXPECT_EQ(Draw("Pixel", W, H, p), want) << W << "x" << H << " at " << p << "%";
+      EXPECT_EQ(RandSeed, wantSeed) << W << "x" << H << " at " << p << "%";
+    }
+}
+
 // A frame of a dissolve does not depend on the frames drawn before it (of any size, percent
 // or member): masks and the generator's state afterwards are those of a first call.
 TEST(MaskEffectsDissolve, FramesDoNotDependOnEarlierFrames) {
