@@ -82,7 +82,8 @@ inline __m512i TableBlend(const TBlendTables& T, __m512i N, __m512i S) {
 }
 
 void ConstRow(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, std::uint8_t Alpha, int Count) {
-  const TBlendTables* Tables = Alpha != 0 && Alpha != 255 ? &BlendTables(Alpha) : nullptr;
+  // A copy in registers: the stores below could alias the thread's tables in memory.
+  const TBlendTables Tables = Alpha != 0 && Alpha != 255 ? BlendTables(Alpha) : TBlendTables{};
   const __m512i ColourMask = _mm512_set1_epi32(0x00FFFFFF);
   const __m512i Key = _mm512_set1_epi32(static_cast<int>(kKey));
   const __m512i A24 = _mm512_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(Alpha) << 24));
@@ -101,7 +102,7 @@ void ConstRow(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, std::uint8_t 
       R = _mm512_mask_blend_epi32(IsKey, N, S);
     } else {
       // Key-colour pixels have alpha 0, so the source shows.
-      R = _mm512_mask_blend_epi32(IsKey, TableBlend(*Tables, N, S), S);
+      R = _mm512_mask_blend_epi32(IsKey, TableBlend(Tables, N, S), S);
     }
     _mm512_storeu_si512(Work + I, R);
   }
@@ -137,7 +138,7 @@ std::uint8_t TwoLevelAlpha(const std::uint8_t* Alpha, int Count) {
 // A row of alphas 0 and V only: the blend by V through its tables, chosen per pixel.
 void TwoLevelRow(const TlxColor* Src, TlxColor* Dest, TlxColor* Work, const std::uint8_t* Alpha,
                  std::uint8_t V, int Count) {
-  const TBlendTables& Tables = BlendTables(V);
+  const TBlendTables Tables = BlendTables(V);  // in registers, as in ConstRow
   const __m512i ColourMask = _mm512_set1_epi32(0x00FFFFFF);
   const __m512i Key = _mm512_set1_epi32(static_cast<int>(kKey));
   int I = 0;

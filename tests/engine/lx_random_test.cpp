@@ -29,7 +29,8 @@ TEST(RandomDraws, VariantsMakeTheDrawsOfRandom) {
           std::uint32_t s = start;
           for (int i = 0; i < count; ++i) {
             s = s * 134775813u + 1u;
-            ASSERT_EQ(states[i], s) << name << " draw " << i << " of " << count << " from " << start;
+            ASSERT_EQ(states[i], s)
+                << name << " draw " << i << " of " << count << " from " << start;
             ASSERT_EQ(values[i], static_cast<std::uint32_t>((std::uint64_t{s} * n) >> 32))
                 << name << " draw " << i << " of " << count << " N " << n;
             if (n <= 0x7FFFFFFFu) {
