@@ -19,7 +19,8 @@ std::vector<TlxColor> Noise(int W, int H, std::uint32_t Seed) {
 }
 
 // Every variant gives the reference's pixels: odd, tiny and one-line pictures, radii from 1 to
-// far beyond the picture, on noise, on white (the largest sums) and on white with black lines.
+// far beyond the picture (and either side of each change of sum width), on noise, on white (the
+// largest sums), on white with black lines and on black above white (the largest steps).
 TEST(StackBlurVariants, MatchTheScalarReference) {
   ASSERT_STREQ(StackBlurVariant(0).Name, "scalar");
   struct Size {
@@ -27,18 +28,20 @@ TEST(StackBlurVariants, MatchTheScalarReference) {
   };
   const Size sizes[] = {{1, 1},   {1, 9},  {9, 1},  {7, 5},   {13, 9},
                         {37, 23}, {64, 3}, {3, 64}, {33, 17}, {21, 300}};
-  const int radii[] = {1, 2, 3, 5, 9, 15, 16, 50, 100, 300, 4103, 4104};
+  const int radii[] = {1, 2, 3, 5, 9, 15, 16, 50, 100, 127, 128, 300, 4103, 4104};
   for (int v = 1; v < StackBlurVariantCount(); ++v)
     for (Size s : sizes)
       for (int r : radii)
-        for (int picture = 0; picture < 3; ++picture) {
+        for (int picture = 0; picture < 4; ++picture) {
           SCOPED_TRACE(std::string(StackBlurVariant(v).Name) + " " + std::to_string(s.W) + "x" +
                        std::to_string(s.H) + " radius " + std::to_string(r) + " picture " +
                        std::to_string(picture));
           std::vector<TlxColor> ref = Noise(s.W, s.H, static_cast<std::uint32_t>(r * 31 + s.W));
-          if (picture > 0)
-            for (std::size_t k = 0; k < ref.size(); ++k)
-              ref[k] = (picture == 2 && (k / s.W) % 3 == 1) ? 0x12000000u : 0x00FFFFFFu;
+          for (std::size_t k = 0; picture > 0 && k < ref.size(); ++k) {
+            const std::size_t y = k / s.W;
+            const bool dark = picture == 2 ? y % 3 == 1 : picture == 3 && 2 * y < std::size_t(s.H);
+            ref[k] = dark ? 0x12000000u : 0x00FFFFFFu;
+          }
           std::vector<TlxColor> got = ref;
           StackBlurVariant(0).Blur(ref.data(), s.W, s.H, r);
           StackBlurVariant(v).Blur(got.data(), s.W, s.H, r);
