@@ -302,6 +302,22 @@ void DivisionConstants(std::uint64_t D, int Bits, detail::TlxBlurDivisor& Div) {
 
 }  // namespace
 
+bool detail::BlurShortDivision(int R, std::uint32_t& M, int& Sh) {
+  // Found by search over the shifts with M the multiplier rounded up; the tests check every sum
+  // of every entry. Radius 13 has none.
+  struct TShort {
+    std::uint16_t M;
+    std::uint8_t Sh;
+  };
+  static constexpr TShort kShort[16] = {
+      {0, 0},    {16384, 0}, {7282, 0}, {4096, 0},  {5243, 1},  {3641, 1}, {2675, 1},  {1024, 0},
+      {6473, 3}, {5243, 3},  {4333, 3}, {58255, 7}, {49637, 7}, {0, 0},    {37283, 7}, {256, 0}};
+  if (R < 1 || R > 15 || kShort[R].M == 0) return false;
+  M = kShort[R].M;
+  Sh = kShort[R].Sh;
+  return true;
+}
+
 float detail::BlurReciprocal(std::uint32_t D) {
   // Sums reach 255 D; beyond 2^24 they are no longer floats exactly.
   if (D == 0 || std::uint64_t{255} * D >= (std::uint64_t{1} << 24)) return 0;
@@ -347,6 +363,7 @@ TlxStackBlurJob::TlxStackBlurJob(const detail::TlxBlurLineKernels* Kernels, cons
   FLines = Narrow ? FKernels->Lines16 : Mixed ? FKernels->LinesMixed : FKernels->Lines32;
   FColumns = Narrow ? FKernels->Rows16 : Mixed ? FKernels->RowsMixed : FKernels->Rows32;
   DivisionConstants(D, Narrow ? 16 : 32, FDiv);
+  if (!Narrow || !detail::BlurShortDivision(Radius, FDiv.ShortM, FDiv.ShortSh)) FDiv.ShortM = 0;
   FDiv.Reciprocal = detail::BlurReciprocal(static_cast<std::uint32_t>(D));
 }
 

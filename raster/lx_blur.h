@@ -23,7 +23,14 @@ struct TlxBlurDivisor {
   std::uint32_t M;
   int Sh1, Sh2;
   float Reciprocal;
+  // For 16-bit sums, where one exists: a multiplier that alone gives every quotient,
+  // q = ((S * ShortM) >> 16) >> ShortSh; ShortM 0 where none does.
+  std::uint32_t ShortM;
+  int ShortSh;
 };
+// The one-multiply division of 16-bit sums by (R + 1)^2 for radii 1 .. 15 (false where there is
+// none): every sum from 0 to 255 (R + 1)^2 gives its quotient.
+bool BlurShortDivision(int R, std::uint32_t& M, int& Sh);
 // The float reciprocal of D for TlxBlurDivisor: one that gives the quotient of every sum from 0
 // to 255 D exactly, or 0 where no float does (sums of 2^24 and more, or rounding too coarse).
 float BlurReciprocal(std::uint32_t D);

@@ -19,16 +19,37 @@ namespace {
 
 #include "raster/lx_blur_lines.h"
 
-// Division of 16 lanes by the constant (multiply-high, round-down variant).
-struct TDiv16 {
+// Division of 16 lanes of 16 bits by the constant: multiply-high, round-down variant.
+struct TDivMulHi16 {
   __m256i M;
   __m128i Sh1, Sh2;
+  explicit TDivMulHi16(const TlxBlurDivisor& Div)
+      : M(_mm256_set1_epi16(static_cast<short>(Div.M))),
+        Sh1(_mm_cvtsi32_si128(Div.Sh1)),
+        Sh2(_mm_cvtsi32_si128(Div.Sh2)) {}
+  __m256i operator()(__m256i N) const {
+    const __m256i T = _mm256_mulhi_epu16(N, M);
+    return _mm256_srl_epi16(_mm256_add_epi16(T, _mm256_srl_epi16(_mm256_sub_epi16(N, T), Sh1)),
+                            Sh2);
+  }
 };
 
-inline __m256i Div16(__m256i N, const TDiv16& D) {
-  const __m256i T = _mm256_mulhi_epu16(N, D.M);
-  return _mm256_srl_epi16(_mm256_add_epi16(T, _mm256_srl_epi16(_mm256_sub_epi16(N, T), D.Sh1)),
-                          D.Sh2);
+// The same by one multiply-high and a shift, where the divisor has such a form.
+struct TDivShort16 {
+  __m256i M;
+  __m128i Sh;
+  explicit TDivShort16(const TlxBlurDivisor& Div)
+      : M(_mm256_set1_epi16(static_cast<short>(Div.ShortM))), Sh(_mm_cvtsi32_si128(Div.ShortSh)) {}
+  __m256i operator()(__m256i N) const { return _mm256_srl_epi16(_mm256_mulhi_epu16(N, M), Sh); }
+};
+
+// Calls F with the division of 16-bit lanes that the divisor allows.
+template <class Fn>
+void WithDivide16(const TlxBlurDivisor& Div, const Fn& F) {
+  if (Div.ShortM != 0)
+    F(TDivShort16(Div));
+  else
+    F(TDivMulHi16(Div));
 }
 
 inline __m256i Widen(const std::uint8_t* P) {
@@ -44,16 +65,12 @@ inline __m256i AlphaBytes(bool Opaque) {
   return Opaque ? _mm256_set1_epi32(static_cast<int>(0xFF000000u)) : _mm256_setzero_si256();
 }
 
-TDiv16 Divisor16(const TlxBlurDivisor& Div) {
-  return {_mm256_set1_epi16(static_cast<short>(Div.M)), _mm_cvtsi32_si128(Div.Sh1),
-          _mm_cvtsi32_si128(Div.Sh2)};
-}
-
-void Lines16Avx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
-                 std::ptrdiff_t OutStride, int N, int R, const TlxBlurDivisor& Div, bool Opaque) {
+// The sums of a line of 16-bit sums stay in registers.
+template <class Divide>
+void Lines16Loop(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
+                 std::ptrdiff_t OutStride, int N, int R, const Divide& D, bool Opaque) {
   alignas(32) std::uint16_t S[32], I[32], O[32];
   StartSums<std::uint16_t>(TLineRecords{In, InStride}, 32, N, R, 0, S, I, O);
-  const TDiv16 D = Divisor16(Div);
   const __m256i Alpha = AlphaBytes(Opaque);
   __m256i S0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(S));
   __m256i S1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(S + 16));
@@ -62,7 +79,7 @@ void Lines16Avx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* 
   __m256i O0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(O));
   __m256i O1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(O + 16));
   for (int Y = 0;; ++Y) {
-    const __m256i Q = Narrow(Div16(S0, D), Div16(S1, D));
+    const __m256i Q = Narrow(D(S0), D(S1));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + Y * OutStride), _mm256_or_si256(Q, Alpha));
     if (Y == N - 1) break;
     const TBlurStepRows Step = StepRows(TLineRecords{In, InStride}, Y, N, R);
@@ -77,6 +94,12 @@ void Lines16Avx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* 
     I0 = _mm256_sub_epi16(_mm256_add_epi16(I0, E0), C0);
     I1 = _mm256_sub_epi16(_mm256_add_epi16(I1, E1), C1);
   }
+}
+
+void Lines16Avx2(const std::uint8_t* In, std::ptrdiff_t InStride, std::uint8_t* Out,
+                 std::ptrdiff_t OutStride, int N, int R, const TlxBlurDivisor& Div, bool Opaque) {
+  WithDivide16(Div,
+               [&](const auto& D) { Lines16Loop(In, InStride, Out, OutStride, N, R, D, Opaque); });
 }
 
 // Division of 8 lanes of 32 bits by the constant through its multiply-high constants.
@@ -131,16 +154,17 @@ void WithDivide32(const TlxBlurDivisor& Div, const Fn& F) {
 // L .. L + 31 of the rows of Step.
 
 // All sums in 16 bits.
+template <class Divide>
 inline void Step16x2(std::uint16_t* S, std::uint16_t* I, std::uint16_t* O,
                      const TBlurStepRows& Step, int L, __m256i Alpha, std::uint8_t* Dst,
-                     const TDiv16& D) {
+                     const Divide& D) {
   auto* PS = reinterpret_cast<__m256i*>(S);
   auto* PI = reinterpret_cast<__m256i*>(I);
   auto* PO = reinterpret_cast<__m256i*>(O);
   const __m256i S0 = _mm256_loadu_si256(PS), S1 = _mm256_loadu_si256(PS + 1);
   const __m256i I0 = _mm256_loadu_si256(PI), I1 = _mm256_loadu_si256(PI + 1);
   const __m256i O0 = _mm256_loadu_si256(PO), O1 = _mm256_loadu_si256(PO + 1);
-  const __m256i Q = Narrow(Div16(S0, D), Div16(S1, D));
+  const __m256i Q = Narrow(D(S0), D(S1));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst), _mm256_or_si256(Q, Alpha));
   const __m256i E0 = Widen(Step.Entering + L), E1 = Widen(Step.Entering + L + 16);
   const __m256i C0 = Widen(Step.Centre + L), C1 = Widen(Step.Centre + L + 16);
@@ -265,8 +289,9 @@ void Rows16Avx2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State
   if (Wide < Lanes)
     BlurRows<std::uint16_t>(TailLanes(C, Wide), Y0, Y1, Start, S + Wide, I + Wide, O + Wide);
   if (Wide == 0) return;
-  const TDiv16 D = Divisor16(C.Div);
-  RowsLoop(C, Y0, Y1, Start, Wide, S, I, O, [&D](auto&&... A) { Step16x2(A..., D); });
+  WithDivide16(C.Div, [&](const auto& D) {
+    RowsLoop(C, Y0, Y1, Start, Wide, S, I, O, [&D](auto&&... A) { Step16x2(A..., D); });
+  });
 }
 
 void Rows32Avx2(const TlxBlurColumns& C, int Y0, int Y1, bool Start, void* State) {

@@ -98,6 +98,25 @@ TEST(StackBlurVariants, FloatReciprocalDividesEverySumExactly) {
   }
 }
 
+// The one-multiply divisions of 16-bit sums give every quotient; all radii up to 15 but 13 have
+// one (13 has none and keeps the longer division).
+TEST(StackBlurVariants, ShortDivisionsDivideEverySumExactly) {
+  for (int r = 1; r <= 15; ++r) {
+    std::uint32_t m = 0;
+    int sh = 0;
+    ASSERT_EQ(detail::BlurShortDivision(r, m, sh), r != 13) << "radius " << r;
+    if (r == 13) continue;
+    const std::uint32_t d = static_cast<std::uint32_t>((r + 1) * (r + 1));
+    ASSERT_LT(m, 0x10000u);
+    for (std::uint32_t s = 0; s <= 255 * d; ++s)
+      ASSERT_EQ(((s * m) >> 16) >> sh, s / d) << "radius " << r << " sum " << s;
+  }
+  std::uint32_t m = 0;
+  int sh = 0;
+  EXPECT_FALSE(detail::BlurShortDivision(0, m, sh));
+  EXPECT_FALSE(detail::BlurShortDivision(16, m, sh));
+}
+
 // In place the whole blur is one band; a job into another picture copies it below radius 1.
 TEST(StackBlurVariants, RunCopiesIntoAnotherPictureBelowRadiusOne) {
   const std::vector<TlxColor> src = Noise(6, 5, 9);
