@@ -504,7 +504,44 @@ Mask RefLineShape(const std::string& Name, int W, int H, int p) {
     m = RefLineShape(Outward, W, H, 100 - p);
     for (auto& b : m) b = b != 0 ? 0 : value;
   };
-  if (Name == "SmoothDiagonal") {
+  auto rect = [&](int hx, int hy, std::uint8_t value) {
+    L(cx - hx, cy + hy, cx - hx, cy - hy, value);
+    L(cx - hx, cy - hy, cx + hx, cy - hy, value);
+    L(cx + hx, cy - hy, cx + hx, cy + hy, value);
+    L(cx + hx, cy + hy, cx - hx, cy + hy, value);
+  };
+  auto plus = [&](int a, int b, std::uint8_t value) {
+    const int a2 = a / 2, b2 = b / 2;
+    const int px[12] = {cx - a2, cx - a2, cx - a, cx - a, cx - a2, cx - a2,
+                        cx + a2, cx + a2, cx + a, cx + a, cx + a2, cx + a2};
+    const int py[12] = {cy + b, cy + b2, cy + b2, cy - b2, cy - b2, cy - b,
+                        cy - b, cy - b2, cy - b2, cy + b2, cy + b2, cy + b};
+    for (int k = 0; k < 12; ++k) L(px[k], py[k], px[(k + 1) % 12], py[(k + 1) % 12], value);
+  };
+  if (Name == "SlideCrossOut" || Name == "FadeCrossOut") {
+    const int c = MulDiv(p, 2 * W, 100), d = MulDiv(p, 2 * H, 100);
+    for (int e = -(c / 4); e <= c / 4; ++e) L(cx + e, cy - d, cx + e, cy + d, v);
+    for (int e = -(d / 4); e <= d / 4; ++e) L(cx - c, cy + e, cx + c, cy + e, v);
+  } else if (Name == "SlideCrossIn" || Name == "FadeCrossIn") {
+    flipped(Name == "SlideCrossIn" ? "SlideCrossOut" : "FadeCrossOut", v);
+  } else if (Name == "SlideRectOut" || Name == "FadeRectOut") {
+    const int n = MulDiv(p, longer, 100);
+    for (int i = 0; i <= n / 2; ++i) rect(RefRound(kx * i), RefRound(ky * i), v);
+  } else if (Name == "SlideRectIn" || Name == "FadeRectIn") {
+    flipped(Name == "SlideRectIn" ? "SlideRectOut" : "FadeRectOut", v);
+  } else if (Name == "SmoothRectOut" || Name == "SmoothCrossOut") {
+    const bool cross = Name == "SmoothCrossOut";
+    const int n = MulDiv(p, RefRound(longer * (cross ? 2.5 : 1.6)), 100) / 2;
+    for (int i = 0; i <= n; ++i) {
+      if (cross)
+        plus(RefRound(kx * i), RefRound(ky * i), RefRamp(p, i, n));
+      else
+        rect(RefRound(kx * i), RefRound(ky * i), RefRamp(p, i, n));
+    }
+  } else if (Name == "SmoothRectIn" || Name == "SmoothCrossIn") {
+    m = RefLineShape(Name == "SmoothRectIn" ? "SmoothRectOut" : "SmoothCrossOut", W, H, 100 - p);
+    for (auto& b : m) b = static_cast<std::uint8_t>(255 - b);
+  } else if (Name == "SmoothDiagonal") {
     const int n = MulDiv(p, RefRound(diag * 2.5), 100);
     for (int i = 0; i <= n; ++i) L(0, RefRound(ky * i), RefRound(kx * i), 0, RefRamp(p, i, n));
   } else if (Name == "SmoothDiagonalIn" || Name == "SmoothDiagonalOut") {
@@ -567,12 +604,15 @@ Mask RefLineShape(const std::string& Name, int W, int H, int p) {
   return m;
 }
 
-const char* const kLineShapes[] = {"SmoothDiagonal",  "SmoothDiagonalIn", "SmoothDiagonalOut",
-                                   "SlideDiagonal",   "FadeDiagonal",     "SlideDiagonalIn",
-                                   "FadeDiagonalIn",  "SlideDiagonalOut", "FadeDiagonalOut",
-                                   "DiamondSlideOut", "DiamondFadeOut",   "DiamondSmoothOut",
-                                   "DiamondSlideIn",  "DiamondFadeIn",    "DiamondSmoothIn",
-                                   "RotateSlide",     "RotateFade",       "RotateSmooth"};
+const char* const kLineShapes[] = {
+    "SmoothDiagonal",  "SmoothDiagonalIn", "SmoothDiagonalOut", "SlideDiagonal",
+    "FadeDiagonal",    "SlideDiagonalIn",  "FadeDiagonalIn",    "SlideDiagonalOut",
+    "FadeDiagonalOut", "DiamondSlideOut",  "DiamondFadeOut",    "DiamondSmoothOut",
+    "DiamondSlideIn",  "DiamondFadeIn",    "DiamondSmoothIn",   "RotateSlide",
+    "RotateFade",      "RotateSmooth",     "SlideCrossOut",     "SlideCrossIn",
+    "FadeCrossOut",    "FadeCrossIn",      "SlideRectOut",      "SlideRectIn",
+    "FadeRectOut",     "FadeRectIn",       "SmoothCrossOut",    "SmoothCrossIn",
+    "SmoothRectOut",   "SmoothRectIn"};
 
 // The plain walk is the step-by-step walk of the definition.
 TEST(MaskLineShapes, PlainWalkIsTheDefinedWalk) {
