@@ -100,6 +100,20 @@ void Flip(Byte* Mask, int W, int H, Byte v) {
   for (std::size_t i = 0; i < n; ++i) m[i] = m[i] != 0 ? 0 : v;
 }
 
+// Sets the cells x1 .. x2 of rows y1 .. y2 that lie in the mask and the row window to v.
+void FillBox(Byte* Mask, int W, int H, int x1, int y1, int x2, int y2, Byte v) {
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  lo = std::max(lo, y1);
+  hi = std::min(hi, y2 + 1);
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, W - 1);
+  if (x1 > x2) return;
+  for (int y = lo; y < hi; ++y)
+    std::memset(Mask + static_cast<std::size_t>(y) * W + x1, v,
+                static_cast<std::size_t>(x2 - x1 + 1));
+}
+
 inline void Row(Byte* Mask, int W, int H, int y, Byte v) {
   MaskLine(Mask, W, H, 0, y, W - 1, y, v);
 }
@@ -537,20 +551,26 @@ void OutShape(Byte* Mask, int W, int H, int p, Byte v) {
   }
 }
 
+// The cross: vertical lines from d above the centre to d below, c / 4 either side of it, and
+// horizontal ones from c left to c right, d / 4 either side. Lines of one value side by side,
+// they fill two boxes, which are drawn as such.
 void CrossOutShape(Byte* Mask, int W, int H, int p, Byte v) {
   const Geometry g(W, H);
   const int c = MulDiv(p, 2 * W, 100);
   const int d = MulDiv(p, 2 * H, 100);
-  for (int e = -(c / 4); e <= c / 4; ++e)
-    MaskLine(Mask, W, H, g.cx + e, g.cy - d, g.cx + e, g.cy + d, v);
-  for (int e = -(d / 4); e <= d / 4; ++e)
-    MaskLine(Mask, W, H, g.cx - c, g.cy + e, g.cx + c, g.cy + e, v);
+  FillBox(Mask, W, H, g.cx - c / 4, g.cy - d, g.cx + c / 4, g.cy + d, v);
+  FillBox(Mask, W, H, g.cx - c, g.cy - d / 4, g.cx + c, g.cy + d / 4, v);
 }
 
+// The outlines of rectangles i = 0 .. m about the centre, half sides R(kx i) and R(ky i): both
+// grow by 0 or 1 a step (kx, ky <= 1) from 0, so every cell of the last rectangle lies on an
+// outline (the one whose half width, or else half height, is the cell's distance from the
+// centre), and all have one value: the last rectangle filled.
 void RectOutShape(Byte* Mask, int W, int H, int p, Byte v) {
   const Geometry g(W, H);
-  const int n = MulDiv(p, g.Long, 100);
-  for (int i = 0; i <= n / 2; ++i) RectOutline(Mask, W, H, g, R(g.kx * i), R(g.ky * i), v);
+  const int m = MulDiv(p, g.Long, 100) / 2;
+  const int hx = R(g.kx * m), hy = R(g.ky * m);
+  FillBox(Mask, W, H, g.cx - hx, g.cy - hy, g.cx + hx, g.cy + hy, v);
 }
 
 void CircleOutShape(Byte* Mask, int W, int H, int p, Byte v) {
