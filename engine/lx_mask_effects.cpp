@@ -118,12 +118,32 @@ inline void Row(Byte* Mask, int W, int H, int y, Byte v) {
   MaskLine(Mask, W, H, 0, y, W - 1, y, v);
 }
 
+// The line from (x1, y1) to (x2, y2) when it is horizontal or vertical (x1 == x2 or y1 == y2):
+// every cell between the ends, as MaskLine draws it, clipped to the mask and rows lo .. hi - 1
+// with a few comparisons instead of the general line's set-up, which the outline families pay
+// for thousands of lines a frame.
+void AxisLine(Byte* Mask, int W, int lo, int hi, int x1, int y1, int x2, int y2, Byte v) {
+  if (y1 == y2) {
+    if (y1 < lo || y1 >= hi) return;
+    const int xa = std::max(std::min(x1, x2), 0), xb = std::min(std::max(x1, x2), W - 1);
+    if (xa <= xb)
+      std::memset(Mask + static_cast<std::size_t>(y1) * W + xa, v,
+                  static_cast<std::size_t>(xb - xa + 1));
+    return;
+  }
+  if (x1 < 0 || x1 >= W) return;
+  const int ya = std::max(std::min(y1, y2), lo), yb = std::min(std::max(y1, y2), hi - 1);
+  for (int y = ya; y <= yb; ++y) Mask[static_cast<std::size_t>(y) * W + x1] = v;
+}
+
 void RectOutline(Byte* Mask, int W, int H, const Geometry& g, int hx, int hy, Byte v) {
   const int cx = g.cx, cy = g.cy;
-  MaskLine(Mask, W, H, cx - hx, cy + hy, cx - hx, cy - hy, v);
-  MaskLine(Mask, W, H, cx - hx, cy - hy, cx + hx, cy - hy, v);
-  MaskLine(Mask, W, H, cx + hx, cy - hy, cx + hx, cy + hy, v);
-  MaskLine(Mask, W, H, cx + hx, cy + hy, cx - hx, cy + hy, v);
+  int lo, hi;
+  WindowRows(H, lo, hi);
+  AxisLine(Mask, W, lo, hi, cx - hx, cy + hy, cx - hx, cy - hy, v);
+  AxisLine(Mask, W, lo, hi, cx - hx, cy - hy, cx + hx, cy - hy, v);
+  AxisLine(Mask, W, lo, hi, cx + hx, cy - hy, cx + hx, cy + hy, v);
+  AxisLine(Mask, W, lo, hi, cx + hx, cy + hy, cx - hx, cy + hy, v);
 }
 
 // Outline of a plus sign around the centre: arms a wide and b high, bars half as thick.
@@ -134,9 +154,11 @@ void PlusOutline(Byte* Mask, int W, int H, const Geometry& g, int a, int b, Byte
                       cx + a2, cx + a2, cx + a, cx + a, cx + a2, cx + a2};
   const int py[12] = {cy + b, cy + b2, cy + b2, cy - b2, cy - b2, cy - b,
                       cy - b, cy - b2, cy - b2, cy + b2, cy + b2, cy + b};
+  int lo, hi;
+  WindowRows(H, lo, hi);
   for (int k = 0; k < 12; ++k) {
     const int next = (k + 1) % 12;
-    MaskLine(Mask, W, H, px[k], py[k], px[next], py[next], v);
+    AxisLine(Mask, W, lo, hi, px[k], py[k], px[next], py[next], v);
   }
 }
 
