@@ -22,21 +22,14 @@ using I64 = std::int64_t;
 // The y of every step and the last step, straight from the radius, are those of the walk.
 TEST(MaskCircleWalk, ClosedFormGivesTheWalksStateForEveryRadius) {
   for (I64 r = 0; r <= 3000; ++r) {
-    I64 x = 0, y = r, d = 3 - 2 * r;
-    while (x < y) {
-      ASSERT_EQ(MaskCircleStepY(r, x), y) << "radius " << r << ", step " << x;
-      if (d < 0) {
-        d += 4 * x + 6;
-      } else {
-        d += 4 * (x - y) + 10;
-        y -= 1;
-      }
-      x += 1;
-    }
-    if (x == y) {
-      ASSERT_EQ(MaskCircleStepY(r, x), y) << "radius " << r << ", step " << x;
-    }
-    ASSERT_EQ(MaskCircleLastStep(r), x == y ? x : x - 1) << "radius " << r;
+    I64 last = -1;
+    testing_support::ForEachCircleStep(r, [&](I64 x, I64 y) {
+      EXPECT_EQ(MaskCircleStepY(r, x), y) << "radius " << r << ", step " << x;
+      last = x;
+      return !HasFailure();
+    });
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(MaskCircleLastStep(r), last) << "radius " << r;
   }
 }
 
